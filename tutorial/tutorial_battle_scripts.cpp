@@ -19,6 +19,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -311,7 +312,7 @@ void ScriptShowPanel(TutorialDriver& d, ScriptPanel panel, const char* key) {
             .SetEase(Platform::Ease::OutCubic)
             .SetTarget(text.object());
         d.battleInfoZoom.Kill();
-        d.battleInfoZoom = Toolkit::TweenScale(tweens, text, {ScriptZoomScale, ScriptZoomScale, 1.0f}, ScriptZoomSeconds)
+        d.battleInfoZoom = Toolkit::TweenLocalScale(tweens, text, {ScriptZoomScale, ScriptZoomScale, 1.0f}, ScriptZoomSeconds)
                                .SetDelay(ScriptZoomDelay)
                                .SetTarget(text.object());
     }
@@ -382,39 +383,40 @@ void FirstOpening(TutorialDriver& d) {
             if (then) then();
         };
     };
-    Platform::Sequence opening = tweens.NewSequence();
-    if (dark) opening.Insert(0.0f, Toolkit::TweenAlpha(tweens, *dark, 0.0f, ScriptDarkFadeSeconds));
-    opening.InsertCallback(ScriptWelcomeAt, [&d] { d.SetLabel("WelcomeToDrovn", ScriptMiddleAt); });
-    opening.InsertCallback(ScriptWelcomeEndAt, [&d] { d.DisableLabel(); });
-    opening.InsertCallback(ScriptDefendBaseAt, [&d, bounceEnd] {
+    Toolkit::Timeline t{tweens};
+    Platform::Sequence opening = t.sequence;
+    if (dark) t.At(0.0f, Toolkit::TweenAlpha(tweens, *dark, 0.0f, ScriptDarkFadeSeconds), "dark fades");
+    t.CallbackAt(ScriptWelcomeAt, [&d] { d.SetLabel("WelcomeToDrovn", ScriptMiddleAt); }, "welcome");
+    t.CallbackAt(ScriptWelcomeEndAt, [&d] { d.DisableLabel(); }, "welcome ends");
+    t.CallbackAt(ScriptDefendBaseAt, [&d, bounceEnd] {
         ScriptShowPanel(d, ScriptPanel::DefendBase, "DefendBase");
         d.bounceProtectCastle = ScriptBounce(d, d.playerCastleArrow, {0, -ScriptBounceDistance},
                                              bounceEnd(d.bounceProtectCastle, [&d] {
                                                  if (DrovnCameraControl* camera = ScriptCamera(d)) camera->MoveToPlayerTowers(1.0f, {});
                                              }));
-    });
+    }, "defend base");
     // The two tower arrows bounce together (apart from each other); the left one's end moves on.
     auto towerBounce = [&d, bounceEnd](Platform::Tween& handle, std::function<void()> then) {
         ScriptBounce(d, d.rightTowerArrow, {ScriptBounceDistance, 0}, {});
         handle = ScriptBounce(d, d.leftTowerArrow, {-ScriptBounceDistance, 0}, bounceEnd(handle, std::move(then)));
     };
-    opening.InsertCallback(ScriptDefendBunkersAt, [&d, towerBounce] {
+    t.CallbackAt(ScriptDefendBunkersAt, [&d, towerBounce] {
         ScriptShowPanel(d, ScriptPanel::DefendBunkers, "DefendBunkers");
         towerBounce(d.bounceProtectTowers, [&d] {
             if (DrovnCameraControl* camera = ScriptCamera(d)) camera->MoveToOpponentTowers(2.0f, {});
         });
-    });
-    opening.InsertCallback(ScriptDestroyBunkersAt, [&d, towerBounce] {
+    }, "defend bunkers");
+    t.CallbackAt(ScriptDestroyBunkersAt, [&d, towerBounce] {
         ScriptShowPanel(d, ScriptPanel::DestroyBunkers, "DestroyBunkers");
         towerBounce(d.bounceDestroyTowers, [&d] {
             if (DrovnCameraControl* camera = ScriptCamera(d)) camera->MoveToOpponentCastle(1.0f, {});
         });
-    });
-    opening.InsertCallback(ScriptDestroyBaseAt, [&d, bounceEnd] {
+    }, "destroy bunkers");
+    t.CallbackAt(ScriptDestroyBaseAt, [&d, bounceEnd] {
         ScriptShowPanel(d, ScriptPanel::DestroyBase, "DestroyBase");
         d.bounceDestroyCastle =
             ScriptBounce(d, d.enemyCastleArrow, {0, ScriptBounceDistance}, bounceEnd(d.bounceDestroyCastle, [&d] { ScriptEndOfOpening(d); }));
-    });
+    }, "destroy base");
     opening.SetTarget(d.object());
 }
 

@@ -92,7 +92,7 @@ void TutorialDriver::SetLabel(std::string_view key, glm::vec2 screenPosition) {
     bubble->SetAnchoredPosition(screenPosition);
     bubble->object().SetActive(true);
     bubble->transform().SetLocalScale({OverlayLabelStartScale, OverlayLabelStartScale, 1});
-    labelTween_ = Toolkit::TweenScale(Platform::Tweens::Of(engine()), bubble->transform(), {1, 1, 1}, OverlayLabelInSeconds)
+    labelTween_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), bubble->transform(), {1, 1, 1}, OverlayLabelInSeconds)
                       .SetEase(Platform::Ease::OutBack)
                       .SetUnscaled();
 }
@@ -102,7 +102,7 @@ void TutorialDriver::DisableLabel() {
     if (!bubble || !bubble->object().ActiveSelf()) return;
     labelTween_.Kill();
     Platform::Ref<Platform::RectTransform> ref(*bubble);
-    labelTween_ = Toolkit::TweenScale(Platform::Tweens::Of(engine()), bubble->transform(),
+    labelTween_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), bubble->transform(),
                                       {OverlayLabelOutScale, OverlayLabelOutScale, 1}, OverlayLabelOutSeconds)
                       .SetEase(Platform::Ease::InBack)
                       .SetUnscaled()

@@ -9,7 +9,6 @@
 #include "battle/simulation/rune_factory.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
 #include "rules/battle_ruleset.h"
@@ -18,6 +17,7 @@
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_parts.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -193,22 +193,23 @@ void BattleClock::UpdateRuneDisplays(float t) {
 void BattleClock::RunBanner(Platform::CanvasGroup* banner, Platform::CanvasGroup* label,
                             Platform::RectTransform* secondsLabel) {
     Tweens& tweens = Tweens::Of(engine());
-    Platform::Sequence sequence = tweens.NewSequence();
-    if (banner) sequence.Insert(0, TweenAlpha(tweens, *banner, 1.0f, popInDuration).SetEase(overtimeTweenEase));
+    Toolkit::Timeline t{tweens};
+    Platform::Sequence sequence = t.sequence;
+    if (banner) t.At(0, TweenAlpha(tweens, *banner, 1.0f, popInDuration).SetEase(overtimeTweenEase), "banner fades");
     if (label)
-        sequence.Insert(0, TweenAlpha(tweens, *label, 1.0f, overtimeTweenDuration)
+        t.At(0, TweenAlpha(tweens, *label, 1.0f, overtimeTweenDuration)
                                .SetDelay(fadeInDelay)
-                               .SetEase(overtimeTweenEase));
+                               .SetEase(overtimeTweenEase), "label fades");
     if (secondsLabel) {
-        sequence.Insert(0, Platform::TweenLocalScale(tweens, secondsLabel->transform(), {1, 1, 1}, popInDuration).SetEase(overtimeTweenEase));
-        sequence.Insert(0, Platform::TweenLocalScale(tweens, secondsLabel->transform(), {0, 0, 0}, 0.0f)
+        t.At(0, Toolkit::TweenLocalScale(tweens, secondsLabel->transform(), {1, 1, 1}, popInDuration).SetEase(overtimeTweenEase), "secondsLabel scales");
+        t.At(0, Toolkit::TweenLocalScale(tweens, secondsLabel->transform(), {0, 0, 0}, 0.0f)
                                .SetDelay(fadeInDelay)
-                               .SetEase(overtimeTweenEase));
+                               .SetEase(overtimeTweenEase), "secondsLabel scales");
     }
     if (banner)
-        sequence.Insert(0, TweenAlpha(tweens, *banner, 0.0f, overtimeTweenDuration)
+        t.At(0, TweenAlpha(tweens, *banner, 0.0f, overtimeTweenDuration)
                                .SetDelay(fadeOutDelay)
-                               .SetEase(overtimeTweenEase));
+                               .SetEase(overtimeTweenEase), "banner fades");
     sequence.SetTarget(*this);
 }
 
@@ -291,7 +292,7 @@ void BattleClock::EndGameGates() {
 void BattleClock::PopText(Platform::Text& text, const std::string& shown, float endScale, Ease ease) {
     text.SetText(shown);
     text.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
-    Platform::TweenLocalScale(Tweens::Of(engine()), text.transform(), {endScale, endScale, endScale}, 0.5f).SetEase(ease);
+    Toolkit::TweenLocalScale(Tweens::Of(engine()), text.transform(), {endScale, endScale, endScale}, 0.5f).SetEase(ease);
 }
 
 Platform::Routine BattleClock::GateRoutine() {
@@ -306,14 +307,7 @@ Platform::Routine BattleClock::GateRoutine() {
 
     if (gates)
         if (auto* rect = gates->Find<Platform::RectTransform>()) {
-            Platform::Ref<Platform::RectTransform> shaken(*rect);
-            tweens
-                .Shake([shaken] { return shaken ? glm::vec3(shaken->anchoredPosition(), 0) : glm::vec3(0); },
-                       [shaken](glm::vec3 p) {
-                           if (shaken) shaken->SetAnchoredPosition({p.x, p.y});
-                       },
-                       {12, 12, 0}, 0.3f, 25)
-                .SetTarget(*rect);
+            Toolkit::ShakeAnchoredPosition(tweens, *rect, {12, 12, 0}, 0.3f, 25);
         }
     for (auto* gate : {&leftGate, &rightGate}) {
         if (!*gate) continue;
@@ -340,7 +334,7 @@ Platform::Routine BattleClock::GateRoutine() {
         faded.a = 0;
         TweenColor(tweens, *getReadyGlow, faded, 0.5f).SetEase(Ease::OutQuart);
         getReadyGlow->transform().SetLocalScale({1, 1, 1});
-        Platform::TweenLocalScale(tweens, getReadyGlow->transform(), {2, 0.01f, 1}, 0.5f).SetEase(Ease::OutQuart);
+        Toolkit::TweenLocalScale(tweens, getReadyGlow->transform(), {2, 0.01f, 1}, 0.5f).SetEase(Ease::OutQuart);
     }
     co_await Platform::WaitSeconds(1.0f);
     EndGameGates();

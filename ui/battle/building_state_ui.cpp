@@ -8,7 +8,6 @@
 #include "battle/units/unit.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particles.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/toolkit/member_tween.h"
@@ -115,7 +114,7 @@ void BuildingStateUI::SetImageFill(Unit* unit, int64_t& cachedLife, Platform::Im
     }
     if (!marker) return;
     if (Platform::GameObject* holder = marker->object().parent())
-        Platform::ShakeLocalPosition(Platform::Tweens::Of(engine()), holder->transform(), {5.0f, 5.0f, 0.0f}, 0.5f, 4);
+        Toolkit::ShakeLocalPosition(Platform::Tweens::Of(engine()), holder->transform(), {5.0f, 5.0f, 0.0f}, 0.5f, 4);
     ShowOrbs(*marker, orbCount);
 }
 

@@ -5,7 +5,6 @@
 #include "coordinators/game/game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "lockstep/simulation/lockstep_simulation.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/widgets.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/toolkit/member_tween.h"
@@ -82,7 +81,7 @@ void Emote::SetupEmote(bool self, int32_t emoteIndex, GameplayHud* hub) {
     }
     if (emoteIndex == AngryEmoteIndex && sprite && tweenDuration > shakeDelay) {
         Platform::Transform& picture = sprite->transform();
-        shakeTween = Platform::ShakeLocalPosition(tweens, picture, {shakeStrength, 0.0f}, tweenDuration - shakeDelay,
+        shakeTween = Toolkit::ShakeLocalPosition(tweens, picture, {shakeStrength, 0.0f}, tweenDuration - shakeDelay,
                                                   vibrato)
                          .SetDelay(shakeDelay);
     }

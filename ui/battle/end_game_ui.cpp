@@ -9,7 +9,6 @@
 #include "coordinators/game/game_coordinator.h"
 #include "coordinators/game/replay_game_coordinator.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
@@ -148,8 +147,8 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     const SDD::PlayerBattleRewardPayload& reward = rewardPayload ? *rewardPayload : noReward;
 
     // 3. "Match Over".
-    endGameSequence = tweens.NewSequence();
-    Builder b{endGameSequence, &timeline};
+    Toolkit::Timeline b{tweens, &timeline};
+    endGameSequence = b.sequence;
     if (outcomeContainer) outcomeContainer->SetAnchoredPosition({0, outcomeContainerStartY});
     if (outcomeLabel) {
         outcomeLabel->SetText(Localized("Match Over"));
@@ -270,7 +269,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     if (outcomeLabel) {
         Platform::Ref<Platform::Text> label = outcomeLabel;
         const std::string shownText = Localized(outcomeKey);
-        b.Append(Platform::PunchLocalScale(tweens, outcomeLabel->transform(), {0.3f, 0, 0}, 0.3f, 10, 1)
+        b.Append(Toolkit::PunchLocalScale(tweens, outcomeLabel->transform(), {0.3f, 0, 0}, 0.3f, 10, 1)
                      .OnStart([label, shownText] {
                          if (!label) return;
                          label->SetText(shownText);
@@ -329,7 +328,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     }
 }
 
-void EndGameUI::ShowRewards(Builder& b, const SDD::PlayerBattleRewardPayload& reward) {
+void EndGameUI::ShowRewards(Toolkit::Timeline& b, const SDD::PlayerBattleRewardPayload& reward) {
     Platform::Engine& app = engine();
     Tweens& tweens = Tweens::Of(app);
     GameMaster* master = GameMaster::instance(app);
@@ -367,7 +366,7 @@ void EndGameUI::ShowRewards(Builder& b, const SDD::PlayerBattleRewardPayload& re
             Platform::Transform& art = chestUI->transform();
             const glm::vec3 full = art.localScale();
             art.SetLocalScale(full * 0.25f);
-            b.Join(Platform::TweenLocalScale(tweens, art, full, rewardFadeDuration).SetEase(Ease::OutBack), "chest grows");
+            b.Join(Toolkit::TweenLocalScale(tweens, art, full, rewardFadeDuration).SetEase(Ease::OutBack), "chest grows");
         }
     } else {
         const SDD::Player* player = master && master->pmc ? master->CurrentPlayer() : nullptr;
@@ -389,7 +388,7 @@ void EndGameUI::ShowRewards(Builder& b, const SDD::PlayerBattleRewardPayload& re
             ShowObject(goldRewardCapObject, false);
             if (goldImage) {
                 goldImage->transform().SetLocalScale({0.25f, 0.25f, 0.25f});
-                b.Join(Platform::TweenLocalScale(tweens, goldImage->transform(), {1, 1, 1}, rewardFadeDuration)
+                b.Join(Toolkit::TweenLocalScale(tweens, goldImage->transform(), {1, 1, 1}, rewardFadeDuration)
                            .SetEase(Ease::OutBack),
                        "gold " + std::to_string(reward.GoldAward));
             }
@@ -416,7 +415,7 @@ void EndGameUI::ShowRewards(Builder& b, const SDD::PlayerBattleRewardPayload& re
 Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* towerLeft, CanvasGroup* towerRight,
                                                        CanvasGroup* castle, bool isPlayer) {
     Tweens& tweens = Tweens::Of(engine());
-    Builder b{tweens.NewSequence(), rowLog_};
+    Toolkit::Timeline b{tweens, rowLog_};
     if (n <= 0) return b.sequence;
     const std::string side = isPlayer ? "player " : "opponent ";
     const auto effectOf = [&](const Platform::Ref<Platform::ParticleSystem>& player,
@@ -432,7 +431,7 @@ Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* t
         }),
                  side + what);
         shield.transform().SetLocalScale(glm::vec3(shieldScaleStart));
-        b.Join(Platform::TweenLocalScale(tweens, shield.transform(), {1, 1, 1}, shieldFadeDuration).SetEase(shieldScaleEase),
+        b.Join(Toolkit::TweenLocalScale(tweens, shield.transform(), {1, 1, 1}, shieldFadeDuration).SetEase(shieldScaleEase),
                side + what + " grows");
     };
     const auto rectOf = [](CanvasGroup* shield) {

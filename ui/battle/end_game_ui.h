@@ -103,13 +103,12 @@ protected:
     void OnCreate() override;
 
 private:
-    using Builder = Toolkit::Timeline;
     void FillBanner(const SharedDataDefinitions::PlayerProfile* profile, Platform::Text* name, Platform::Text* clan,
                     Platform::Image* border, Platform::Image* clanBackground, Platform::Image* icon, Platform::Image* flag,
                     Platform::RectTransform* plate);
     void PlaySound(const std::string& name);
     std::string Localized(const std::string& key) const;
-    void ShowRewards(Builder& builder, const SharedDataDefinitions::PlayerBattleRewardPayload& reward);
+    void ShowRewards(Toolkit::Timeline& builder, const SharedDataDefinitions::PlayerBattleRewardPayload& reward);
 
     // Where GetShieldDisplaySequence writes its steps (the row's own times).
     std::vector<Step>* rowLog_ = nullptr;

@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "platform/render/camera.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -124,11 +124,12 @@ void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
         }
         yFirst = MoveAxis(engine(), medal, frame, 1, to.y, duration);
     }
-    Platform::Tween shrink = Platform::TweenLocalScale(Platform::Tweens::Of(engine()), made.transform(),
+    Platform::Tween shrink = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), made.transform(),
                                                        glm::vec3(0.5f), duration)
                                  .SetEase(Platform::Ease::InQuint);
     const Platform::Ref<MedalBunkerEffect> holder(*parts);
-    Platform::Sequence flight = Platform::Tweens::Of(engine()).NewSequence();
+    Toolkit::Timeline timeline{Platform::Tweens::Of(engine())};
+    Platform::Sequence flight = timeline.sequence;
     flight.SetDelay(0.2f);
     flight.SetTarget(made);
     flight.OnStart([holder] {
@@ -141,7 +142,9 @@ void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
         Play(holder->endEffect);
         eng->Destroy(*medal, MainDuration(holder->endEffect));
     });
-    flight.Append(yFirst).Join(xFirst).Join(shrink);
+    timeline.Append(yFirst, "medal rises");
+    timeline.Join(xFirst, "medal slides");
+    timeline.Join(shrink, "medal shrinks");
     StartRoutine(BringObjectToTop(medal, duration * 0.55f + 0.2f));
 }
 

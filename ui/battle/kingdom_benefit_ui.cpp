@@ -4,13 +4,13 @@
 
 #include "platform/engine/engine.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_animations.h"
 #include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -111,7 +111,7 @@ void KingdomBenefitUI::Disable(bool immediately) {
         return;
     }
     Platform::Ref<Platform::GameObject> self(object());
-    exitTween_ = Platform::TweenLocalScale(Tweens::Of(engine()), transform(), {0, 0, 0}, 0.4f)
+    exitTween_ = Toolkit::TweenLocalScale(Tweens::Of(engine()), transform(), {0, 0, 0}, 0.4f)
                      .SetEase(Platform::Ease::InBack)
                      .OnComplete([self] {
                          if (self) self->SetActive(false);

@@ -10,7 +10,6 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "lockstep/simulation/lockstep_simulation.h"
-#include "platform/tween/transform_tweens.h"
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
@@ -87,7 +86,7 @@ void GameplayHud::StartManaPopTween() {
         manaPopTween.Kill();
     }
     if (!manaTotalContainer) return;
-    manaPopTween = Platform::PunchLocalScale(Platform::Tweens::Of(engine()), manaTotalContainer->transform(),
+    manaPopTween = Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), manaTotalContainer->transform(),
                                              glm::vec3(manaPopTweenSize), manaPopTweenDuration, 10, 1.0f);
 }
 

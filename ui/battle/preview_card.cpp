@@ -5,9 +5,9 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "platform/text/localization.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "rules/names.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -59,7 +59,7 @@ void PreviewCardUI::LoadCardUI(int32_t card, const SDD::CardRule& rule, const Ga
     if (gameUI && gameUI->inGameDisabler) own.SetParent(&gameUI->inGameDisabler->transform(), true);
 
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    Platform::TweenLocalScale(tweens, own, {0, 0, 0}, ShownSeconds).SetUnscaled().SetTarget(object());
+    Toolkit::TweenLocalScale(tweens, own, {0, 0, 0}, ShownSeconds).SetUnscaled().SetTarget(object());
     if (hiding_) StopRoutine(hiding_);
     hiding_ = StartRoutine(HideAfterDelay());
 }

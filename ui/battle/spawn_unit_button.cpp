@@ -10,7 +10,6 @@
 #include "battle/units/unit.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
@@ -65,7 +64,7 @@ void SpawnUnitButton::SetPortraitCooldownRadial(float percentTimeLeft) {
     } else if (!was && cooldownReady) {
         if (portraitCooldown)
             if (Platform::Transform* parent = portraitCooldown->transform().parent())
-                Platform::PunchLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(manaPopTweenSize),
+                Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(manaPopTweenSize),
                                           manaPopTweenDuration, 10, 1.0f)
                     .SetTarget(parent->object());
         if (portrait) portrait->material.clear();

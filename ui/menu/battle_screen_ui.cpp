@@ -8,7 +8,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/collection.h"
@@ -16,6 +15,7 @@
 #include "rules/json/record.h"
 #include "server/account_requests.h"
 #include "ui/toolkit/button_limiter.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -336,7 +336,7 @@ void BattlePage::ShowChestSlotsFullWarning() {
     if (!chestSlotFullDialogue) return;
     Platform::Transform& dialogue = chestSlotFullDialogue->object().transform();
     dialogue.SetLocalScale(glm::vec3(0.0f));
-    Platform::TweenLocalScale(Platform::Tweens::Of(engine()), dialogue, glm::vec3(1.0f), chestFullPopupSeconds)
+    Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), dialogue, glm::vec3(1.0f), chestFullPopupSeconds)
         .SetEase(Platform::Ease::OutBack)
         .SetTarget(*chestSlotFullDialogue);
 }

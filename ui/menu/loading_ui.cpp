@@ -7,7 +7,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -228,7 +227,7 @@ Platform::Routine LoadingScreen::GameGatesClosing() {
         rightGate->SetAnchoredPosition(rightGate->anchoredPosition() + glm::vec2(rightWidth, 0));
         gates->object().SetActive(true);
         if (AudioManager* audio = AudioManager::instance(engine()); audio && !gatesSfx.empty()) audio->PlayUISound(gatesSfx, 1.0f);
-        Platform::ShakeLocalPosition(tweens, gates->object().transform(), {kShakeStrength, kShakeStrength, 0}, kShakeSeconds,
+        Toolkit::ShakeLocalPosition(tweens, gates->object().transform(), {kShakeStrength, kShakeStrength, 0}, kShakeSeconds,
                                      kShakeVibrato)
             .SetTarget(*gates);
         TweenAnchoredPosition(tweens, *leftGate, leftGate->anchoredPosition() + glm::vec2(leftWidth, 0), kGateSeconds)

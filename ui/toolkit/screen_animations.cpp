@@ -21,14 +21,14 @@ void JoinChestDropIn(Timeline& t, Platform::Tweens& tweens, Platform::RectTransf
 
 Platform::Sequence FoldOutPanelSequence(Platform::Tweens& tweens, Platform::RectTransform* container,
                                         Platform::CanvasGroup* group, Platform::Graphic* text, const FoldOutPanel& look) {
-    Platform::Sequence open = tweens.NewSequence();
+    Timeline t{tweens};
     if (container) {
         const glm::vec2 closed = container->sizeDelta();
-        open.Append(TweenSizeDelta(tweens, *container, {look.openWidth, closed.y}, look.openSeconds).SetEase(look.openEase));
+        t.Append(TweenSizeDelta(tweens, *container, {look.openWidth, closed.y}, look.openSeconds).SetEase(look.openEase), "panel widens");
     }
-    if (group) open.Join(TweenAlpha(tweens, *group, 1.0f, look.fadeSeconds).SetDelay(look.fadeDelay));
-    if (text) open.Append(TweenAlpha(tweens, *text, 1.0f, look.textSeconds));
-    return open;
+    if (group) t.Join(TweenAlpha(tweens, *group, 1.0f, look.fadeSeconds).SetDelay(look.fadeDelay), "panel fades in");
+    if (text) t.Append(TweenAlpha(tweens, *text, 1.0f, look.textSeconds), "text fades in");
+    return t.sequence;
 }
 
 }  // namespace Quarrystone::Drovn::Game::Toolkit

@@ -7,11 +7,12 @@
 
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "rules/client_time.h"
 #include "ui/collection/runes/rune_support.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -207,7 +208,7 @@ void RuneProgressEntry::RefreshSelection() {
     if (runeIconRoot) {
         selectionPunch_.Kill();
         runeIconRoot->transform().SetLocalScale(glm::vec3(1));
-        selectionPunch_ = Platform::PunchLocalScale(Platform::Tweens::Of(engine()), runeIconRoot->transform(), kTile.selectedPunch,
+        selectionPunch_ = Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), runeIconRoot->transform(), kTile.selectedPunch,
                                                     kTile.selectedPunchSeconds, kTile.selectedPunchVibrato, 1);
     }
     RuneSupport::PlaySound(engine(), selectedSound);
@@ -217,9 +218,12 @@ void RuneProgressEntry::PlayEffect(const Platform::Ref<Platform::GameObject>& ef
     if (!effect) return;
     effect->SetActive(false);
     effect->SetActive(true);
-    Platform::Tweens::Of(engine()).NewSequence().AppendInterval(effectSeconds).AppendCallback([effect] {
+    Toolkit::Timeline later{Platform::Tweens::Of(engine())};
+    later.Pause(effectSeconds);
+    later.Callback([effect] {
         if (effect) effect->SetActive(false);
-    }).SetTarget(*effect);
+    }, "effect ends");
+    later.sequence.SetTarget(*effect);
 }
 
 Platform::Routine RuneProgressEntry::CooldownCountdown() {

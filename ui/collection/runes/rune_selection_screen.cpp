@@ -9,7 +9,6 @@
 #include "platform/prefs/preferences.h"
 #include "platform/text/date_format.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/clan_social.h"
 #include "presentation/main_menu.h"
 #include "rules/client_time.h"
@@ -361,9 +360,9 @@ void RuneSelectionScreen::PlayOpenSequence() {
     Platform::Engine& eng = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     openSequence.Kill();
-    openSequence = tweens.NewSequence();
     openSteps.clear();
-    Toolkit::Timeline t{openSequence, &openSteps};
+    Toolkit::Timeline t{tweens, &openSteps};
+    openSequence = t.sequence;
     openSequencePending = false;
     if (mainCanvasGroup) mainCanvasGroup->SetAlpha(0);
     if (contentRoot) {
@@ -373,7 +372,7 @@ void RuneSelectionScreen::PlayOpenSequence() {
     if (mainCanvasGroup) t.Append(Toolkit::TweenMember(mainCanvasGroup, &Platform::CanvasGroup::alpha, 1.0f, showFadeDuration), "screen fades in");
     if (contentRoot) {
         t.Join(Toolkit::TweenAnchoredPosition(tweens, *contentRoot, rootAnchoredPosition, showFadeDuration).SetEase(Ease::InQuad), "content moves in");
-        t.Join(Toolkit::TweenScale(tweens, contentRoot->transform(), glm::vec3(1), showFadeDuration).SetEase(Ease::InQuad), "content scales in");
+        t.Join(Toolkit::TweenLocalScale(tweens, contentRoot->transform(), glm::vec3(1), showFadeDuration).SetEase(Ease::InQuad), "content scales in");
     }
 
     // Each column fades in from top to bottom, rank one first and the clan last.
@@ -393,7 +392,7 @@ void RuneSelectionScreen::PlayOpenSequence() {
                 t.At(at, Toolkit::TweenMember(tile->mainCanvasGroup, &Platform::CanvasGroup::alpha, 1.0f, runeFadeDuration), name + " fades in");
             }
             if (tile->contentParent)
-                t.At(at, Platform::PunchLocalScale(tweens, tile->contentParent->transform(), glm::vec3(runePunchScale), runePunchDuration,
+                t.At(at, Toolkit::PunchLocalScale(tweens, tile->contentParent->transform(), glm::vec3(runePunchScale), runePunchDuration,
                                                    kRunes.runePunchVibrato, kRunes.runePunchElasticity),
                      name + " punches");
         }
@@ -407,19 +406,20 @@ void RuneSelectionScreen::PlayOpenSequence() {
 void RuneSelectionScreen::PlayCloseSequence(bool fadeToBlack) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     closeSequence.Kill();
-    closeSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    closeSequence = t.sequence;
     if (faderImage) {
         faderImage->object().SetActive(true);
         faderImage->SetColor(kRunes.clear);
-        if (fadeToBlack) closeSequence.Append(Toolkit::TweenColor(tweens, *faderImage, kRunes.black, hideFadeDuration));
+        if (fadeToBlack) t.Append(Toolkit::TweenColor(tweens, *faderImage, kRunes.black, hideFadeDuration), "fades to black");
     } else if (fadeToBlack) {
-        closeSequence.AppendInterval(hideFadeDuration);
+        t.Pause(hideFadeDuration);
     }
-    if (mainCanvasGroup) closeSequence.Append(Toolkit::TweenMember(mainCanvasGroup, &Platform::CanvasGroup::alpha, 0.0f, hideFadeDuration));
-    else closeSequence.AppendInterval(hideFadeDuration);
-    closeSequence.AppendCallback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
+    if (mainCanvasGroup) t.Append(Toolkit::TweenMember(mainCanvasGroup, &Platform::CanvasGroup::alpha, 0.0f, hideFadeDuration), "fades out");
+    else t.Pause(hideFadeDuration);
+    t.Callback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
         if (self) self->Hide();
-    });
+    }, "hides");
 }
 
 void RuneSelectionScreen::Hide() {
@@ -572,12 +572,13 @@ void RuneSelectionScreen::PlayOpenRankUnlockSequence() {
     Platform::Engine& eng = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     rankUnlockOpenSequence.Kill();
-    rankUnlockOpenSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    rankUnlockOpenSequence = t.sequence;
     if (rankUnlockDimmer) rankUnlockDimmer->SetColor(kRunes.clear);
     if (rankUnlockRect) rankUnlockRect->transform().SetLocalScale({1, kRunes.rankInfoClosedScale, 1});
-    if (rankUnlockDimmer) rankUnlockOpenSequence.Append(Toolkit::TweenColor(tweens, *rankUnlockDimmer, kRunes.dimShown, rankUnlockShowDuration));
+    if (rankUnlockDimmer) t.Append(Toolkit::TweenColor(tweens, *rankUnlockDimmer, kRunes.dimShown, rankUnlockShowDuration), "dims");
     if (rankUnlockRect)
-        rankUnlockOpenSequence.Join(Toolkit::TweenScaleY(tweens, rankUnlockRect->transform(), 1.0f, rankUnlockShowDuration).SetEase(rankUnlockShowEase));
+        t.Join(Toolkit::TweenScaleY(tweens, rankUnlockRect->transform(), 1.0f, rankUnlockShowDuration).SetEase(rankUnlockShowEase), "opens");
     if (rankUnlockPending < 0) return;
     // The met and unmet marks of a newly unlocked rank pop one after the other.
     int n = 0;
@@ -585,7 +586,7 @@ void RuneSelectionScreen::PlayOpenRankUnlockSequence() {
         if (!box || !box->IsActiveAndEnabled()) continue;
         ++n;
         box->transform().SetLocalScale(glm::vec3(1));
-        Platform::PunchLocalScale(tweens, box->transform(), glm::vec3(checkmarkPunchScale), checkmarkPunchDuration, kRunes.checkPunchVibrato,
+        Toolkit::PunchLocalScale(tweens, box->transform(), glm::vec3(checkmarkPunchScale), checkmarkPunchDuration, kRunes.checkPunchVibrato,
                                   kRunes.checkPunchElasticity)
             .SetDelay(checkmarkPunchDuration * 0.5f * static_cast<float>(n))
             .OnStart([&eng, sound = unlockRankCheckSound] { RuneSupport::PlaySound(eng, sound); });
@@ -601,20 +602,22 @@ void RuneSelectionScreen::OnCloseRankInfoPress() {
 void RuneSelectionScreen::PlayCloseRankUnlockSequence() {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     rankUnlockCloseSequence.Kill();
-    rankUnlockCloseSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    rankUnlockCloseSequence = t.sequence;
     if (rankUnlockDimmer) rankUnlockDimmer->SetColor(kRunes.dimShown);
     if (rankUnlockRect) rankUnlockRect->transform().SetLocalScale(glm::vec3(1));
-    if (rankUnlockDimmer) rankUnlockCloseSequence.Append(Toolkit::TweenColor(tweens, *rankUnlockDimmer, kRunes.clear, rankUnlockHideDuration));
-    else rankUnlockCloseSequence.AppendInterval(rankUnlockHideDuration);
+    if (rankUnlockDimmer) t.Append(Toolkit::TweenColor(tweens, *rankUnlockDimmer, kRunes.clear, rankUnlockHideDuration), "undims");
+    else t.Pause(rankUnlockHideDuration);
     if (rankUnlockRect)
-        rankUnlockCloseSequence.Join(Toolkit::TweenScaleY(tweens, rankUnlockRect->transform(), kRunes.rankInfoClosedScale, rankUnlockHideDuration)
-                                         .SetEase(rankUnlockHideEase));
-    rankUnlockCloseSequence.AppendCallback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
+        t.Join(Toolkit::TweenScaleY(tweens, rankUnlockRect->transform(), kRunes.rankInfoClosedScale, rankUnlockHideDuration)
+                   .SetEase(rankUnlockHideEase),
+               "closes");
+    t.Callback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
         if (!self) return;
         self->CloseRankInfo();
         if (self->rankUnlockPending < 0) self->RefreshRunes(false);
         else self->PlayRankUnlockSequence(self->rankUnlockPending);
-    });
+    }, "closed");
 }
 
 void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
@@ -623,9 +626,9 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     const auto r = static_cast<size_t>(rank);
     rankUnlockSequence.Kill();
-    rankUnlockSequence = tweens.NewSequence();
     unlockSteps.clear();
-    Toolkit::Timeline t{rankUnlockSequence, &unlockSteps};
+    Toolkit::Timeline t{tweens, &unlockSteps};
+    rankUnlockSequence = t.sequence;
     const Platform::Ref<Platform::Image> icon = rankUnlockIcons[r];
     const Platform::Color colour = RuneSupport::RankColor(eng, rank, kRunes.fallbackRank);
     if (icon) {
@@ -641,16 +644,10 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
     }, "info button hides");
     if (icon) {
         t.Append(Toolkit::TweenColor(tweens, *icon, colour, rankUnlockFadeDuration), "lock fades in");
-        t.Join(Toolkit::TweenScale(tweens, icon->transform(), glm::vec3(1), rankUnlockScaleDuration), "lock grows");
-        Platform::RectTransform* rect = icon->rectTransform();
-        const Platform::Ref<Platform::Image> alive = icon;
-        if (rect) {
-            Platform::Tween shake = tweens.Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-                                                 [rect, alive](glm::vec3 p) {
-                                                     if (alive) rect->SetAnchoredPosition({p.x, p.y});
-                                                 },
-                                                 kRunes.lockShakeStrength, rankUnlockScaleDuration + kRunes.lockShakeExtra,
-                                                 kRunes.lockShakeVibrato);
+        t.Join(Toolkit::TweenLocalScale(tweens, icon->transform(), glm::vec3(1), rankUnlockScaleDuration), "lock grows");
+        if (Platform::RectTransform* rect = icon->rectTransform()) {
+            Platform::Tween shake = Toolkit::ShakeAnchoredPosition(tweens, *rect, kRunes.lockShakeStrength,
+                                                                   rankUnlockScaleDuration + kRunes.lockShakeExtra, kRunes.lockShakeVibrato);
             t.Join(shake.SetTarget(*icon), "lock shakes");
         }
     }
@@ -658,7 +655,7 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
         if (self) self->UnlockBurst(rank);
     }, "unlock burst");
     if (icon) {
-        t.Append(Platform::PunchLocalScale(tweens, icon->transform(), glm::vec3(rankUnlockPunchScale), rankUnlockPunchDuration,
+        t.Append(Toolkit::PunchLocalScale(tweens, icon->transform(), glm::vec3(rankUnlockPunchScale), rankUnlockPunchDuration,
                                            kRunes.unlockPunchVibrato, kRunes.unlockPunchElasticity),
                  "lock punches");
         t.Append(Toolkit::TweenColor(tweens, *icon, {colour.r, colour.g, colour.b, 0}, rankUnlockFadeDuration), "lock fades out");
@@ -672,7 +669,7 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
             RuneProgressEntry* tile = found == runeEntryUIs.end() ? nullptr : found->second.get();
             if (!tile || !tile->contentParent) continue;
             const Platform::Ref<RuneProgressEntry> tileRef(*tile);
-            Platform::Tween punch = Platform::PunchLocalScale(tweens, tile->contentParent->transform(), glm::vec3(runePunchScale),
+            Platform::Tween punch = Toolkit::PunchLocalScale(tweens, tile->contentParent->transform(), glm::vec3(runePunchScale),
                                                               runePunchDuration, kRunes.runePunchVibrato, kRunes.runePunchElasticity);
             punch.OnStart([tileRef, entry, &eng] {
                 const SDD::Player* player = RuneSupport::PlayerOf(eng);
@@ -695,20 +692,16 @@ void RuneSelectionScreen::UnlockBurst(int32_t rank) {
         if (rankUnlockIcons[r]) rankUnlockEffect->transform().SetParent(&rankUnlockIcons[r]->transform(), false);
         if (auto* image = rankUnlockEffect->Find<Platform::Image>()) image->SetColor(colour);
         rankUnlockEffect->SetActive(true);
-        Platform::Tweens::Of(eng).NewSequence().AppendInterval(kRunes.unlockEffectSeconds).AppendCallback([effect = rankUnlockEffect] {
+        Toolkit::Timeline later{Platform::Tweens::Of(eng)};
+        later.Pause(kRunes.unlockEffectSeconds);
+        later.Callback([effect = rankUnlockEffect] {
             if (effect) effect->SetActive(false);
-        }).SetTarget(*rankUnlockEffect);
+        }, "effect ends");
+        later.sequence.SetTarget(*rankUnlockEffect);
     }
     if (contentRoot) {
-        Platform::RectTransform* rect = contentRoot.get();
-        const Platform::Ref<Platform::RectTransform> alive = contentRoot;
-        Platform::Tweens::Of(eng)
-            .Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-                   [rect, alive](glm::vec3 p) {
-                       if (alive) rect->SetAnchoredPosition({p.x, p.y});
-                   },
-                   glm::vec3(rankUnlockShakeStrength, rankUnlockShakeStrength, 0), rankUnlockShakeDuration, rankUnlockShakeVibrato)
-            .SetTarget(*contentRoot);
+        Toolkit::ShakeAnchoredPosition(Platform::Tweens::Of(eng), *contentRoot, glm::vec3(rankUnlockShakeStrength, rankUnlockShakeStrength, 0),
+                                       rankUnlockShakeDuration, rankUnlockShakeVibrato);
     }
     RuneSupport::PlaySound(eng, unlockRankSound);
     SetRankImagesGrey(r, false);
@@ -729,7 +722,7 @@ void RuneSelectionScreen::ShowRankAwardPopup(int32_t index) {
     Platform::Transform* parent = popup ? popup->transform().parent() : nullptr;
     if (!parent) return;
     parent->SetLocalScale({1, kRunes.awardPopupStartScale, 1});
-    Platform::TweenLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(1), kRunes.awardPopupSeconds).SetEase(Ease::OutBack);
+    Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(1), kRunes.awardPopupSeconds).SetEase(Ease::OutBack);
 }
 
 void RuneSelectionScreen::OnLateFrame() {

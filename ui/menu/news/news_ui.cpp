@@ -17,6 +17,7 @@
 #include "ui/toolkit/info_popup.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_parts.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -303,14 +304,7 @@ Platform::Routine NewsScreen::AnimateTab(Platform::Ref<Platform::RectTransform> 
     ResetTabTweens();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (buttonRect) {
-        Platform::Ref<Platform::GameObject> button(buttonRect->object());
-        tabPunchTween = tweens
-                            .Punch([button]() -> glm::vec3 { return button ? button->transform().localScale() : glm::vec3(1.0f); },
-                                   [button](glm::vec3 s) {
-                                       if (button) button->transform().SetLocalScale(s);
-                                   },
-                                   {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1)
-                            .SetTarget(*button);
+        tabPunchTween = Toolkit::PunchLocalScale(tweens, buttonRect->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
     }
     if (buttonGlow) {
         buttonGlow->color = Platform::Color{buttonGlowColor.r, buttonGlowColor.g, buttonGlowColor.b, 1};
@@ -332,8 +326,9 @@ void NewsScreen::PlayOpenTween() {
     if (!pageContainer) return;
     pageContainer->transform().SetLocalScale(glm::vec3(0.85f));
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    openSequence = tweens.NewSequence();
-    openSequence.Append(Toolkit::TweenScale(tweens, pageContainer->transform(), glm::vec3(1.0f), 0.25f).SetEase(Platform::Ease::OutBack));
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
+    t.Append(Toolkit::TweenLocalScale(tweens, pageContainer->transform(), glm::vec3(1.0f), 0.25f).SetEase(Platform::Ease::OutBack), "pageContainer scales");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -611,16 +606,17 @@ void NewsScreen::RemoveInboxMessage(const std::string& messageid, NewsItem* news
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     Platform::Ref<NewsItem> row(*newsItem);
     Platform::Ref<NewsScreen> self(*this);
-    Platform::Sequence shrink = tweens.NewSequence();
-    shrink.Insert(0, Toolkit::TweenScale(tweens, newsItem->transform(), glm::vec3(1, 0, 0), RemoveShrinkSeconds)
-                         .SetEase(Platform::Ease::InBack));
-    shrink.AppendCallback([self, row, messageid] {
+    Toolkit::Timeline t{tweens};
+    Platform::Sequence shrink = t.sequence;
+    t.At(0, Toolkit::TweenLocalScale(tweens, newsItem->transform(), glm::vec3(1, 0, 0), RemoveShrinkSeconds)
+                         .SetEase(Platform::Ease::InBack), "newsItem scales");
+    t.Callback([self, row, messageid] {
         if (row) row->object().SetActive(false);
         if (NewsScreen* live = self.get()) {
             live->shrinking_.erase(messageid);
             live->SendRemoval(messageid);
         }
-    });
+    }, "row removed");
     shrink.SetTarget(*this);
 }
 

@@ -14,6 +14,7 @@
 #include "server/social_requests.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_parts.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -74,8 +75,9 @@ void OptionsScreen::Show(PlayerModelCoordinator* coordinator) {
     if (Platform::RectTransform* page = pageContainer.get()) {
         page->transform().SetLocalScale(glm::vec3(openScale));
         Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-        openSequence = tweens.NewSequence();
-        openSequence.Append(Toolkit::TweenScale(tweens, page->transform(), glm::vec3(1), openSeconds).SetEase(Platform::Ease::OutBack));
+        Toolkit::Timeline t{tweens};
+        openSequence = t.sequence;
+        t.Append(Toolkit::TweenLocalScale(tweens, page->transform(), glm::vec3(1), openSeconds).SetEase(Platform::Ease::OutBack), "page scales");
     }
 }
 

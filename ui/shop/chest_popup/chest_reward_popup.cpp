@@ -8,7 +8,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
@@ -19,6 +18,7 @@
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -190,14 +190,7 @@ void ChestRewardPopup::Shake(float duration, float strength, int vibrato) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     tweens.KillTarget(*mainRect);
     mainRect->SetAnchoredPosition({0, 0});
-    const Ref<Platform::RectTransform> rect = mainRect;
-    tweens
-        .Shake([rect] { return rect ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-               [rect](glm::vec3 v) {
-                   if (rect) rect->SetAnchoredPosition({std::round(v.x), std::round(v.y)});
-               },
-               glm::vec3(strength, strength, 0), duration, vibrato)
-        .SetTarget(*mainRect);
+    Toolkit::ShakeAnchoredPosition(tweens, *mainRect, glm::vec3(strength, strength, 0), duration, vibrato, /*wholeUnits=*/true);
 }
 
 // ----- the queue -----
@@ -474,7 +467,7 @@ void ChestRewardPopup::ArrangeFaceDownCards() {
         Toolkit::TweenAnchoredPosition(tweens, *rect, to, faceDownArrangeDuration).SetDelay(delay);
         Toolkit::TweenRotationZ(tweens, rect->transform(), std::lerp(faceDownMaxAngle, -faceDownMaxAngle, t), faceDownArrangeDuration)
             .SetDelay(delay);
-        Toolkit::TweenScale(tweens, rect->transform(), glm::vec3(1.0f), faceDownArrangeDuration).SetDelay(delay);
+        Toolkit::TweenLocalScale(tweens, rect->transform(), glm::vec3(1.0f), faceDownArrangeDuration).SetDelay(delay);
     }
     if (canShowChest) return;
     if (autoFlip_) StopRoutine(autoFlip_);
@@ -797,7 +790,7 @@ void ChestRewardPopup::ShowCurrency(Next which) {
                         if (p.rewardQtyBouncing || v == p.previousBounceNumber || !p.rewardProgress) return;
                         p.rewardQtyBouncing = true;
                         Platform::Transform& box = p.rewardProgress->transform();
-                        Platform::PunchLocalScale(Platform::Tweens::Of(p.engine()), box, glm::vec3(p.punchSize), p.punchDuration, 10, 1)
+                        Toolkit::PunchLocalScale(Platform::Tweens::Of(p.engine()), box, glm::vec3(p.punchSize), p.punchDuration, 10, 1)
                             .SetTarget(*p.rewardProgress)
                             .OnComplete([self, value, burst] {
                                 if (!self) return;
@@ -923,14 +916,14 @@ void ChestRewardPopup::ShowCardReward() {
                         Platform::Tweens& t = Platform::Tweens::Of(p.engine());
                         if (p.rewardCardSliderBox) {
                             p.rewardCardSliderBox->transform().SetLocalScale(glm::vec3(1.0f));
-                            Platform::PunchLocalScale(t, p.rewardCardSliderBox->transform(), glm::vec3(p.punchSize * 1.2f),
+                            Toolkit::PunchLocalScale(t, p.rewardCardSliderBox->transform(), glm::vec3(p.punchSize * 1.2f),
                                                       p.punchDuration, 10, 1)
                                 .SetDelay(0.04f)
                                 .SetTarget(*p.rewardCardSliderBox);
                         }
                         if (p.rewardCardNumbers) {
                             p.rewardCardNumbers->transform().SetLocalScale(glm::vec3(1.0f));
-                            p.bounceTween = Platform::PunchLocalScale(t, p.rewardCardNumbers->transform(), glm::vec3(p.punchSize * 2),
+                            p.bounceTween = Toolkit::PunchLocalScale(t, p.rewardCardNumbers->transform(), glm::vec3(p.punchSize * 2),
                                                                       p.punchDuration, 10, 1)
                                                 .SetTarget(*p.rewardCardNumbers)
                                                 .OnComplete([self] {
@@ -972,15 +965,16 @@ void ChestRewardPopup::ShowUpgradeAvailable(int32_t v, int32_t nextLevelCount, i
     if (upgradeLabel) upgradeLabel->transform().SetLocalScale(glm::vec3(1.2f));
     if (upgradeLabelGlow) upgradeLabelGlow->transform().SetLocalScale(glm::vec3(1.0f));
     upgradeAvailableSequence.Kill();
-    upgradeAvailableSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    upgradeAvailableSequence = t.sequence;
     if (upgradeLabelGlow) {
         const Ref<Platform::ParticleSystem> glowEffect = levelCardLableEffects;
-        upgradeAvailableSequence.Append(
-            Platform::PunchLocalScale(tweens, upgradeLabelGlow->transform(), glm::vec3(0.02f), 0.4f, 0, 0).OnComplete([glowEffect] {
+        t.Append(
+            Toolkit::PunchLocalScale(tweens, upgradeLabelGlow->transform(), glm::vec3(0.02f), 0.4f, 0, 0).OnComplete([glowEffect] {
                 if (glowEffect) glowEffect->Play();
-            }));
+            }), "upgradeLabelGlow punches");
     }
-    upgradeAvailableSequence.AppendInterval(0.8f);
+    t.Pause(0.8f);
     upgradeAvailableSequence.SetLoops(-1);
     upgradeAvailableSequence.SetTarget(*this);
     upgradeAvailableSequence.Pause();
@@ -992,7 +986,7 @@ void ChestRewardPopup::ShowUpgradeAvailable(int32_t v, int32_t nextLevelCount, i
     if (upgradeLabel) {
         upgradeLabel->transform().SetLocalScale(glm::vec3(0.0f));
         Platform::Sequence loop = upgradeAvailableSequence;
-        Toolkit::TweenScale(tweens, upgradeLabel->transform(), glm::vec3(1.2f), 0.35f)
+        Toolkit::TweenLocalScale(tweens, upgradeLabel->transform(), glm::vec3(1.2f), 0.35f)
             .SetEase(rewardLableAnimationCurve)
             .SetDelay(0.55f)
             .OnComplete([loop]() mutable { loop.Play(); });
@@ -1091,10 +1085,10 @@ void ChestRewardPopup::OnCardDraftChoiceClick(int32_t choice) {
             if (object) object->engine().Destroy(*object);
         };
         if (button->index == choice) {
-            Toolkit::TweenScale(tweens, rect.transform(), glm::vec3(1.3f), flipBeginDuration).SetEase(draftButtonSelectMove);
+            Toolkit::TweenLocalScale(tweens, rect.transform(), glm::vec3(1.3f), flipBeginDuration).SetEase(draftButtonSelectMove);
             Toolkit::TweenAnchoredPosition(tweens, rect, {0, 120}, flipBeginDuration).OnComplete(destroy);
         } else {
-            Toolkit::TweenScale(tweens, rect.transform(), glm::vec3(0.5f), flipBeginDuration).SetEase(Platform::Ease::OutQuad);
+            Toolkit::TweenLocalScale(tweens, rect.transform(), glm::vec3(0.5f), flipBeginDuration).SetEase(Platform::Ease::OutQuad);
             if (button->group) Toolkit::TweenAlpha(tweens, *button->group, 0, flipBeginDuration).SetEase(Platform::Ease::OutQuad);
             Toolkit::TweenAnchoredPosition(tweens, rect, {rect.anchoredPosition().x, 0}, flipBeginDuration).OnComplete(destroy);
         }

@@ -217,10 +217,10 @@ void UnlockChestScreen::PlayOpening() {
     chestPopupSequence_.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     openingSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &openingSteps};
+    Toolkit::Timeline t{tweens, &openingSteps};
     if (unlockChestScaleRect) {
         unlockChestScaleRect->transform().SetLocalScale(glm::vec3(0.0f));
-        t.Append(Toolkit::TweenScale(tweens, unlockChestScaleRect->transform(), glm::vec3(1.0f), kUnlockOpening.infoSeconds)
+        t.Append(Toolkit::TweenLocalScale(tweens, unlockChestScaleRect->transform(), glm::vec3(1.0f), kUnlockOpening.infoSeconds)
                      .SetEase(infoScaleCurve),
                  "information grows");
     }

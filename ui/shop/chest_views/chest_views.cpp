@@ -79,7 +79,7 @@ void ChestInfoPanelUI::Initialize() {
                           if (!self || self->buttonTween.IsBackwards()) return;
                           self->object().SetActive(true);
                           if (self->infoDialogueRect)
-                              Toolkit::TweenScale(Platform::Tweens::Of(self->engine()), self->infoDialogueRect->transform(), glm::vec3(1.0f),
+                              Toolkit::TweenLocalScale(Platform::Tweens::Of(self->engine()), self->infoDialogueRect->transform(), glm::vec3(1.0f),
                                                   kBubbleSeconds)
                                   .SetEase(Platform::Ease::OutBack);
                       });
@@ -101,7 +101,7 @@ void ChestInfoPanelUI::OnInfoButtonPress(const SDD::MetaRuleset& rules, int32_t 
         }
         const Platform::Ref<ChestInfoPanelUI> self(*this);
         if (infoDialogueRect)
-            Toolkit::TweenScale(Platform::Tweens::Of(app), infoDialogueRect->transform(), glm::vec3(0.0f), kBubbleSeconds)
+            Toolkit::TweenLocalScale(Platform::Tweens::Of(app), infoDialogueRect->transform(), glm::vec3(0.0f), kBubbleSeconds)
                 .SetEase(Platform::Ease::InBack)
                 .OnComplete([self] {
                     if (self) self->object().SetActive(false);

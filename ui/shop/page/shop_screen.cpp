@@ -351,7 +351,7 @@ void ShopChestPopup::Show(PlayerModelCoordinator* coordinator, int32_t slotIndex
     fadeIn_.Kill();
     if (container) {
         container->transform().SetLocalScale(glm::vec3(kShopPage.popInFrom));
-        popIn_ = Toolkit::TweenScale(tweens, container->transform(), glm::vec3(1.0f), popInDuration).SetEase(popInAnimCurve);
+        popIn_ = Toolkit::TweenLocalScale(tweens, container->transform(), glm::vec3(1.0f), popInDuration).SetEase(popInAnimCurve);
     }
     if (blackBackground) {
         blackBackground->SetAlpha(0.0f);
@@ -619,7 +619,7 @@ void ShopScreen::DoDealAnimations() {
         if (group) group->alpha = 0;
         tile->transform().SetLocalScale(glm::vec3(0.0f));
         const std::string n = std::to_string(i);
-        Toolkit::Timeline t{tweens.NewSequence(), &revealSteps};
+        Toolkit::Timeline t{tweens, &revealSteps};
         t.Pause(static_cast<float>(i) * kShopPage.revealStagger);
         if (group) t.Append(Toolkit::TweenAlpha(tweens, *group, 1.0f, kShopPage.revealFade).SetEase(Ease::OutQuint), "tile " + n + " fades in");
         else t.Pause(kShopPage.revealFade);
@@ -627,7 +627,7 @@ void ShopScreen::DoDealAnimations() {
             if (ShopScreen* page = self.get())
                 if (AudioManager* audio = AudioManager::instance(page->engine())) audio->PlayUISound(page->flipCardOverSound, 1.0f);
         }, "tile " + n + " flips");
-        t.Join(Toolkit::TweenScale(tweens, tile->transform(), glm::vec3(1.0f), kShopPage.revealGrow).SetEase(Ease::OutBack), "tile " + n + " grows");
+        t.Join(Toolkit::TweenLocalScale(tweens, tile->transform(), glm::vec3(1.0f), kShopPage.revealGrow).SetEase(Ease::OutBack), "tile " + n + " grows");
         t.Callback([self] {
             ShopScreen* page = self.get();
             if (page && --page->revealRunning_ == 0) page->SetDealsNormal();
@@ -671,7 +671,7 @@ void ShopScreen::PopupCard(int32_t slot) {
         buyCardPopupScaler->transform().SetLocalScale(glm::vec3(kShopPage.popupScaleFrom));
         const Platform::Ref<ShopScreen> self(*this);
         popupScale_.Kill();
-        popupScale_ = Toolkit::TweenScale(tweens, buyCardPopupScaler->transform(), glm::vec3(1.0f), scaleInDuration)
+        popupScale_ = Toolkit::TweenLocalScale(tweens, buyCardPopupScaler->transform(), glm::vec3(1.0f), scaleInDuration)
                           .SetEase(scaleInAnimCurve)
                           .OnStart([self] {
                               if (ShopScreen* page = self.get()) page->isPopUpOpen_ = true;
@@ -813,7 +813,7 @@ void ShopScreen::OpenChestPopup(int32_t index) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     chestPurchaseSequence_.Kill();
     chestOpeningSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &chestOpeningSteps};
+    Toolkit::Timeline t{tweens, &chestOpeningSteps};
     if (Platform::RectTransform* rect = chestPopupRect.get()) {
         // The chest rests where the template put it; an opening cut short starts from there again.
         if (!chestPopupRestKnown_) chestPopupRestY_ = rect->anchoredPosition().y, chestPopupRestKnown_ = true;

@@ -13,7 +13,6 @@
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/clan_social.h"
@@ -718,14 +717,15 @@ void RuneInfoScreen::OnLateFrame() {
 void RuneInfoScreen::PlayOpenSequence(Platform::RectTransform* runeRect) {
     openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    openSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
     if (dimmer) {
         dimmer->color = Color{0, 0, 0, 0};
-        openSequence.Append(TweenColor(tweens, *dimmer, Color{0, 0, 0, kInfo.openDimAlpha}, showFadeDuration));
+        t.Append(TweenColor(tweens, *dimmer, Color{0, 0, 0, kInfo.openDimAlpha}, showFadeDuration), "dimmer colour");
     }
     if (contentRect) {
         contentRect->transform().SetLocalScale(glm::vec3(kInfo.smallScale));
-        openSequence.Join(Platform::TweenLocalScale(tweens, contentRect->transform(), glm::vec3(1), showScaleDuration).SetEase(showScaleEase));
+        t.Join(Toolkit::TweenLocalScale(tweens, contentRect->transform(), glm::vec3(1), showScaleDuration).SetEase(showScaleEase), "contentRect scales");
         contentRect->SetAnchoredPosition(contentStartPos);
         if (contentMoveTarget && runeRect) {
             Platform::Transform* former = contentMoveTarget->transform().parent();
@@ -734,7 +734,7 @@ void RuneInfoScreen::PlayOpenSequence(Platform::RectTransform* runeRect) {
             contentMoveTarget->transform().SetParent(former, true);
             const glm::vec2 from = contentMoveTarget->anchoredPosition();
             contentRect->SetAnchoredPosition(from + (contentStartPos - from) * showMoveOffset);
-            openSequence.Join(TweenAnchoredPosition(tweens, *contentRect, contentStartPos, showScaleDuration).SetEase(showMoveEase));
+            t.Join(TweenAnchoredPosition(tweens, *contentRect, contentStartPos, showScaleDuration).SetEase(showMoveEase), "contentRect moves");
         }
     }
     openSequence.SetTarget(*this);
@@ -743,30 +743,31 @@ void RuneInfoScreen::PlayOpenSequence(Platform::RectTransform* runeRect) {
 void RuneInfoScreen::PlayCloseSequence() {
     closeSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    closeSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    closeSequence = t.sequence;
     CleanupUpgradeEffects();
     CleanupCooldownBoostEffects();
     CleanupAnimatingRunePoints();
     if (dimmer) {
         dimmer->color = Color{0, 0, 0, kInfo.closeDimAlpha};
-        closeSequence.Append(TweenColor(tweens, *dimmer, Color{0, 0, 0, 0}, hideFadeDuration));
+        t.Append(TweenColor(tweens, *dimmer, Color{0, 0, 0, 0}, hideFadeDuration), "dimmer colour");
     }
     if (contentRect) {
         contentRect->transform().SetLocalScale(glm::vec3(1));
-        closeSequence.Join(
-            Platform::TweenLocalScale(tweens, contentRect->transform(), glm::vec3(kInfo.smallScale), hideScaleDuration).SetEase(hideScaleEase));
+        t.Join(
+            Toolkit::TweenLocalScale(tweens, contentRect->transform(), glm::vec3(kInfo.smallScale), hideScaleDuration).SetEase(hideScaleEase), "contentRect scales");
         contentRect->SetAnchoredPosition(contentStartPos);
         if (contentMoveTarget) {
             const glm::vec2 from = contentMoveTarget->anchoredPosition();
-            closeSequence.Join(
+            t.Join(
                 TweenAnchoredPosition(tweens, *contentRect, from + (contentStartPos - from) * showMoveOffset, hideScaleDuration)
-                    .SetEase(hideMoveEase));
+                    .SetEase(hideMoveEase), "contentRect moves");
         }
     }
-    closeSequence.AppendCallback([this] {
+    t.Callback([this] {
         Hide();
         if (runeUI && runeUI->rankUnlockPending >= 0) runeUI->OnRankInfoPress(runeUI->rankUnlockPending);
-    });
+    }, "hides");
     closeSequence.SetTarget(*this);
 }
 
