@@ -14,6 +14,7 @@
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/member_tween.h"
@@ -320,9 +321,9 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     // The emote panel comes along onto the screen (not in a replay, where there is none).
     GameCoordinator* running = GameCoordinator::instance(app);
     const bool replay = running && dynamic_cast<ReplayGameCoordinator*>(running) != nullptr;
-    if (gamePlayUI && !replay && !gamePlayUI->EmotesOnEndScreen()) gamePlayUI->MoveEmoteContainerToEndgame();
+    if (gamePlayUI && !replay && !gamePlayUI->emotes->EmotesOnEndScreen()) gamePlayUI->emotes->MoveEmoteContainerToEndgame();
     if (gamePlayUI && emoteDimmer)
-        emoteDimmer->SetActive(gamePlayUI->emoteButtonGrid && gamePlayUI->emoteButtonGrid->ActiveInHierarchy());
+        emoteDimmer->SetActive(gamePlayUI->emotes->emoteButtonGrid && gamePlayUI->emotes->emoteButtonGrid->ActiveInHierarchy());
     ChallengeProgressUI::Shared& challenges = ChallengeProgressUI::shared(app);
     challenges.pendingOneTimeReward.reset();
     if (reward.ChallengeRewards) {
@@ -472,13 +473,6 @@ Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* t
 
 // ----- closing -----
 
-void EndGameUI::OnCreate() {
-    if (closeButton)
-        closeButton->onClick.Subscribe([self = Platform::Ref<EndGameUI>(*this)] {
-            if (self) self->CloseEndGameUI();
-        });
-}
-
 void EndGameUI::CloseEndGameUI() {
     Platform::Engine& app = engine();
     ShowObject(playerInfoContainer, false);
@@ -488,7 +482,7 @@ void EndGameUI::CloseEndGameUI() {
     if (chestRewardGroup) chestRewardGroup->SetAlpha(0);
     if (goldRewardGroup) goldRewardGroup->SetAlpha(0);
     ShowObject(closeButtonGroup, false);
-    if (gamePlayUI) gamePlayUI->MoveEmoteContainerToGameplayZone();
+    if (gamePlayUI) gamePlayUI->emotes->MoveEmoteContainerToGameplayZone();
     if (ChallengeProgressUI::shared(app).pendingOneTimeReward) {
         if (TutorialUI* tutorial = TutorialUI::instance(app))
             if (tutorial->clickBlock) tutorial->clickBlock->SetActive(true);

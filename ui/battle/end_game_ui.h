@@ -99,9 +99,6 @@ public:
     WinState shownOutcome = WinState::Win;
     std::vector<Step> timeline;
 
-protected:
-    void OnCreate() override;
-
 private:
     using Builder = Toolkit::Timeline;
     void FillBanner(const SharedDataDefinitions::PlayerProfile* profile, Platform::Text* name, Platform::Text* clan,

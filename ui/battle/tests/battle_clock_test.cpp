@@ -24,6 +24,7 @@
 #include "ui/battle/card_ui.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/gameplay_timer_ui.h"
 
@@ -358,7 +359,7 @@ TEST_F(ClockTest, TheDisplayDrawsFromABattlesSetUpUntilTheReturnToTheMenu) {
     EXPECT_GT(inBattle.shown, 20);
     EXPECT_TRUE(inBattle.clock);
     EXPECT_TRUE(inBattle.frameRate);
-    const auto card = hud->cardDisplays[1]->uiTrans->WorldCorners();
+    const auto card = hud->hand->cardDisplays[1]->uiTrans->WorldCorners();
     EXPECT_NEAR((card[0].x + card[2].x) / 2, 540.0f, 1.0f);
     // The battle over and its end screen up, then back to the menu: nothing again, end screen and
     // all, although the clock stays shown for the next battle.
