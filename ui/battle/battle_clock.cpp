@@ -105,7 +105,7 @@ Platform::Routine BattleClock::CheckGameTime() {
     bool first = true;
     for (;;) {
         if (!first && !(hub && hub->context)) co_return;
-        if (hub && hub->endGameUI && hub->endGameUI->ActiveInHierarchy()) co_return;
+        if (hub && hub->endOfBattle->endGameUI && hub->endOfBattle->endGameUI->ActiveInHierarchy()) co_return;
         Tick(first);
         first = false;
         co_await Platform::WaitSeconds(1.0f);
@@ -381,10 +381,10 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
         gameTime->object().SetActive(true);
         gameTime->SetText(LengthText(length / 60, length % 60));
     }
-    ClockShow(display.endGameUI, true);
+    ClockShow(display.endOfBattle->endGameUI, true);
     engine().log().Info("**Showing End Game UI: " + ClockSecondsText(engine().time().Now()));
-    if (display.endGameUI)
-        if (EndGameUI* screen = display.endGameUI->Find<EndGameUI>())
+    if (display.endOfBattle->endGameUI)
+        if (EndGameUI* screen = display.endOfBattle->endGameUI->Find<EndGameUI>())
             screen->Initialize(&display, context, display.playerId, outcome, rewardPayload);
 }
 

@@ -119,7 +119,7 @@ void EmoteStaging::OnEmoteSelectionPress() {
         UnstageEmoteUI();
         return;
     }
-    if (!hub->EndGameShown()) {
+    if (!hub->endOfBattle->EndGameShown()) {
         StageEmoteUI();
         return;
     }
@@ -150,8 +150,8 @@ void EmoteStaging::StageEmoteUI() {
     if (emoteButtonCanvas)
         emoteFadeTween = TweenAlpha(Platform::Tweens::Of(engine()), *emoteButtonCanvas, 1.0f, unitButtonTweenDuration)
                              .SetEase(unitButtonTweenEase);
-    if (hub->endGameUI)
-        if (EndGameUI* screen = hub->endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, true);
+    if (hub->endOfBattle->endGameUI)
+        if (EndGameUI* screen = hub->endOfBattle->endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, true);
 }
 
 void EmoteStaging::UnstageEmoteUI() {
@@ -167,9 +167,9 @@ void EmoteStaging::UnstageEmoteUI() {
     if (emoteButtonCanvas)
         emoteFadeTween = TweenAlpha(Platform::Tweens::Of(engine()), *emoteButtonCanvas, 0.0f, unitButtonTweenDuration)
                              .SetEase(unitButtonTweenEase);
-    if (hub->endGameUI)
-        if (EndGameUI* screen = hub->endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, false);
-    if (hub->EndGameShown()) TweenLoadEmotesButtonDown(nullptr);
+    if (hub->endOfBattle->endGameUI)
+        if (EndGameUI* screen = hub->endOfBattle->endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, false);
+    if (hub->endOfBattle->EndGameShown()) TweenLoadEmotesButtonDown(nullptr);
 }
 
 void EmoteStaging::moveEmoteContainerUp() {

@@ -16,6 +16,7 @@
 #include "rules/json/record.h"
 #include "ui/battle/emote_staging.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/toolkit/placed_copy.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -502,7 +503,30 @@ void EndGameUI::CloseEndGameUI() {
 }
 
 void EndGameUI::ExitBattle() {
-    if (gamePlayUI) gamePlayUI->RestartGameClick();
+    if (gamePlayUI) gamePlayUI->endOfBattle->RestartGameClick();
+}
+
+// ----- the end of the battle, the hub's part -----
+
+void EndOfBattle::MakeEndScreen() {
+    // A new end screen for each battle, under the root at its place among the layers.
+    if (endGameUI) engine().Destroy(endGameUI);
+    endGameUI = {};
+    if (endGameUITemplate && hub->mainRect) {
+        // Made in place: its elements anchored to the root's edges (the close button at the
+        // bottom, the rows below the middle) land where the template puts them.
+        Platform::GameObject& screen = Toolkit::InstantiateUnder(engine(), endGameUITemplate, hub->mainRect->transform());
+        screen.transform().SetLocalScale({1, 1, 1});
+        screen.transform().SetSiblingIndex(2);
+        endGameUI = screen;
+    }
+}
+
+bool EndOfBattle::EndGameShown() const { return endGameUI && endGameUI->ActiveSelf(); }
+
+void EndOfBattle::RestartGameClick() {
+    hub->ResetEndGame();
+    if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) coordinator->LeaveBattle();
 }
 
 }  // namespace Quarrystone::Drovn::Game

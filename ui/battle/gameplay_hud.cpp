@@ -27,6 +27,7 @@
 #include "ui/battle/card_ui.h"
 #include "ui/battle/emote_staging.h"
 #include "ui/battle/emote_ui.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/battle/opponent_card_ui.h"
 #include "ui/battle/hand_cards.h"
 #include "ui/battle/hud_flights.h"
@@ -36,7 +37,6 @@
 #include "ui/battle/rune_hub.h"
 #include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/spawn_unit_button.h"
-#include "ui/toolkit/placed_copy.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -75,17 +75,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     if (!(tutorial && tutorial->delayCardUI)) hand->UpdateCardUI();
     units->InitializeSpawnButtons();
     mana->BindBattle();
-    // A new end screen for each battle, under the root at its place among the layers.
-    if (endGameUI) engine().Destroy(endGameUI);
-    endGameUI = {};
-    if (endGameUITemplate && mainRect) {
-        // Made in place: its elements anchored to the root's edges (the close button at the
-        // bottom, the rows below the middle) land where the template puts them.
-        Platform::GameObject& screen = Toolkit::InstantiateUnder(engine(), endGameUITemplate, mainRect->transform());
-        screen.transform().SetLocalScale({1, 1, 1});
-        screen.transform().SetSiblingIndex(2);
-        endGameUI = screen;
-    }
+    endOfBattle->MakeEndScreen();
     ResetEndGame();
     RefreshInputIcons();
 
@@ -228,15 +218,8 @@ void GameplayHud::EndGame(GameSimulationContext* simContext, bool won, float gam
     if (battleClock) battleClock->EndGame(simContext, won, gameLength, rewardPayload);
 }
 
-bool GameplayHud::EndGameShown() const { return HudShown(endGameUI); }
-
-void GameplayHud::RestartGameClick() {
-    ResetEndGame();
-    if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) coordinator->LeaveBattle();
-}
-
 void GameplayHud::ResetEndGame() {
-    HudShow(endGameUI, false);
+    HudShow(endOfBattle->endGameUI, false);
     HudShow(errorPanel, false);
 }
 

@@ -29,6 +29,7 @@ namespace Quarrystone::Drovn::Game {
 class BattleRunePanels;
 class BuildingStateUI;
 class EmoteStaging;
+class EndOfBattle;
 class HandCards;
 class HudFlights;
 class ManaDisplay;
@@ -59,15 +60,11 @@ public:
     void ShowEmote(bool fromYou, int32_t emoteIndex) override;
     void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
-    // The end-of-battle screen is up (EndGame showed it, the next battle's set-up hides it).
-    bool EndGameShown() const;
     // Whether the display's canvas draws (and takes hits): from a battle's set-up until the
     // return to the menu; off from the start, so that nothing of it shows over the menu.
     void ShowDisplay(bool shown);
 
-    // ----- the clock, the gates and the end of the battle (battle_clock.*, end_game_ui.*) -----
-    // Leaves the battle (the end screen's exit).
-    void RestartGameClick();
+    // ----- the clock and the gates (battle_clock.*), the end screen and the bad-state panel -----
     // Hides the end screen and the bad-state panel.
     void ResetEndGame();
     void StartTimerBlinking();
@@ -118,6 +115,7 @@ public:
     Platform::Ref<EmoteStaging> emotes;
     Platform::Ref<BattleRunePanels> runes;
     Platform::Ref<OpponentPlays> opponentPlays;
+    Platform::Ref<EndOfBattle> endOfBattle;
 
     // ----- the scene's references (the template sets them) -----
     Platform::Ref<Platform::RectTransform> mainRect;
@@ -126,10 +124,6 @@ public:
     Platform::Ref<Platform::Text> errorText;
     Platform::Ref<Platform::Text> fpsText;
     Platform::Ref<BattleClock> battleClock;
-    // The end screen: its template, and the object of the copy made for the battle (it carries an
-    // EndGameUI).
-    Platform::Prefab endGameUITemplate;
-    Platform::Ref<Platform::GameObject> endGameUI;
     Platform::Ref<Platform::GameObject> surrenderButton;
     // The surrender button's group alpha while it takes no press: a disabled button looks disabled.
     float surrenderDisabledAlpha = 0.4f;

@@ -14,6 +14,7 @@
 #include "ui/battle/emote_staging.h"
 #include "ui/battle/emote_template.h"
 #include "ui/battle/end_game_template.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/battle/hand_cards.h"
@@ -418,16 +419,16 @@ Node Gameplay(const GameplayLayout& l) {
             .Bind(&H::opponentPlays)
             .BindAbove(&OpponentPlays::hub)
             .Configure<OpponentPlays>([](OpponentPlays& opponent) { opponent.opponentCardTemplate = OpponentCardTemplate(); })
+            .With<EndOfBattle>()
+            .Bind(&H::endOfBattle)
+            .BindAbove(&EndOfBattle::hub)
+            .Configure<EndOfBattle>([](EndOfBattle& end) { end.endGameUITemplate = EndGameTemplate(); })
             .With<EmoteStaging>()
             .Bind(&H::emotes)
             .BindAbove(&EmoteStaging::hub)
             .Configure<EmoteStaging>([](EmoteStaging& emotes) {
                 emotes.emoteTemplate = EmoteTemplate();
                 emotes.emoteButtonTemplate = EmoteButtonTemplate();
-            })
-            .Configure<GameplayHud>([](GameplayHud& hud) {
-                // The end screen.
-                hud.endGameUITemplate = EndGameTemplate();
             })
             .Children(std::move(children)));
 }

@@ -146,7 +146,7 @@ TEST(ClientToolTest, EveryBundledCardHasAFaceAndEverySoundTheBattleDisplayPlaysI
     for (const std::string& music : {look.mainMenuMusic, look.inGameMusic, look.victoryMusic, look.defeatMusic, look.victoryCheer})
         bundled.push_back(music);
     Game::GameplayHud& hud = *engine.Instantiate(Game::GameplayTemplate()).Find<Game::GameplayHud>();
-    Game::EndGameUI& end = *engine.Instantiate(hud.endGameUITemplate).Find<Game::EndGameUI>();
+    Game::EndGameUI& end = *engine.Instantiate(hud.endOfBattle->endGameUITemplate).Find<Game::EndGameUI>();
     std::vector<std::string> played = {hud.hand->playCardSfx, hud.hand->stageCardSfx, hud.hand->unstageCardSfx, hud.hand->discardCardSfx,
                                        hud.hand->drawCardSfx, hud.units->unitSpawnSuccessSfx, hud.units->unitSpawnFailedSfx,
                                        hud.battleClock->gatesSfx, end.endGameSound, end.towerShieldBlueSound,

@@ -176,7 +176,7 @@ Game::GameplayHud* HudOf(Platform::Engine& engine) {
 // The end screen of the battle, once it is up.
 Game::EndGameUI* EndScreenOf(Platform::Engine& engine) {
     Game::GameplayHud* hud = HudOf(engine);
-    return hud && hud->EndGameShown() ? hud->endGameUI->Find<Game::EndGameUI>() : nullptr;
+    return hud && hud->endOfBattle->EndGameShown() ? hud->endOfBattle->endGameUI->Find<Game::EndGameUI>() : nullptr;
 }
 
 // The end screen's close button, once its sequence has shown it whole.
@@ -301,7 +301,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
               {.until =
                    [&](Testing::ClientFrame& f) {
                        Game::GameSimulationContext* context = contextOf(f);
-                       return context && context->score.gameComplete && HudOf(f.engine())->EndGameShown();
+                       return context && context->score.gameComplete && HudOf(f.engine())->endOfBattle->EndGameShown();
                    },
                .atMost = Testing::kBattleFrames})
         // The end screen's close button, once its sequence has shown it.
@@ -396,7 +396,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
                      [&](Testing::ClientFrame& f) {
                          player.Step(f);
                          Game::GameplayHud* hud = f.hud();
-                         if (hud && hud->EndGameShown() && f.battle()) ++framesShown;
+                         if (hud && hud->endOfBattle->EndGameShown() && f.battle()) ++framesShown;
                          return framesShown == 200;
                      },
                  .atMost = Testing::kBattleFrames},
@@ -466,7 +466,7 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
                        [&](Testing::ClientFrame& f) {
                            Game::GameSimulationContext* context = contextOf(f);
                            Game::GameplayHud* hud = HudOf(f.engine());
-                           return context && context->score.gameComplete && hud && hud->EndGameShown();
+                           return context && context->score.gameComplete && hud && hud->endOfBattle->EndGameShown();
                        },
                    .atMost = Testing::kBattleFrames})
             // The end screen stays until its close button is clicked: a moment on it first.

@@ -258,7 +258,7 @@ TEST_F(EmoteBattleTest, TheEndScreenTakesThePanelAndItsFirstPressRaisesTheLoadBu
     ASSERT_TRUE(Start());
     hud->EndGame(context(), true, 30.0f, nullptr);
     eng.Step();
-    ASSERT_TRUE(hud->EndGameShown());
+    ASSERT_TRUE(hud->endOfBattle->EndGameShown());
     ASSERT_TRUE(hud->emotes->EmotesOnEndScreen());
     for (const auto* part : {&hud->emotes->selfEmoteOrigin, &hud->emotes->emoteButtonContainer, &hud->emotes->enemyEmoteOrigin}) {
         const Platform::Canvas* canvas = (*part)->object().Find<Platform::Canvas>();
@@ -275,7 +275,7 @@ TEST_F(EmoteBattleTest, TheEndScreenTakesThePanelAndItsFirstPressRaisesTheLoadBu
     eng.Step(2);   // 0.1 s
     EXPECT_NEAR(hud->emotes->loadEmotesButton->anchoredPosition().y, 0.0f, 0.01f);
     EXPECT_TRUE(hud->emotes->emoteButtonGrid->ActiveSelf());
-    EndGameUI* screen = hud->endGameUI->Find<EndGameUI>();
+    EndGameUI* screen = hud->endOfBattle->endGameUI->Find<EndGameUI>();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->emoteDimmer->ActiveSelf());
     hud->emotes->OnEmoteSelectionPress();   // closing lowers it again, over /2.5 of its duration
@@ -521,7 +521,7 @@ TEST_F(ReplayEmotesTest, AReplayHidesThePickerSendsNothingAndKeepsThePanelOffThe
 
     hud->EndGame(&context, true, 1.0f, nullptr);
     eng.Step();
-    ASSERT_TRUE(hud->EndGameShown());
+    ASSERT_TRUE(hud->endOfBattle->EndGameShown());
     EXPECT_FALSE(hud->emotes->EmotesOnEndScreen());
 }
 

@@ -22,6 +22,7 @@
 #include "presentation/headless/call_log.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/battle/hand_cards.h"
 #include "ui/battle/rune_hub.h"
 #include "ui/battle/placement_zone.h"
@@ -373,7 +374,7 @@ TEST_P(HudSetUpTest, TheSetUpRunsItsStepsInOrderInARealTrainerBattle) {
         EXPECT_EQ(hud->hand->cardDisplays[slot]->cardId, delayCardUI ? 0 : dealer.GetCardInSlot(0, slot)) << slot;
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(hud->units->spawnButtons[slot]->unitId, dealer.GetUnitInSlot(0, slot));
     EXPECT_EQ(trainer->gameUI, static_cast<IGameUI*>(hud));
-    EXPECT_FALSE(hud->EndGameShown());
+    EXPECT_FALSE(hud->endOfBattle->EndGameShown());
     EXPECT_FALSE(hud->errorPanel->ActiveSelf());
     EXPECT_TRUE(hud->inGameDisabler->ActiveSelf());
     EXPECT_EQ(hud->runes->lastRuneFramePlayer, std::numeric_limits<int64_t>::max());
