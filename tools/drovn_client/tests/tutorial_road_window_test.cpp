@@ -138,6 +138,9 @@ public:
         if (step != 9 && step != 41) return;
         // Free play: the buttons a tip lights up, when they can be paid; and with the mana full,
         // the drovn unit the tips ask for first (the tank of button 3), as no mana is left unspent.
+        // The tips alone do not win: they fall silent while both kinds of unit are on the field and
+        // one is on screen, and the bot deploys whenever it has fewer units than the player, so a
+        // player who only answered tips would hold the field forever with full mana.
         const float mana = battle.battleServices.manaManager->GetPlayerManaFloat(0);
         const auto affordable = [&](const Game::SpawnUnitButton& button) {
             return mana > static_cast<float>(battle.battleServices.cardFactory->GetCardManaCost(button.unitId, 0));
@@ -183,8 +186,6 @@ TEST(TutorialRoadWindowTest, ANewPlayerPlaysTheWholeTutorialToTheFirstRankedBatt
     const json meta = json::parse(rules.metaText);
     Testing::AnswerStartUp(server);
     Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
-    // The server's clock is the wall clock: the chests' countdowns run on it.
-    server.Standing("player/S1/ping", Answer::Json({{"ServerDateTime", UtcIn(0)}}));
 
     // A new device's player: the starting cards (copies to spare, gold for the upgrades), the
     // spell deck with two empty places for the tours' new cards.
@@ -212,8 +213,21 @@ TEST(TutorialRoadWindowTest, ANewPlayerPlaysTheWholeTutorialToTheFirstRankedBatt
     TempFolder data;
     Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 11));
     client.options().frameLimit = 40000;
+    // The server's clock is the wall clock, and it runs: each ping answers the time it is asked at
+    // (to the second, as the server writes times). The client's clock of the server's time starts
+    // again from every ping's answer, so a time fixed at the start would pull it back every 30 s and
+    // a chest unlocking late in that span would never open.
+    std::string serverTime;
+    client.EachFrame([&](Testing::ClientFrame&) {
+        if (std::string now = UtcIn(0); now != serverTime) {
+            serverTime = std::move(now);
+            server.Standing("player/S1/ping", Answer::Json({{"ServerDateTime", serverTime}}));
+        }
+    });
     TutorialBattlePlayer firstBattle, secondBattle;
+    // The tutorial's steps in the order reached, each with the frame it was reached at.
     std::vector<int32_t> steps;
+    std::string seen;
     std::vector<bool> battlesWon;
     int settle = 0, nameStage = 0, untilTap = 0;
     bool firstUnlockAnswered = false, secondUnlockAnswered = false, ended = false;
@@ -228,6 +242,7 @@ TEST(TutorialRoadWindowTest, ANewPlayerPlaysTheWholeTutorialToTheFirstRankedBatt
                  const int32_t step = d->completedTutorialActions;
                  if (steps.empty() || steps.back() != step) {
                      steps.push_back(step);
+                     seen += std::to_string(step) + "@" + std::to_string(client.frames()) + " ";
                      settle = 0;
                  }
                  if (!server.RequestsTo("player/S1/joinbattle/0").empty()) {
@@ -282,12 +297,11 @@ TEST(TutorialRoadWindowTest, ANewPlayerPlaysTheWholeTutorialToTheFirstRankedBatt
          .atMost = 39000},
         [](Testing::ClientFrame& f) { f.Quit(); });
     const int code = client.Run();
-    ASSERT_EQ(code, kClientExitRun) << client.err();
-    EXPECT_TRUE(client.Finished()) << client.Report();
-    std::string seen;
-    for (int32_t s : steps) seen += std::to_string(s) + " ";
-    EXPECT_TRUE(ended) << "steps: " << seen;
-    EXPECT_EQ(battlesWon, (std::vector<bool>{true, true})) << "steps: " << seen;
+    seen = "steps (at frames): " + seen;
+    ASSERT_EQ(code, kClientExitRun) << seen << "\n" << client.err();
+    EXPECT_TRUE(client.Finished()) << seen << "\n" << client.Report();
+    EXPECT_TRUE(ended) << seen;
+    EXPECT_EQ(battlesWon, (std::vector<bool>{true, true})) << seen;
     EXPECT_GT(firstBattle.drags, 0);
     EXPECT_GT(firstBattle.tipDeployments, 0);
     EXPECT_GT(secondBattle.tipDeployments, 0);
@@ -307,7 +321,7 @@ TEST(TutorialRoadWindowTest, ANewPlayerPlaysTheWholeTutorialToTheFirstRankedBatt
                              "player/S1/swapcard/0/1/77/2", "player/S1/settutorial/2/35", "player/S1/settutorial/4/42",
                              "player/S1/tutorialtwochest/", "player/S1/openchest/0/True", "purchasedailydeal/S1/2/False/5",
                              "player/S1/swapcard/0/1/79/6", "player/S1/setnamev2", "player/S1/settutorial/0/200"})
-        EXPECT_EQ(server.RequestsTo(path).size(), 1u) << path << "; steps: " << seen;
+        EXPECT_EQ(server.RequestsTo(path).size(), 1u) << path << "; " << seen;
 }
 
 }  // namespace
