@@ -17,6 +17,8 @@
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/placement_zone.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/timeline.h"
@@ -68,19 +70,19 @@ DrovnCameraControl* ScriptCamera(TutorialDriver& d) {
 
 SpawnUnitButton* ScriptButton(TutorialDriver& d, int32_t slot) {
     GameplayHud* hud = ScriptHud(d);
-    if (!hud || slot < 0 || static_cast<size_t>(slot) >= hud->spawnButtons.size()) return nullptr;
-    return hud->spawnButtons[static_cast<size_t>(slot)].get();
+    if (!hud || slot < 0 || static_cast<size_t>(slot) >= hud->units->spawnButtons.size()) return nullptr;
+    return hud->units->spawnButtons[static_cast<size_t>(slot)].get();
 }
 
 CardUI* ScriptCard(TutorialDriver& d, int32_t slot) {
     GameplayHud* hud = ScriptHud(d);
-    if (!hud || slot < 0 || static_cast<size_t>(slot) >= hud->cardDisplays.size()) return nullptr;
-    return hud->cardDisplays[static_cast<size_t>(slot)].get();
+    if (!hud || slot < 0 || static_cast<size_t>(slot) >= hud->hand->cardDisplays.size()) return nullptr;
+    return hud->hand->cardDisplays[static_cast<size_t>(slot)].get();
 }
 
 void ScriptButtonsInteractable(TutorialDriver& d, bool interactable) {
     if (GameplayHud* hud = ScriptHud(d))
-        for (const Platform::Ref<SpawnUnitButton>& button : hud->spawnButtons)
+        for (const Platform::Ref<SpawnUnitButton>& button : hud->units->spawnButtons)
             if (button) button->SetButtonInteractability(interactable);
 }
 
@@ -90,7 +92,7 @@ void ScriptButtonInteractable(TutorialDriver& d, int32_t slot, bool interactable
 
 void ScriptCardsInteractable(TutorialDriver& d, bool interactable) {
     if (GameplayHud* hud = ScriptHud(d))
-        for (const Platform::Ref<CardUI>& card : hud->cardDisplays)
+        for (const Platform::Ref<CardUI>& card : hud->hand->cardDisplays)
             if (card) card->interactable = interactable;
 }
 
@@ -164,11 +166,11 @@ void ScriptResume(TutorialDriver& d) {
 
 void ScriptSlideBarUp(TutorialDriver& d) {
     GameplayHud* hud = ScriptHud(d);
-    if (!hud || !hud->spawnButtonScroll) return;
-    Toolkit::TweenAnchoredY(Platform::Tweens::Of(d.engine()), *hud->spawnButtonScroll, 0.0f, ScriptBarSlideSeconds)
+    if (!hud || !hud->units->spawnButtonScroll) return;
+    Toolkit::TweenAnchoredY(Platform::Tweens::Of(d.engine()), *hud->units->spawnButtonScroll, 0.0f, ScriptBarSlideSeconds)
         .SetEase(Platform::Ease::OutCubic)
         .SetUnscaled()
-        .SetTarget(hud->spawnButtonScroll->object());
+        .SetTarget(hud->units->spawnButtonScroll->object());
 }
 
 // After `delay` s of game time and once the next deployment of `slot` is affordable: `then`.
@@ -190,9 +192,9 @@ void ScriptShowHand(TutorialDriver& d, int32_t slot) {
     ScriptTimeScale(d, 0.0f);
     d.delayCardUI = false;
     if (GameplayHud* hud = ScriptHud(d)) {
-        for (const Platform::Ref<CardUI>& card : hud->cardDisplays)
+        for (const Platform::Ref<CardUI>& card : hud->hand->cardDisplays)
             if (card) card->object().SetActive(true);
-        hud->UpdateCardUI();
+        hud->hand->UpdateCardUI();
     }
     ScriptCardsInteractable(d, false);
     if (CardUI* card = ScriptCard(d, slot)) d.SpawnPointerDelayed(card->object(), 1.0f);
@@ -487,9 +489,9 @@ void SecondOpening(TutorialDriver& d) {
 void CapturePointTour(TutorialDriver& d) {
     ScriptScrolling(d, false);
     if (GameplayHud* hud = ScriptHud(d)) {
-        hud->UpdatePlayableZone(false, false);
-        if (hud->playableZoneObject) hud->playableZoneObject->SetActive(true);
-        if (hud->playableZone) hud->playableZone->TurnOnZoneRestriction();
+        hud->placement->UpdatePlayableZone(false, false);
+        if (hud->placement->playableZoneObject) hud->placement->playableZoneObject->SetActive(true);
+        if (hud->placement->playableZone) hud->placement->playableZone->TurnOnZoneRestriction();
     }
     d.ShowPlayfieldChanged();
     d.SetLabel("CapturePointTipOne", ScriptRecruitAt);

@@ -14,6 +14,9 @@
 #include "rules/battle_ruleset.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/hud_flights.h"
+#include "ui/battle/rune_hub.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_parts.h"
@@ -99,7 +102,7 @@ Platform::Routine BattleClock::CheckGameTime() {
     bool first = true;
     for (;;) {
         if (!first && !(hub && hub->context)) co_return;
-        if (hub && hub->endGameUI && hub->endGameUI->ActiveInHierarchy()) co_return;
+        if (hub && hub->endOfBattle->endGameUI && hub->endOfBattle->endGameUI->ActiveInHierarchy()) co_return;
         Tick(first);
         first = false;
         co_await Platform::WaitSeconds(1.0f);
@@ -155,7 +158,7 @@ void BattleClock::UpdateRuneDisplays(float t) {
     const auto step = [&](Platform::Ref<RuneDisplay>& rune, bool isPlayer, bool& fadeStarted) {
         if (!rune) return;
         if (rune->IsActivated()) {
-            if (display.RuneActive(isPlayer)) {
+            if (display.runes->RuneActive(isPlayer)) {
                 if (static_cast<float>(remainingSeconds(isPlayer ? local : 1 - local)) <= runeBenefitTimeoutDuration &&
                     !fadeStarted) {
                     rune->StartTimeoutFade(runeBenefitTimeoutDuration, false);
@@ -171,15 +174,15 @@ void BattleClock::UpdateRuneDisplays(float t) {
             fadeStarted = true;
         }
     };
-    step(playerRune, true, display.playingPlayerRuneTimeout);
-    step(opponentRune, false, display.playingOpponentRuneTimeout);
+    step(playerRune, true, display.runes->playingPlayerRuneTimeout);
+    step(opponentRune, false, display.runes->playingOpponentRuneTimeout);
 
     if (t < static_cast<float>(match.StartRunePlayableTime / 1000) || t > windowEnd) {
         for (auto* rune : {&playerRune, &opponentRune})
             if (active(*rune) && !(*rune)->IsActivated()) (*rune)->Disable();
     } else {
         const auto enter = [&](Platform::Ref<RuneDisplay>& rune, bool isPlayer) {
-            if (!rune || active(rune) || !display.RuneAvailable(isPlayer)) return;
+            if (!rune || active(rune) || !display.runes->RuneAvailable(isPlayer)) return;
             rune->object().SetActive(true);
             rune->ShowRuneEntrance();
         };
@@ -354,12 +357,12 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
     if (!hub) return;
     GameplayHud& display = *hub;
     // The castle's damage flash goes fully transparent.
-    if (display.castleDamageFrame) display.castleDamageFrame->color.a = 0.0f;
+    if (display.flights->castleDamageFrame) display.flights->castleDamageFrame->color.a = 0.0f;
     Toolkit::Show(display.inGameDisabler, false);
     // The trainer's exit menu goes with the rest of the battle's controls: the end screen covers
     // the display, and its own close button leaves the battle.
     if (TrainerControlUI* controls = TrainerControlUI::instance(engine())) controls->DisableTrainerControls();
-    display.DisplayedCardIndex = -1;
+    display.hand->DisplayedCardIndex = -1;
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayVictoryCheer();
     EndGameUI::WinState outcome = won ? EndGameUI::WinState::Win : EndGameUI::WinState::Loss;
     if (context && context->score.winner == SDD::WinningPlayer::Draw) outcome = EndGameUI::WinState::Draw;
@@ -369,10 +372,10 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
         gameTime->object().SetActive(true);
         gameTime->SetText(LengthText(length / 60, length % 60));
     }
-    Toolkit::Show(display.endGameUI, true);
+    Toolkit::Show(display.endOfBattle->endGameUI, true);
     engine().log().Info("**Showing End Game UI: " + ClockSecondsText(engine().time().Now()));
-    if (display.endGameUI)
-        if (EndGameUI* screen = display.endGameUI->Find<EndGameUI>())
+    if (display.endOfBattle->endGameUI)
+        if (EndGameUI* screen = display.endOfBattle->endGameUI->Find<EndGameUI>())
             screen->Initialize(&display, context, display.playerId, outcome, rewardPayload);
 }
 

@@ -161,6 +161,7 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                      .Size({l.closeWidth, l.closeHeight})
                      .Image(l.closeColor)
                      .Button()
+                     .OnClick(&S::CloseEndGameUI)
                      .Group(0, true, true)
                      .Active(false)
                      .Bind(&S::closeButtonGroup)

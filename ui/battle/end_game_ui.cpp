@@ -13,7 +13,9 @@
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/toolkit/placed_copy.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_parts.h"
@@ -316,9 +318,9 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     // The emote panel comes along onto the screen (not in a replay, where there is none).
     GameCoordinator* running = GameCoordinator::instance(app);
     const bool replay = running && dynamic_cast<ReplayGameCoordinator*>(running) != nullptr;
-    if (gamePlayUI && !replay && !gamePlayUI->EmotesOnEndScreen()) gamePlayUI->MoveEmoteContainerToEndgame();
+    if (gamePlayUI && !replay && !gamePlayUI->emotes->EmotesOnEndScreen()) gamePlayUI->emotes->MoveEmoteContainerToEndgame();
     if (gamePlayUI && emoteDimmer)
-        emoteDimmer->SetActive(gamePlayUI->emoteButtonGrid && gamePlayUI->emoteButtonGrid->ActiveInHierarchy());
+        emoteDimmer->SetActive(gamePlayUI->emotes->emoteButtonGrid && gamePlayUI->emotes->emoteButtonGrid->ActiveInHierarchy());
     ChallengeProgressUI::Shared& challenges = ChallengeProgressUI::shared(app);
     challenges.pendingOneTimeReward.reset();
     if (reward.ChallengeRewards) {
@@ -468,13 +470,6 @@ Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* t
 
 // ----- closing -----
 
-void EndGameUI::OnCreate() {
-    if (closeButton)
-        closeButton->onClick.Subscribe([self = Platform::Ref<EndGameUI>(*this)] {
-            if (self) self->CloseEndGameUI();
-        });
-}
-
 void EndGameUI::CloseEndGameUI() {
     Platform::Engine& app = engine();
     ShowObject(playerInfoContainer, false);
@@ -484,7 +479,7 @@ void EndGameUI::CloseEndGameUI() {
     if (chestRewardGroup) chestRewardGroup->SetAlpha(0);
     if (goldRewardGroup) goldRewardGroup->SetAlpha(0);
     ShowObject(closeButtonGroup, false);
-    if (gamePlayUI) gamePlayUI->MoveEmoteContainerToGameplayZone();
+    if (gamePlayUI) gamePlayUI->emotes->MoveEmoteContainerToGameplayZone();
     if (ChallengeProgressUI::shared(app).pendingOneTimeReward) {
         if (TutorialUI* tutorial = TutorialUI::instance(app))
             if (tutorial->clickBlock) tutorial->clickBlock->SetActive(true);
@@ -504,7 +499,30 @@ void EndGameUI::CloseEndGameUI() {
 }
 
 void EndGameUI::ExitBattle() {
-    if (gamePlayUI) gamePlayUI->RestartGameClick();
+    if (gamePlayUI) gamePlayUI->endOfBattle->RestartGameClick();
+}
+
+// ----- the end of the battle, the hub's part -----
+
+void EndOfBattle::MakeEndScreen() {
+    // A new end screen for each battle, under the root at its place among the layers.
+    if (endGameUI) engine().Destroy(endGameUI);
+    endGameUI = {};
+    if (endGameUITemplate && hub->mainRect) {
+        // Made in place: its elements anchored to the root's edges (the close button at the
+        // bottom, the rows below the middle) land where the template puts them.
+        Platform::GameObject& screen = Toolkit::InstantiateUnder(engine(), endGameUITemplate, hub->mainRect->transform());
+        screen.transform().SetLocalScale({1, 1, 1});
+        screen.transform().SetSiblingIndex(2);
+        endGameUI = screen;
+    }
+}
+
+bool EndOfBattle::EndGameShown() const { return endGameUI && endGameUI->ActiveSelf(); }
+
+void EndOfBattle::RestartGameClick() {
+    hub->ResetEndGame();
+    if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) coordinator->LeaveBattle();
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -84,23 +84,23 @@ bool PlaceOverField(Platform::GameObject& effect, const Platform::RectTransform&
 
 }  // namespace
 
-void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
+void HudFlights::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
     if (TutorialUI::shared(engine()).activeTutorial == SDD::Tutorial::TutorialFirstMatch) return;
     const Platform::Prefab& prefab = isBlue ? medalBlueEffect : medalRedEffect;
     const Platform::Ref<Platform::RectTransform>& target = isBlue ? blueMedalTarget : redMedalTarget;
-    if (!prefab || !mainRect || !target) return;
-    Platform::GameObject& made = engine().Instantiate(prefab, &mainRect->transform(), false);
+    if (!prefab || !hub->mainRect || !target) return;
+    Platform::GameObject& made = engine().Instantiate(prefab, &hub->mainRect->transform(), false);
     made.transform().SetAsFirstSibling();
     made.transform().SetLocalScale(glm::vec3(1.0f));
     const Platform::Ref<Platform::GameObject> medal(made);
     MedalBunkerEffect* parts = made.FindInChildren<MedalBunkerEffect>(true);
-    if (!parts || !PlaceOverField(made, *mainRect, HudSupport::ViewOf(gameCamera), worldPosition)) {
+    if (!parts || !PlaceOverField(made, *hub->mainRect, HudSupport::ViewOf(hub->gameCamera), worldPosition)) {
         engine().Destroy(made);
         return;
     }
     Play(parts->primaryStartEffect);
 
-    const FlightFrame frame = FrameOf(*mainRect);
+    const FlightFrame frame = FrameOf(*hub->mainRect);
     const glm::vec2 from = frame.Of(made.transform().Position());
     const glm::vec2 to = frame.Of(target->transform().Position());
     const float duration = std::clamp(std::abs(from.y - to.y) / 5.0f, 0.75f, 1.7f);
@@ -148,12 +148,12 @@ void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
     StartRoutine(BringObjectToTop(medal, duration * 0.55f + 0.2f));
 }
 
-void GameplayHud::ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::Ref<Platform::RectTransform>& boostTarget) {
-    if (!manaBoostSmall || !mainRect || !boostTarget) return;
-    Platform::GameObject& made = engine().Instantiate(manaBoostSmall, &mainRect->transform(), false);
+void HudFlights::ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::Ref<Platform::RectTransform>& boostTarget) {
+    if (!manaBoostSmall || !hub->mainRect || !boostTarget) return;
+    Platform::GameObject& made = engine().Instantiate(manaBoostSmall, &hub->mainRect->transform(), false);
     made.transform().SetLocalScale(glm::vec3(1.0f));
     ManaBoostEffect* parts = made.FindInChildren<ManaBoostEffect>(true);
-    if (!parts || !PlaceOverField(made, *mainRect, HudSupport::ViewOf(gameCamera), worldPosition)) {
+    if (!parts || !PlaceOverField(made, *hub->mainRect, HudSupport::ViewOf(hub->gameCamera), worldPosition)) {
         engine().Destroy(made);
         return;
     }
@@ -161,7 +161,7 @@ void GameplayHud::ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::R
     // [0, 0.4) from the engine's generator: 24 random bits.
     const float delay =
         static_cast<float>(engine().random().Next() >> 40) * (0.4f / 16777216.0f) + 0.2f;
-    const FlightFrame frame = FrameOf(*mainRect);
+    const FlightFrame frame = FrameOf(*hub->mainRect);
     const glm::vec2 to = frame.Of(boostTarget->transform().Position());
     const Platform::Ref<Platform::GameObject> spark(made);
     const Platform::Ref<ManaBoostEffect> holder(*parts);
@@ -181,13 +181,13 @@ void GameplayHud::ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::R
         });
 }
 
-Platform::Routine GameplayHud::BringObjectToTop(Platform::Ref<Platform::GameObject> target, float secondsDelay) {
+Platform::Routine HudFlights::BringObjectToTop(Platform::Ref<Platform::GameObject> target, float secondsDelay) {
     co_await Platform::WaitSeconds(secondsDelay);
     if (target) target->transform().SetAsLastSibling();
 }
 
-void GameplayHud::CastleDamaged(int32_t damagedPlayerId) {
-    if (damagedPlayerId != playerId || !castleDamageFrame) return;
+void HudFlights::CastleDamaged(int32_t damagedPlayerId) {
+    if (damagedPlayerId != hub->playerId || !castleDamageFrame) return;
     castleDamageFrame->SetEnabled(true);
     if (castleDamageTween.IsActive() && castleDamageTween.IsPlaying()) {
         scheduleTweenRestart = true;
@@ -203,7 +203,7 @@ void GameplayHud::CastleDamaged(int32_t damagedPlayerId) {
         castleDamageTween = {};
         if (scheduleTweenRestart) {
             scheduleTweenRestart = false;
-            CastleDamaged(playerId);
+            CastleDamaged(hub->playerId);
         } else {
             castleDamageFrame->SetEnabled(false);
         }

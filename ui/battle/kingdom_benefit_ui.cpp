@@ -19,10 +19,6 @@ using Platform::Tweens;
 
 void KingdomBenefitUI::OnCreate() {
     foldOut_.waitInRealTime = false;
-    Platform::Ref<KingdomBenefitUI> self(*this);
-    if (toggleButton) toggleClick_ = toggleButton->onClick.SubscribeScoped([self] {
-        if (self) self->ToggleDisplay();
-    });
 }
 
 void KingdomBenefitUI::OnEnabled() {

@@ -14,6 +14,7 @@
 #include "platform/text/number_format.h"
 #include "presentation/battle_presentation.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/rune_hub.h"
 #include "ui/battle/hud_support.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/screen_animations.h"
@@ -87,13 +88,6 @@ void RuneActivationUI::OnCreate() {
         ShowUseButton(false);
         if (runeName && !showRuneName) runeName->object().SetActive(false);
     };
-    Platform::Ref<RuneActivationUI> self(*this);
-    if (toggleButton) toggleClick_ = toggleButton->onClick.SubscribeScoped([self] {
-        if (self) self->ToggleDisplay();
-    });
-    if (usePressButton) useClick_ = usePressButton->onClick.SubscribeScoped([self] {
-        if (self) self->OnUsePress();
-    });
 }
 
 void RuneActivationUI::OnEnabled() {
@@ -291,7 +285,7 @@ void RuneActivationUI::ShowUseButton(bool shown) {
 }
 
 void RuneActivationUI::OnUsePress() {
-    if (gameUI) gameUI->PlayRune();
+    if (gameUI) gameUI->runes->PlayRune();
     PlaySound(activationStartSound);
     if (selectionEffect) selectionEffect->Play();
     // The rune chosen for the next battle is used up, whatever came of the play.

@@ -68,6 +68,7 @@ Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool oppo
         description.Children(At("Use", textAnchor, textPivot, {-side * look.textInset, 0}, useSize)
                                  .Image(look.useColor)
                                  .Button()
+                                 .OnClick(&R::OnUsePress)
                                  .Active(false)
                                  .Bind(&R::usePressButton)
                                  .Bind(&R::useButton),
@@ -90,6 +91,7 @@ Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool oppo
     content.push_back(Centred("Disc", HudParts::Zero, glm::vec2{size * look.discShare})
                           .Image(opponents ? look.opponentDisc : look.localDisc)
                           .Button()
+                          .OnClick(&R::ToggleDisplay)
                           .Bind(&R::iconBackground)
                           .Bind(&R::toggleButton));
     content.push_back(Centred("Icon", HudParts::Zero, glm::vec2{look.iconSize})
@@ -227,6 +229,7 @@ Toolkit::Node KingdomBenefit(std::string name, const KingdomBenefitLook& look, b
                           .Image(look.icon)
                           .PreserveAspect()
                           .Button()
+                          .OnClick(&K::ToggleDisplay)
                           .Bind(&K::benefitIcon)
                           .Bind(&K::toggleButton));
 }
