@@ -19,11 +19,10 @@ Node DevDropdown(std::string name, const std::vector<std::string>& options, int 
                             .At({0, -look.itemHeight * static_cast<float>(i)}).Size({look.size.x, look.itemHeight})
                             .Image(look.item).Part(Role::DropdownItem).Children(DevLabel(options[i], look)));
     const float listHeight = look.itemHeight * static_cast<float>(options.size());
-    return 
-        Node(std::move(name)).Anchor(Toolkit::Anchor::TopLeft).At(at).Size(look.size).Image(look.back).Dropdown(options, value)
-            .Children(DevLabel("", look).Part(Role::DropdownCaption),
-                      Node("List").Active(false).Anchors({1, 1}, {1, 1}).Pivot({0, 1}).At({look.listGap, 0})
-                          .Size({look.size.x, listHeight}).Part(Role::DropdownList).Children(std::move(items)));
+    return Node(std::move(name)).Anchor(Toolkit::Anchor::TopLeft).At(at).Size(look.size).Image(look.back).Dropdown(options, value)
+        .Children(DevLabel("", look).Part(Role::DropdownCaption),
+                  Node("List").Active(false).Anchors({1, 1}, {1, 1}).Pivot({0, 1}).At({look.listGap, 0})
+                      .Size({look.size.x, listHeight}).Part(Role::DropdownList).Children(std::move(items)));
 }
 
 Node DevButton(std::string name, std::string label, glm::vec2 at, const DevControlLook& look) {

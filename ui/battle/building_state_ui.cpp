@@ -174,24 +174,23 @@ Node StripBlip(const BuildingStripLook& l, const char* name, float x, Platform::
 // A side's row: castle, fore tower and back tower from the left, the score at the right.
 Node StripRow(const BuildingStripLook& l, const char* name, float y, Platform::Color color,
               Platform::Ref<Platform::Image> B::*castle, Blips towers, Platform::Ref<Platform::Text> B::*score) {
-    return 
-        Node(name)
-            .Anchors(Anchor::TopLeft, Anchor::TopRight)
-            .Pivot(Anchor::Top)
-            .Size({0, l.rowHeight})
-            .At({0, y})
-            .Children(StripBlip(l, "Castle", l.castleX, color, Node("Fill").Bind(castle)),
-                      StripBlip(l, "ForeTower", l.foreTowerX, color, Node("Fill").Bind(towers, 1)),
-                      StripBlip(l, "BackTower", l.backTowerX, color, Node("Fill").Bind(towers, 0)),
-                      Node("Score")
-                          .Anchors(Anchor::Right, Anchor::Right)
-                          .Size(l.scoreSize)
-                          .At(l.scoreAt)
-                          .Text("0")
-                          .FontSize(l.scoreFontSize)
-                          .Align(Platform::TextAnchor::MiddleCenter)
-                          .Hits(false)
-                          .Bind(score));
+    return Node(name)
+        .Anchors(Anchor::TopLeft, Anchor::TopRight)
+        .Pivot(Anchor::Top)
+        .Size({0, l.rowHeight})
+        .At({0, y})
+        .Children(StripBlip(l, "Castle", l.castleX, color, Node("Fill").Bind(castle)),
+                  StripBlip(l, "ForeTower", l.foreTowerX, color, Node("Fill").Bind(towers, 1)),
+                  StripBlip(l, "BackTower", l.backTowerX, color, Node("Fill").Bind(towers, 0)),
+                  Node("Score")
+                      .Anchors(Anchor::Right, Anchor::Right)
+                      .Size(l.scoreSize)
+                      .At(l.scoreAt)
+                      .Text("0")
+                      .FontSize(l.scoreFontSize)
+                      .Align(Platform::TextAnchor::MiddleCenter)
+                      .Hits(false)
+                      .Bind(score));
 }
 
 }  // namespace

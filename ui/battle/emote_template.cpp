@@ -42,7 +42,7 @@ Prefab EmoteTemplate(EmoteLook l) {
 }
 
 Prefab EmoteButtonTemplate(EmoteLook l) {
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node("")
             .Size(l.buttonSize)
             .Image(l.buttonBack)
@@ -54,7 +54,7 @@ Prefab EmoteButtonTemplate(EmoteLook l) {
                           .Size(l.buttonPictureInset)
                           .Image()
                           .Hits(false)
-                          .Bind(&EmoteButton::sprite))));
+                          .Bind(&EmoteButton::sprite)));
 }
 
 Toolkit::Node EndgameEmotes() { return Node("EndgameEmotes").Stretch().Bind(&E::endgameEmoteContainer); }
@@ -83,25 +83,24 @@ Toolkit::Node GameplayEmotes(EmoteLook l) {
                       .Hits(false)
                       .Configure<RectTransform>([lineTurn](RectTransform& r) { r.object().transform().SetLocalRotation(lineTurn); })
                       .Bind(&E::muteLine));
-    return 
-        Node("GameplayEmotes")
-            .Stretch()
-            .Bind(&E::gameplayEmoteContainer)
-            .Children(At("SelfEmoteOrigin", Anchor::Bottom, Anchor::Center, l.selfOriginAt, Zero).Bind(&E::selfEmoteOrigin),
-                      At("EmoteButtonContainer", Anchor::BottomLeft, Anchor::BottomLeft, l.containerAt, l.containerSize)
-                          .Bind(&E::emoteButtonContainer)
-                          .Children(At("EmotePanel", Anchor::BottomLeft, Anchor::BottomLeft, Zero, l.panelSize)
-                                        .Group(0)
-                                        .Bind(&E::emoteContainerParent)
-                                        .Bind(&E::emoteButtonCanvas)
-                                        .Children(Node("EmoteGrid")
-                                                      .Stretch()
-                                                      .Image(l.grid)
-                                                      .Hits(false)
-                                                      .Grid(l.gridCell, l.gridSpacing, l.gridColumns)
-                                                      .Active(false)
-                                                      .Bind(&E::emoteButtonGrid)),
-                                    std::move(open), std::move(mute)));
+    return Node("GameplayEmotes")
+        .Stretch()
+        .Bind(&E::gameplayEmoteContainer)
+        .Children(At("SelfEmoteOrigin", Anchor::Bottom, Anchor::Center, l.selfOriginAt, Zero).Bind(&E::selfEmoteOrigin),
+                  At("EmoteButtonContainer", Anchor::BottomLeft, Anchor::BottomLeft, l.containerAt, l.containerSize)
+                      .Bind(&E::emoteButtonContainer)
+                      .Children(At("EmotePanel", Anchor::BottomLeft, Anchor::BottomLeft, Zero, l.panelSize)
+                                    .Group(0)
+                                    .Bind(&E::emoteContainerParent)
+                                    .Bind(&E::emoteButtonCanvas)
+                                    .Children(Node("EmoteGrid")
+                                                  .Stretch()
+                                                  .Image(l.grid)
+                                                  .Hits(false)
+                                                  .Grid(l.gridCell, l.gridSpacing, l.gridColumns)
+                                                  .Active(false)
+                                                  .Bind(&E::emoteButtonGrid)),
+                                std::move(open), std::move(mute)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -86,29 +86,28 @@ Node SpawnButton(const GameplayLayout& l, int i) {
                    .Configure<UIFlasher>([alpha = l.flashAlpha](UIFlasher& f) { f.targetAlpha = alpha; })
                    .Bind(member);
     };
-    return 
-        At("Spawn" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
-           {(static_cast<float>(i) - 1.5f) * l.buttonSpacing, 0}, {l.buttonSize, l.buttonSize})
-            .Image(l.spawnColor)
-            .Button()
-            .With<SpawnUnitButton>()
-            .OnClick(&SpawnUnitButton::SpawnOnButtonPress)
-            .Bind(&SpawnUnitButton::myButton)
-            .Bind(&SpawnUnitButton::portrait)
-            .Bind(&UnitButtons::spawnButtons)
-            .Children(Label("Cost", l.spawnCost).Bind(&SpawnUnitButton::manaCostText),
-                      Tint("Darken", l.spawnDarken).Active(false).Bind(&SpawnUnitButton::portraitDarken),
-                      At("ManaGlow", Anchor::Top, Anchor::Top, Zero, {l.buttonSize, l.spawnGlowHeight})
-                          .Image(l.manaGlowColor)
-                          .Hits(false)
-                          .Bind(&SpawnUnitButton::manaGlow),
-                      Node("Radial").Stretch().Children(
-                          Tint("Cooldown", l.spawnCooldown)
-                              .Fill(Image::FillMethod::Radial360, 0, 0)
-                              .Bind(&SpawnUnitButton::portraitCooldown)),
-                      flash("SuccessFlash", l.successFlash, &SpawnUnitButton::successFlash),
-                      flash("FailFlash", l.failFlash, &SpawnUnitButton::failFlash),
-                      Tint("TutorialHighlight", l.tutorialHighlight).Group(0).Bind(&SpawnUnitButton::tutorialHighlight));
+    return At("Spawn" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
+       {(static_cast<float>(i) - 1.5f) * l.buttonSpacing, 0}, {l.buttonSize, l.buttonSize})
+        .Image(l.spawnColor)
+        .Button()
+        .With<SpawnUnitButton>()
+        .OnClick(&SpawnUnitButton::SpawnOnButtonPress)
+        .Bind(&SpawnUnitButton::myButton)
+        .Bind(&SpawnUnitButton::portrait)
+        .Bind(&UnitButtons::spawnButtons)
+        .Children(Label("Cost", l.spawnCost).Bind(&SpawnUnitButton::manaCostText),
+                  Tint("Darken", l.spawnDarken).Active(false).Bind(&SpawnUnitButton::portraitDarken),
+                  At("ManaGlow", Anchor::Top, Anchor::Top, Zero, {l.buttonSize, l.spawnGlowHeight})
+                      .Image(l.manaGlowColor)
+                      .Hits(false)
+                      .Bind(&SpawnUnitButton::manaGlow),
+                  Node("Radial").Stretch().Children(
+                      Tint("Cooldown", l.spawnCooldown)
+                          .Fill(Image::FillMethod::Radial360, 0, 0)
+                          .Bind(&SpawnUnitButton::portraitCooldown)),
+                  flash("SuccessFlash", l.successFlash, &SpawnUnitButton::successFlash),
+                  flash("FailFlash", l.failFlash, &SpawnUnitButton::failFlash),
+                  Tint("TutorialHighlight", l.tutorialHighlight).Group(0).Bind(&SpawnUnitButton::tutorialHighlight));
 }
 
 // The mana bar above the hand, clear of a staged card, and beside and above it the count with the

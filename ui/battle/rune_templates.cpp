@@ -163,75 +163,73 @@ Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool oppo
                               .Bind(&R::timeoutArrows));
     }
 
-    return 
-        Node(std::move(name))
-            .Size(glm::vec2{size})
-            .With<RuneActivationUI>()
-            .Configure<RuneActivationUI>([look](RuneActivationUI& rune) {
-                rune.entranceEffect = Burst("EntranceEffect", look.entranceBurst);
-                rune.activationEffectTemplate = Burst("ActivationEffect", look.activationBurst);
-                rune.openTime = look.openTime;
-                rune.openDistance = look.openDistance;
-                rune.fadeTime = look.fadeTime;
-                rune.fadeDelay = look.fadeDelay;
-                rune.autoRetractDelay = look.autoRetractDelay;
-                rune.openEase = look.openEase;
-                rune.entranceDuration = look.entranceDuration;
-                rune.entranceStartScale = look.entranceStartScale;
-                rune.activateMoveOutDuration = look.activateMoveOutDuration;
-                rune.activateScale = look.activateScale;
-                rune.activateFade = look.activateFade;
-                rune.activatePunchScale = look.activatePunchScale;
-                rune.activatePunchDuration = look.activatePunchDuration;
-                rune.activatePauseDuration = look.activatePauseDuration;
-                rune.activateMoveInDuration = look.activateMoveInDuration;
-                rune.timeoutCycleDuration = look.timeoutCycleDuration;
-                rune.timeoutFadeTarget = look.timeoutFadeTarget;
-            })
-            .Children(Centred("Content", HudParts::Zero, glm::vec2{size})
-                          .Group()
-                          .Bind(&R::contentRoot)
-                          .Bind(&R::contentGroup)
-                          .Children(std::move(content)));
+    return Node(std::move(name))
+        .Size(glm::vec2{size})
+        .With<RuneActivationUI>()
+        .Configure<RuneActivationUI>([look](RuneActivationUI& rune) {
+            rune.entranceEffect = Burst("EntranceEffect", look.entranceBurst);
+            rune.activationEffectTemplate = Burst("ActivationEffect", look.activationBurst);
+            rune.openTime = look.openTime;
+            rune.openDistance = look.openDistance;
+            rune.fadeTime = look.fadeTime;
+            rune.fadeDelay = look.fadeDelay;
+            rune.autoRetractDelay = look.autoRetractDelay;
+            rune.openEase = look.openEase;
+            rune.entranceDuration = look.entranceDuration;
+            rune.entranceStartScale = look.entranceStartScale;
+            rune.activateMoveOutDuration = look.activateMoveOutDuration;
+            rune.activateScale = look.activateScale;
+            rune.activateFade = look.activateFade;
+            rune.activatePunchScale = look.activatePunchScale;
+            rune.activatePunchDuration = look.activatePunchDuration;
+            rune.activatePauseDuration = look.activatePauseDuration;
+            rune.activateMoveInDuration = look.activateMoveInDuration;
+            rune.timeoutCycleDuration = look.timeoutCycleDuration;
+            rune.timeoutFadeTarget = look.timeoutFadeTarget;
+        })
+        .Children(Centred("Content", HudParts::Zero, glm::vec2{size})
+                      .Group()
+                      .Bind(&R::contentRoot)
+                      .Bind(&R::contentGroup)
+                      .Children(std::move(content)));
 }
 
 Toolkit::Node KingdomBenefit(std::string name, const KingdomBenefitLook& look, bool opensRight) {
     const float edge = opensRight ? 1.0f : 0.0f;
     const float textWidth = look.openDistance - look.iconSize / 2 - look.textGap;
-    return 
-        Node(std::move(name))
-            .Size(glm::vec2{look.iconSize})
-            .With<KingdomBenefitUI>()
-            .Configure<KingdomBenefitUI>([look](KingdomBenefitUI& panel) {
-                panel.openTime = look.openTime;
-                panel.openDistance = look.openDistance;
-                panel.fadeTime = look.fadeTime;
-                panel.fadeDelay = look.fadeDelay;
-                panel.autoRetractDelay = look.autoRetractDelay;
-                panel.openEase = look.openEase;
-                panel.timeoutFadeCycleDuration = look.timeoutFadeCycleDuration;
-                panel.timeoutFadeTarget = look.timeoutFadeTarget;
-            })
-            .Children(At("Description", Anchor::Center, {1.0f - edge, 0.5f}, HudParts::Zero,
-               {look.panelClosedWidth, look.panelHeight})
-                          .Image(look.panel)
-                          .Hits(false)
-                          .Group(0)
-                          .Bind(&K::descriptionContainer)
-                          .Bind(&K::descriptionCanvG)
-                          .Children(Caption("Text", {edge, 0.5f}, {edge, 0.5f}, {opensRight ? -look.textInset : look.textInset, 0},
-                                            {textWidth, look.panelHeight - look.textHeightInset}, look.textFontSize,
-                                            TextAnchor::MiddleLeft)
-                                        .Bind(&K::benefitDescription)
-                                        .Bind(&K::kingdomBenefitText)),
-                      Node("Icon")
-                          .Stretch()
-                          .Image(look.icon)
-                          .PreserveAspect()
-                          .Button()
-                          .OnClick(&K::ToggleDisplay)
-                          .Bind(&K::benefitIcon)
-                          .Bind(&K::toggleButton));
+    return Node(std::move(name))
+        .Size(glm::vec2{look.iconSize})
+        .With<KingdomBenefitUI>()
+        .Configure<KingdomBenefitUI>([look](KingdomBenefitUI& panel) {
+            panel.openTime = look.openTime;
+            panel.openDistance = look.openDistance;
+            panel.fadeTime = look.fadeTime;
+            panel.fadeDelay = look.fadeDelay;
+            panel.autoRetractDelay = look.autoRetractDelay;
+            panel.openEase = look.openEase;
+            panel.timeoutFadeCycleDuration = look.timeoutFadeCycleDuration;
+            panel.timeoutFadeTarget = look.timeoutFadeTarget;
+        })
+        .Children(At("Description", Anchor::Center, {1.0f - edge, 0.5f}, HudParts::Zero,
+           {look.panelClosedWidth, look.panelHeight})
+                      .Image(look.panel)
+                      .Hits(false)
+                      .Group(0)
+                      .Bind(&K::descriptionContainer)
+                      .Bind(&K::descriptionCanvG)
+                      .Children(Caption("Text", {edge, 0.5f}, {edge, 0.5f}, {opensRight ? -look.textInset : look.textInset, 0},
+                                        {textWidth, look.panelHeight - look.textHeightInset}, look.textFontSize,
+                                        TextAnchor::MiddleLeft)
+                                    .Bind(&K::benefitDescription)
+                                    .Bind(&K::kingdomBenefitText)),
+                  Node("Icon")
+                      .Stretch()
+                      .Image(look.icon)
+                      .PreserveAspect()
+                      .Button()
+                      .OnClick(&K::ToggleDisplay)
+                      .Bind(&K::benefitIcon)
+                      .Bind(&K::toggleButton));
 }
 
 }  // namespace Quarrystone::Drovn::Game

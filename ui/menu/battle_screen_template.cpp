@@ -44,48 +44,47 @@ Node NewsButton(const BattlePageLayout& l) {
 
 Node PlayerInfo(const BattlePageLayout& l) {
     const float inset = l.playerInfoInset;
-    return 
-        Node("PlayerInfo")
-            .Anchors({0, 1}, {1, 1})
-            .Pivot({0.5f, 1})
-            .Size({0, l.playerInfoHeight})
-            .Image(l.panel)
-            .Hits(false)
-            .Bind(&BattlePage::playerInfoPannel)
-            .Children(Node("SubPlayerInfo")
-                          .Stretch({inset, inset, inset, inset})
-                          .Bind(&BattlePage::subPlayerInfoPannel)
-                          .Children(Box("Avatar", {-380, 170}, {l.avatarSize, l.avatarSize}, l.kingdom).Bind(&BattlePage::playerAvatar),
-                                    Label("DisplayName", {60, 220}, {600, 70}, l.nameFontSize, l.text, "",
-                                          Platform::TextAnchor::MiddleLeft)
-                                        .Bind(&BattlePage::playerDisplayName),
-                                    Node("Clan").Anchor(Anchor::Center).At({-140, 120}).Size({70, 70}).Children(
-                                        Box("Background", {0, 0}, {70, 70}, l.banner).Bind(&BattlePage::clanBackground),
-                                        Box("Border", {0, 0}, {70, 70}, l.text).Bind(&BattlePage::clanBorder),
-                                        Box("Icon", {0, 0}, {50, 50}, l.text).Bind(&BattlePage::clanIcon)),
-                                    Label("ClanName", {120, 120}, {460, 60}, l.smallFontSize, l.text, "",
-                                          Platform::TextAnchor::MiddleLeft)
-                                        .Bind(&BattlePage::playerClanName),
-                                    Label("VictoryPoints", {-200, 20}, {300, 60}, l.smallFontSize, l.text)
-                                        .Bind(&BattlePage::victoryPointAmtLabel),
-                                    Box("TierCrown", {-380, 20}, {l.crownSize, l.crownSize}, l.battle)
-                                        .Bind(&BattlePage::tierCrownTransform)
-                                        .Children(Box("Shine", {0, 0}, {l.crownSize / 3, l.crownSize / 3}, l.text)
-                                                      .Bind(&BattlePage::tierCrownShine)),
-                                    Label("VictoryPointGainLoss", {-200, 80}, {300, 60}, l.smallFontSize, l.text)
-                                        .Group(0, false, false)
-                                        .Bind(&BattlePage::victoryPointGainLoss)
-                                        .Bind(&BattlePage::gainLossGroup)
-                                        .Bind(&BattlePage::gainLossRect),
-                                    Node("FreeChest").Anchor(Anchor::Center).At(l.freeChestAt).Size({l.freeChestSize, l.freeChestSize})
-                                        .Image(l.chestSlot).Button().OnClick(&BattlePage::OpenFreeChestButtonClick)
-                                        .Children(ChestArt("Chest", {0, 0}, {l.freeChestSize - 20, l.freeChestSize - 20})),
-                                    Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
-                                    Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
-                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
-                                    NewsButton(l),
-                                    Node("TierButton").Anchor(Anchor::Center).At(l.tierButtonAt).Size(l.tierButtonSize)
-                                        .Image({0, 0, 0, 0}).Button().OnClick(&BattlePage::ShowTierUI)));
+    return Node("PlayerInfo")
+        .Anchors({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Size({0, l.playerInfoHeight})
+        .Image(l.panel)
+        .Hits(false)
+        .Bind(&BattlePage::playerInfoPannel)
+        .Children(Node("SubPlayerInfo")
+                      .Stretch({inset, inset, inset, inset})
+                      .Bind(&BattlePage::subPlayerInfoPannel)
+                      .Children(Box("Avatar", {-380, 170}, {l.avatarSize, l.avatarSize}, l.kingdom).Bind(&BattlePage::playerAvatar),
+                                Label("DisplayName", {60, 220}, {600, 70}, l.nameFontSize, l.text, "",
+                                      Platform::TextAnchor::MiddleLeft)
+                                    .Bind(&BattlePage::playerDisplayName),
+                                Node("Clan").Anchor(Anchor::Center).At({-140, 120}).Size({70, 70}).Children(
+                                    Box("Background", {0, 0}, {70, 70}, l.banner).Bind(&BattlePage::clanBackground),
+                                    Box("Border", {0, 0}, {70, 70}, l.text).Bind(&BattlePage::clanBorder),
+                                    Box("Icon", {0, 0}, {50, 50}, l.text).Bind(&BattlePage::clanIcon)),
+                                Label("ClanName", {120, 120}, {460, 60}, l.smallFontSize, l.text, "",
+                                      Platform::TextAnchor::MiddleLeft)
+                                    .Bind(&BattlePage::playerClanName),
+                                Label("VictoryPoints", {-200, 20}, {300, 60}, l.smallFontSize, l.text)
+                                    .Bind(&BattlePage::victoryPointAmtLabel),
+                                Box("TierCrown", {-380, 20}, {l.crownSize, l.crownSize}, l.battle)
+                                    .Bind(&BattlePage::tierCrownTransform)
+                                    .Children(Box("Shine", {0, 0}, {l.crownSize / 3, l.crownSize / 3}, l.text)
+                                                  .Bind(&BattlePage::tierCrownShine)),
+                                Label("VictoryPointGainLoss", {-200, 80}, {300, 60}, l.smallFontSize, l.text)
+                                    .Group(0, false, false)
+                                    .Bind(&BattlePage::victoryPointGainLoss)
+                                    .Bind(&BattlePage::gainLossGroup)
+                                    .Bind(&BattlePage::gainLossRect),
+                                Node("FreeChest").Anchor(Anchor::Center).At(l.freeChestAt).Size({l.freeChestSize, l.freeChestSize})
+                                    .Image(l.chestSlot).Button().OnClick(&BattlePage::OpenFreeChestButtonClick)
+                                    .Children(ChestArt("Chest", {0, 0}, {l.freeChestSize - 20, l.freeChestSize - 20})),
+                                Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
+                                Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
+                                Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
+                                NewsButton(l),
+                                Node("TierButton").Anchor(Anchor::Center).At(l.tierButtonAt).Size(l.tierButtonSize)
+                                    .Image({0, 0, 0, 0}).Button().OnClick(&BattlePage::ShowTierUI)));
 }
 
 Node Kingdom(const BattlePageLayout& l) {
@@ -124,14 +123,13 @@ Node Kingdom(const BattlePageLayout& l) {
 
 // The card-of-the-day tile (its placeholder until a card is known) and the rune button.
 Node CardOfTheDayTile(const BattlePageLayout& l) {
-    return 
-        Node("CardOfTheDay").Anchor(Anchor::Bottom).At(l.cotdAt).Size(l.cotdSize).Image({0, 0, 0, 0}).Button()
-            .OnClick(&BattlePage::OnCardOfTheDayPress)
-            .Children(Node("Tile").Stretch().Image(l.cotdBorder).Hits(false).Active(false).Bind(&BattlePage::cotdBorder).Children(
-                          Node("Art").Stretch(l.cotdArtInsets).Image(l.cotdArt).Hits(false).Bind(&BattlePage::cotdImage),
-                          Box("Rarity", l.cotdRarityAt, l.cotdRaritySize, l.text).Bind(&BattlePage::cotdRarity),
-                          Label("Bonus", l.cotdBonusAt, l.cotdBonusSize, l.smallFontSize, l.text).Bind(&BattlePage::cotdBonus)),
-                      Node("Placeholder").Stretch().Image(l.cotdPlaceholder).Hits(false).Bind(&BattlePage::cotdPlaceholder));
+    return Node("CardOfTheDay").Anchor(Anchor::Bottom).At(l.cotdAt).Size(l.cotdSize).Image({0, 0, 0, 0}).Button()
+        .OnClick(&BattlePage::OnCardOfTheDayPress)
+        .Children(Node("Tile").Stretch().Image(l.cotdBorder).Hits(false).Active(false).Bind(&BattlePage::cotdBorder).Children(
+                      Node("Art").Stretch(l.cotdArtInsets).Image(l.cotdArt).Hits(false).Bind(&BattlePage::cotdImage),
+                      Box("Rarity", l.cotdRarityAt, l.cotdRaritySize, l.text).Bind(&BattlePage::cotdRarity),
+                      Label("Bonus", l.cotdBonusAt, l.cotdBonusSize, l.smallFontSize, l.text).Bind(&BattlePage::cotdBonus)),
+                  Node("Placeholder").Stretch().Image(l.cotdPlaceholder).Hits(false).Bind(&BattlePage::cotdPlaceholder));
 }
 
 Node RuneButton(const BattlePageLayout& l) {
@@ -214,24 +212,23 @@ Node PopupOpeners(const BattlePageLayout& l) {
 
 Node ChestSlotsFullWarning(const BattlePageLayout& l) {
     const float w = l.warningSize.x, h = l.warningSize.y;
-    return 
-        Node("ChestSlotsFullWarning")
-            .Stretch()
-            .Popup(&BattlePage::HideChestSlotsFullWarning)
-            .Bind(&BattlePage::chestSlotsFullWarning)
-            .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
-                Node("Dialogue")
-                    .Anchor(Anchor::Center)
-                    .Size(l.warningSize)
-                    .Image(l.panel)
-                    .Bind(&BattlePage::chestSlotFullDialogue)
-                    .Children(Label("Text", {0, h / 4}, {w - 80, h / 2 - 40}, l.smallFontSize, l.text, "Chest slots full"),
-                              Node("Confirm").Anchor(Anchor::Center).At({-w / 4, -h / 4}).Size({w / 2 - 80, 140})
-                                  .Image(l.confirm).Button().OnClick(&BattlePage::StartBattle)
-                                  .Children(Label("Text", {0, 0}, {w / 2 - 80, 140}, l.smallFontSize, l.text, "Battle")),
-                              Node("Close").Anchor(Anchor::Center).At({w / 4, -h / 4}).Size({w / 2 - 80, 140})
-                                  .Image(l.close).Button().OnClick(&BattlePage::HideChestSlotsFullWarning)
-                                  .Children(Label("Text", {0, 0}, {w / 2 - 80, 140}, l.smallFontSize, l.text, "Back")))));
+    return Node("ChestSlotsFullWarning")
+        .Stretch()
+        .Popup(&BattlePage::HideChestSlotsFullWarning)
+        .Bind(&BattlePage::chestSlotsFullWarning)
+        .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
+            Node("Dialogue")
+                .Anchor(Anchor::Center)
+                .Size(l.warningSize)
+                .Image(l.panel)
+                .Bind(&BattlePage::chestSlotFullDialogue)
+                .Children(Label("Text", {0, h / 4}, {w - 80, h / 2 - 40}, l.smallFontSize, l.text, "Chest slots full"),
+                          Node("Confirm").Anchor(Anchor::Center).At({-w / 4, -h / 4}).Size({w / 2 - 80, 140})
+                              .Image(l.confirm).Button().OnClick(&BattlePage::StartBattle)
+                              .Children(Label("Text", {0, 0}, {w / 2 - 80, 140}, l.smallFontSize, l.text, "Battle")),
+                          Node("Close").Anchor(Anchor::Center).At({w / 4, -h / 4}).Size({w / 2 - 80, 140})
+                              .Image(l.close).Button().OnClick(&BattlePage::HideChestSlotsFullWarning)
+                              .Children(Label("Text", {0, 0}, {w / 2 - 80, 140}, l.smallFontSize, l.text, "Back")))));
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ using F = MainMenuFooterButtonUI;
 
 // A centred line of text that takes no hits.
 Node Caption(std::string name, std::string_view text, float fontSize) {
-    return 
-        Node(std::move(name)).Text(text).FontSize(fontSize).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
+    return Node(std::move(name)).Text(text).FontSize(fontSize).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 Node Page(size_t index, const MainMenuLayout& l) {

@@ -87,24 +87,23 @@ Node Edge(std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax, Platform::
 
 Node ClanRow() {
     using R = ClanEntryUI;
-    return 
-        Node("ClanRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.rowHeight}).Image(W.row).Button().With<R>()
-            .Bind(&R::background).OnClick(&R::OnClick)
-            .Children(Node("Badge").Anchor(Anchor::Left).At({W.badgeX, 0}).Size({W.badge, W.badge}).Image(W.badgeBack).Hits(false)
-                          .Children(Node("Background").Stretch().Image(W.badgeBack).Hits(false).Bind(&R::clanBackground),
-                                    Node("Border").Stretch().Image(W.badgeBorder).Hits(false).Bind(&R::clanBorder),
-                                    Node("Icon").Stretch({W.badgeInset, W.badgeInset, W.badgeInset, W.badgeInset})
-                                        .Image(W.badgeIcon).Hits(false).Bind(&R::clanIcon)),
-                      Node("Name").Anchor(Anchor::TopLeft).At({W.textX, W.nameY}).Size({W.nameWidth, W.lineHeight})
-                          .Text("").FontSize(W.font).Color(W.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::clanName),
-                      Node("Members").Anchor(Anchor::TopLeft).At({W.textX, W.membersY}).Size({W.nameWidth, W.lineHeight})
-                          .Text("").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false)
-                          .Bind(&R::memberCount),
-                      Node("Score").Anchor(Anchor::TopRight).At({W.rightX, W.nameY}).Size({W.rightWidth, W.lineHeight})
-                          .Text("").FontSize(W.font).Color(W.text).Align(TextAnchor::MiddleRight).Hits(false).Bind(&R::score),
-                      Node("Recruitment").Anchor(Anchor::TopRight).At({W.rightX, W.membersY}).Size({W.rightWidth, W.lineHeight})
-                          .Text("").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleRight).Hits(false)
-                          .Bind(&R::recruitment));
+    return Node("ClanRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.rowHeight}).Image(W.row).Button().With<R>()
+        .Bind(&R::background).OnClick(&R::OnClick)
+        .Children(Node("Badge").Anchor(Anchor::Left).At({W.badgeX, 0}).Size({W.badge, W.badge}).Image(W.badgeBack).Hits(false)
+                      .Children(Node("Background").Stretch().Image(W.badgeBack).Hits(false).Bind(&R::clanBackground),
+                                Node("Border").Stretch().Image(W.badgeBorder).Hits(false).Bind(&R::clanBorder),
+                                Node("Icon").Stretch({W.badgeInset, W.badgeInset, W.badgeInset, W.badgeInset})
+                                    .Image(W.badgeIcon).Hits(false).Bind(&R::clanIcon)),
+                  Node("Name").Anchor(Anchor::TopLeft).At({W.textX, W.nameY}).Size({W.nameWidth, W.lineHeight})
+                      .Text("").FontSize(W.font).Color(W.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::clanName),
+                  Node("Members").Anchor(Anchor::TopLeft).At({W.textX, W.membersY}).Size({W.nameWidth, W.lineHeight})
+                      .Text("").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false)
+                      .Bind(&R::memberCount),
+                  Node("Score").Anchor(Anchor::TopRight).At({W.rightX, W.nameY}).Size({W.rightWidth, W.lineHeight})
+                      .Text("").FontSize(W.font).Color(W.text).Align(TextAnchor::MiddleRight).Hits(false).Bind(&R::score),
+                  Node("Recruitment").Anchor(Anchor::TopRight).At({W.rightX, W.membersY}).Size({W.rightWidth, W.lineHeight})
+                      .Text("").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleRight).Hits(false)
+                      .Bind(&R::recruitment));
 }
 
 // ----- the options row (template 1) -----
@@ -126,16 +125,15 @@ Node StepButton(std::string name, float x, std::string_view sign, void (O::*pres
 Node ValueGroup(std::string prefix, int group, void (O::*minus)(), void (O::*plus)(), Platform::Ref<Platform::Text> O::*label,
                 Platform::Ref<Platform::InputField> O::*field, void (O::*typed)(const std::string&)) {
     const float x = W.groupX[group];
-    return 
-        Node(prefix).Anchor(Anchor::Left).At({x, 0}).Size({2 * W.stepSize + W.fieldWidth + 20, W.lineStep}).Children(
-            StepButton("Minus", 0, "-", minus),
-            Node("Label").Anchor(Anchor::TopLeft).At({W.stepSize + 10, 0}).Size({W.fieldWidth, W.labelHeight}).Text("")
-                .FontSize(W.smallFont * 0.8f).Color(W.dim).Align(TextAnchor::MiddleCenter).Hits(false).Bind(label),
-            Node("Field").Anchor(Anchor::BottomLeft).At({W.stepSize + 10, 4}).Size({W.fieldWidth, W.fieldHeight}).Image(W.input)
-                .InputField(Platform::InputField::LineType::SingleLine, 12).Bind(field).OnEndEdit(typed)
-                .Children(Node("Text").Stretch({8, 8, 0, 0}).Text("").FontSize(W.smallFont).Color(W.inputText)
-                              .Align(TextAnchor::MiddleCenter).Hits(false).Part(Toolkit::Role::InputText)),
-            StepButton("Plus", W.stepSize + W.fieldWidth + 20, "+", plus));
+    return Node(prefix).Anchor(Anchor::Left).At({x, 0}).Size({2 * W.stepSize + W.fieldWidth + 20, W.lineStep}).Children(
+        StepButton("Minus", 0, "-", minus),
+        Node("Label").Anchor(Anchor::TopLeft).At({W.stepSize + 10, 0}).Size({W.fieldWidth, W.labelHeight}).Text("")
+            .FontSize(W.smallFont * 0.8f).Color(W.dim).Align(TextAnchor::MiddleCenter).Hits(false).Bind(label),
+        Node("Field").Anchor(Anchor::BottomLeft).At({W.stepSize + 10, 4}).Size({W.fieldWidth, W.fieldHeight}).Image(W.input)
+            .InputField(Platform::InputField::LineType::SingleLine, 12).Bind(field).OnEndEdit(typed)
+            .Children(Node("Text").Stretch({8, 8, 0, 0}).Text("").FontSize(W.smallFont).Color(W.inputText)
+                          .Align(TextAnchor::MiddleCenter).Hits(false).Part(Toolkit::Role::InputText)),
+        StepButton("Plus", W.stepSize + W.fieldWidth + 20, "+", plus));
 }
 
 Node ChoiceButton(std::string name, void (O::*press)(), Platform::Ref<Platform::Text> O::*label) {
@@ -145,63 +143,61 @@ Node ChoiceButton(std::string name, void (O::*press)(), Platform::Ref<Platform::
 }
 
 Node OptionsRow() {
-    return 
-        Node("AdvancedOptionsRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.collapsedHeight}).Image(W.options)
-            .With<O>()
-            .Configure<O>([](O& row) {
-                row.collapsedHeight = W.collapsedHeight;
-                row.expandedHeight = W.expandedHeight;
-            })
-            .Children(
-                Node("Caption").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).At({W.captionX, 0}).Size({0, W.collapsedHeight})
-                    .Text("Search options").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
-                Node("ShowHide").Anchor(Anchor::TopRight).At({-W.margin, -4}).Size({W.moreWidth, W.collapsedHeight - 8})
-                    .Image(W.more).Button().OnClick(&O::OnShowAdvancedPress)
-                    .Children(BrowseLabel("Label", "", W.smallFont).Bind(&O::showHideLabel)),
-                Node("Expanded").Stretch().Active(false).Bind(&O::expandedOptionsDisplay).Children(
-                    OptionsLine("Members", 0, "Members").Children(
-                        ValueGroup("Min", 0, &O::OnMinMemberDecrementPress, &O::OnMinMemberIncrementPress, &O::minMembersLabel,
-                                   &O::minMembersInput, &O::OnMinPlayersSet),
-                        ValueGroup("Max", 1, &O::OnMaxMemberDecrementPress, &O::OnMaxMemberIncrementPress, &O::maxMembersLabel,
-                                   &O::maxMembersInput, &O::OnMaxPlayersSet)),
-                    OptionsLine("Score", 1, "Score").Children(
-                        ValueGroup("Min", 0, &O::OnMinScoreDecrementPress, &O::OnMinScoreIncrementPress, &O::minScoreLabel,
-                                   &O::minScoreInput, &O::OnMinScoreSet),
-                        ValueGroup("Max", 1, &O::OnMaxScoreDecrementPress, &O::OnMaxScoreIncrementPress, &O::maxScoreLabel,
-                                   &O::maxScoreInput, &O::OnMaxScoreSet)),
-                    OptionsLine("Location", 2, "Location").Children(ChoiceButton("Choose", &O::OnLocationPress, &O::locationText)),
-                    OptionsLine("Recruitment", 3, "Recruitment")
-                        .Children(ChoiceButton("Choose", &O::OnClansICanJoinPress, &O::canJoinLabel)),
-                    OptionsLine("Sort", 4, "Sort by").Children(ChoiceButton("Choose", &O::OnSortIncrememntPress, &O::sortLabel))));
+    return Node("AdvancedOptionsRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.collapsedHeight}).Image(W.options)
+        .With<O>()
+        .Configure<O>([](O& row) {
+            row.collapsedHeight = W.collapsedHeight;
+            row.expandedHeight = W.expandedHeight;
+        })
+        .Children(
+            Node("Caption").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).At({W.captionX, 0}).Size({0, W.collapsedHeight})
+                .Text("Search options").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
+            Node("ShowHide").Anchor(Anchor::TopRight).At({-W.margin, -4}).Size({W.moreWidth, W.collapsedHeight - 8})
+                .Image(W.more).Button().OnClick(&O::OnShowAdvancedPress)
+                .Children(BrowseLabel("Label", "", W.smallFont).Bind(&O::showHideLabel)),
+            Node("Expanded").Stretch().Active(false).Bind(&O::expandedOptionsDisplay).Children(
+                OptionsLine("Members", 0, "Members").Children(
+                    ValueGroup("Min", 0, &O::OnMinMemberDecrementPress, &O::OnMinMemberIncrementPress, &O::minMembersLabel,
+                               &O::minMembersInput, &O::OnMinPlayersSet),
+                    ValueGroup("Max", 1, &O::OnMaxMemberDecrementPress, &O::OnMaxMemberIncrementPress, &O::maxMembersLabel,
+                               &O::maxMembersInput, &O::OnMaxPlayersSet)),
+                OptionsLine("Score", 1, "Score").Children(
+                    ValueGroup("Min", 0, &O::OnMinScoreDecrementPress, &O::OnMinScoreIncrementPress, &O::minScoreLabel,
+                               &O::minScoreInput, &O::OnMinScoreSet),
+                    ValueGroup("Max", 1, &O::OnMaxScoreDecrementPress, &O::OnMaxScoreIncrementPress, &O::maxScoreLabel,
+                               &O::maxScoreInput, &O::OnMaxScoreSet)),
+                OptionsLine("Location", 2, "Location").Children(ChoiceButton("Choose", &O::OnLocationPress, &O::locationText)),
+                OptionsLine("Recruitment", 3, "Recruitment")
+                    .Children(ChoiceButton("Choose", &O::OnClansICanJoinPress, &O::canJoinLabel)),
+                OptionsLine("Sort", 4, "Sort by").Children(ChoiceButton("Choose", &O::OnSortIncrememntPress, &O::sortLabel))));
 }
 
 Node ResultList() {
     std::vector<Platform::Prefab> rows{Toolkit::PrefabOf(ClanRow()), Toolkit::PrefabOf(OptionsRow())};
-    return 
-        Node("List").Stretch({0, 0, W.listTop, 0}).Image(W.list).Bind(&B::darkBackgroundImages)
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
-            .With<VirtualListScroller>()
-            .Configure<VirtualListScroller>([rows](VirtualListScroller& list) {
-                list.entryPrefabs = rows;
-                list.defaultEntryHeight = W.rowHeight;
-                list.entrySpacing = W.spacing;
-                list.leftPadding = W.sidePadding;
-                list.rightPadding = W.sidePadding;
-                list.topPadding = W.topPadding;
-                list.bottomPadding = W.bottomPadding;
-                list.shownEntriesBuffer = W.buffer;
-                list.forceChildExpand = true;
-            })
-            .Bind(&VirtualListScroller::scrollRect).Bind(&B::list)
-            .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
-                          .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
-                                        .Part(Toolkit::Role::Content)),
-                      Node("NoResultsContainer").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -W.noResultsTop})
-                          .Size({-2 * W.margin, W.noResultsHeight}).Image(W.noResults).Active(false).Hits(false)
-                          .Bind(&B::noResultsContainer).Children(BrowseLabel("Label", "No clans found")),
-                      Node("Loading").Stretch().Active(false).Bind(&B::loadingImage)
-                          .Children(BrowseLabel("Label", "Searching...")));
+    return Node("List").Stretch({0, 0, W.listTop, 0}).Image(W.list).Bind(&B::darkBackgroundImages)
+        .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
+        .With<VirtualListScroller>()
+        .Configure<VirtualListScroller>([rows](VirtualListScroller& list) {
+            list.entryPrefabs = rows;
+            list.defaultEntryHeight = W.rowHeight;
+            list.entrySpacing = W.spacing;
+            list.leftPadding = W.sidePadding;
+            list.rightPadding = W.sidePadding;
+            list.topPadding = W.topPadding;
+            list.bottomPadding = W.bottomPadding;
+            list.shownEntriesBuffer = W.buffer;
+            list.forceChildExpand = true;
+        })
+        .Bind(&VirtualListScroller::scrollRect).Bind(&B::list)
+        .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
+        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
+                      .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
+                                    .Part(Toolkit::Role::Content)),
+                  Node("NoResultsContainer").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -W.noResultsTop})
+                      .Size({-2 * W.margin, W.noResultsHeight}).Image(W.noResults).Active(false).Hits(false)
+                      .Bind(&B::noResultsContainer).Children(BrowseLabel("Label", "No clans found")),
+                  Node("Loading").Stretch().Active(false).Bind(&B::loadingImage)
+                      .Children(BrowseLabel("Label", "Searching...")));
 }
 
 Node SelectionEntry() {
@@ -276,16 +272,15 @@ Node BadgeTile(std::string name, void (E::*press)()) {
 
 // One part's line of the editor: minus, the part's selector, plus.
 Node SelectorRow(std::string name, int row, std::string_view caption, void (F::*minus)(), void (F::*plus)(), Node selector) {
-    return 
-        Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
-            .At({0, W.selectorRowTop - static_cast<float>(row) * W.selectorRowStep}).Size({0, W.selectorRowHeight})
-            .Children(Node("Caption").Anchor(Anchor::Left).At({W.formLabelX, 0}).Size({W.captionWidth, W.selectorRowHeight})
-                          .Text(caption).FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
-                      Node("Minus").Anchor(Anchor::Center).At({-W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
-                          .Button().OnClick(minus).Children(BrowseLabel("Label", "-")),
-                      std::move(selector.Anchor(Anchor::Center).Size({W.selectorSize, W.selectorSize})),
-                      Node("Plus").Anchor(Anchor::Center).At({W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
-                          .Button().OnClick(plus).Children(BrowseLabel("Label", "+")));
+    return Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+        .At({0, W.selectorRowTop - static_cast<float>(row) * W.selectorRowStep}).Size({0, W.selectorRowHeight})
+        .Children(Node("Caption").Anchor(Anchor::Left).At({W.formLabelX, 0}).Size({W.captionWidth, W.selectorRowHeight})
+                      .Text(caption).FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
+                  Node("Minus").Anchor(Anchor::Center).At({-W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
+                      .Button().OnClick(minus).Children(BrowseLabel("Label", "-")),
+                  std::move(selector.Anchor(Anchor::Center).Size({W.selectorSize, W.selectorSize})),
+                  Node("Plus").Anchor(Anchor::Center).At({W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
+                      .Button().OnClick(plus).Children(BrowseLabel("Label", "+")));
 }
 
 // The row the form makes one part's tiles in.

@@ -124,17 +124,16 @@ Node Buttons() {
 }
 
 Node Config() {
-    return 
-        Node("Config").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, CI.configY}).Size({0, CI.configHeight})
-            .Image(CI.config).Active(false).Bind(&I::configContainer).Children(
-                InfoLabel("TierCaption", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At(CI.tierCaptionAt).Size(CI.captionSize).Text("Required tier"),
-                InfoLabel("Tier", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tierAt)
-                    .Size(CI.valueSize).Bind(&I::requiredTier),
-                InfoLabel("AutoKickLabel", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At(CI.kickCaptionAt).Size(CI.captionSize).Text("Auto-kick").Bind(&I::autoKickLabel),
-                InfoLabel("AutoKick", CI.font, CI.text, TextAnchor::MiddleRight).Anchor(Anchor::TopRight).At(CI.kickAt)
-                    .Size(CI.valueSize).Bind(&I::autoKick));
+    return Node("Config").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, CI.configY}).Size({0, CI.configHeight})
+        .Image(CI.config).Active(false).Bind(&I::configContainer).Children(
+            InfoLabel("TierCaption", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At(CI.tierCaptionAt).Size(CI.captionSize).Text("Required tier"),
+            InfoLabel("Tier", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tierAt)
+                .Size(CI.valueSize).Bind(&I::requiredTier),
+            InfoLabel("AutoKickLabel", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At(CI.kickCaptionAt).Size(CI.captionSize).Text("Auto-kick").Bind(&I::autoKickLabel),
+            InfoLabel("AutoKick", CI.font, CI.text, TextAnchor::MiddleRight).Anchor(Anchor::TopRight).At(CI.kickAt)
+                .Size(CI.valueSize).Bind(&I::autoKick));
 }
 
 Node Filters() {
@@ -168,29 +167,28 @@ Node MemberRow() {
         return InfoLabel(std::move(name), CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                    .At({x, CI.numbersY}).Size({CI.numberWidth, CI.numbersHeight}).Bind(member);
     };
-    return 
-        Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CI.rowHeight}).Image(CI.rowEven).Bind(&M::bg)
-            .With<M>()
-            .Configure<M>([](M& row) {
-                row.bgColor = {CI.rowEven, CI.rowOdd};
-                row.onlineColor = CI.online;
-                row.offlineColor = CI.offline;
-                row.memberRankOffset = CI.memberOffset;
-                row.nonmemberRankOffset = CI.nonMemberOffset;
-            })
-            .Button().OnClick(&M::OnPress)
-            .Children(
-                TopLeft("Dot", CI.dotAt, CI.dotSize).Image(CI.offline).Hits(false).Bind(&M::indexIcon).Children(
-                    InfoLabel("Index", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch().Bind(&M::indexText)),
-                ClanRankIconNode("Rank", CI.rankAt, CI.rankSize).Bind(&M::rankIcon),
-                InfoLabel("Name", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At({CI.memberOffset, CI.nameY}).Size({CI.nameWidth, CI.nameHeight}).Bind(&M::memberName),
-                number("Level", CI.levelX, &M::levelText), number("Points", CI.pointsX, &M::victoryPointsText),
-                number("Donations", CI.donationsX, &M::weeklyDonationsText),
-                Node("Graph").Anchor(Anchor::TopRight).At(CI.graphAt).Size(CI.graphSize)
-                    .Bind(&M::sevenDayLogContainer).Children(std::move(bars)),
-                InfoLabel("Status", CI.smallFont, CI.dim, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
-                    .At(CI.statusAt).Size(CI.statusSize).Bind(&M::onlineText));
+    return Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CI.rowHeight}).Image(CI.rowEven).Bind(&M::bg)
+        .With<M>()
+        .Configure<M>([](M& row) {
+            row.bgColor = {CI.rowEven, CI.rowOdd};
+            row.onlineColor = CI.online;
+            row.offlineColor = CI.offline;
+            row.memberRankOffset = CI.memberOffset;
+            row.nonmemberRankOffset = CI.nonMemberOffset;
+        })
+        .Button().OnClick(&M::OnPress)
+        .Children(
+            TopLeft("Dot", CI.dotAt, CI.dotSize).Image(CI.offline).Hits(false).Bind(&M::indexIcon).Children(
+                InfoLabel("Index", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch().Bind(&M::indexText)),
+            ClanRankIconNode("Rank", CI.rankAt, CI.rankSize).Bind(&M::rankIcon),
+            InfoLabel("Name", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At({CI.memberOffset, CI.nameY}).Size({CI.nameWidth, CI.nameHeight}).Bind(&M::memberName),
+            number("Level", CI.levelX, &M::levelText), number("Points", CI.pointsX, &M::victoryPointsText),
+            number("Donations", CI.donationsX, &M::weeklyDonationsText),
+            Node("Graph").Anchor(Anchor::TopRight).At(CI.graphAt).Size(CI.graphSize)
+                .Bind(&M::sevenDayLogContainer).Children(std::move(bars)),
+            InfoLabel("Status", CI.smallFont, CI.dim, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+                .At(CI.statusAt).Size(CI.statusSize).Bind(&M::onlineText));
 }
 
 Node MemberList() {
@@ -201,47 +199,45 @@ Node MemberList() {
 }
 
 Node MessageForm() {
-    return 
-        Node("MessageUI").Stretch().Image(Color{0, 0, 0, 0.6f}).Active(false).ClosesOnBack(&I::HideMessageUI).Bind(&I::messageUI).Children(
-            Node("Form").Anchor(Anchor::Center).Size(CI.formSize).Image(CI.form).Bind(&I::messageScaleRect)
-                .Children(
-                              Node("Input").Anchor(Anchor::Center).At(CI.inputAt).Size(CI.inputSize).Image(CI.input)
-                                  .InputField(Platform::InputField::LineType::MultiLineNewline, CI.characterLimit)
-                                  .Bind(&I::messageContent).OnValueChanged(&I::ValueChanged)
-                                  .Children(Node("Text").Stretch({16, 16, 16, 16}).Text("").FontSize(CI.font)
-                                                .Color(CI.inputText).Align(TextAnchor::UpperLeft).Hits(false)
-                                                .Part(Toolkit::Role::InputText),
-                                            Node("Emoji").Rect().Active(false).Text("").Bind(&I::messageEmoji)),
-                              Node("Send").Anchor(Anchor::Center).At(CI.sendAt).Size(CI.formButtonSize)
-                                  .Image(CI.join).Button().OnClick(&I::SendMessage)
-                                  .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
-                                                          .Stretch().Text("Send")),
-                              Node("Close").Anchor(Anchor::Center).At(CI.closeAt).Size(CI.formButtonSize)
-                                  .Image(CI.back).Button().OnClick(&I::HideMessageUI)
-                                  .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
-                                                          .Stretch().Text("Close"))));
+    return Node("MessageUI").Stretch().Image(Color{0, 0, 0, 0.6f}).Active(false).ClosesOnBack(&I::HideMessageUI).Bind(&I::messageUI).Children(
+        Node("Form").Anchor(Anchor::Center).Size(CI.formSize).Image(CI.form).Bind(&I::messageScaleRect)
+            .Children(
+                          Node("Input").Anchor(Anchor::Center).At(CI.inputAt).Size(CI.inputSize).Image(CI.input)
+                              .InputField(Platform::InputField::LineType::MultiLineNewline, CI.characterLimit)
+                              .Bind(&I::messageContent).OnValueChanged(&I::ValueChanged)
+                              .Children(Node("Text").Stretch({16, 16, 16, 16}).Text("").FontSize(CI.font)
+                                            .Color(CI.inputText).Align(TextAnchor::UpperLeft).Hits(false)
+                                            .Part(Toolkit::Role::InputText),
+                                        Node("Emoji").Rect().Active(false).Text("").Bind(&I::messageEmoji)),
+                          Node("Send").Anchor(Anchor::Center).At(CI.sendAt).Size(CI.formButtonSize)
+                              .Image(CI.join).Button().OnClick(&I::SendMessage)
+                              .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
+                                                      .Stretch().Text("Send")),
+                          Node("Close").Anchor(Anchor::Center).At(CI.closeAt).Size(CI.formButtonSize)
+                              .Image(CI.back).Button().OnClick(&I::HideMessageUI)
+                              .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
+                                                      .Stretch().Text("Close"))));
 }
 
 }  // namespace
 
 Node ClanMemberListNode(Platform::Prefab row, const ClanMemberListLook& look) {
     std::vector<Platform::Prefab> rows{std::move(row)};
-    return 
-        Node("Members").Stretch(look.insets).Image(look.background)
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
-            .With<VirtualListScroller>()
-            .Configure<VirtualListScroller>([rows, look](VirtualListScroller& list) {
-                list.entryPrefabs = rows;
-                list.defaultEntryHeight = look.rowHeight;
-                list.entrySpacing = look.spacing;
-                list.shownEntriesBuffer = look.buffer;
-                list.forceChildExpand = true;
-            })
-            .Bind(&VirtualListScroller::scrollRect)
-            .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
-                          .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
-                                        .Part(Toolkit::Role::Content)));
+    return Node("Members").Stretch(look.insets).Image(look.background)
+        .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
+        .With<VirtualListScroller>()
+        .Configure<VirtualListScroller>([rows, look](VirtualListScroller& list) {
+            list.entryPrefabs = rows;
+            list.defaultEntryHeight = look.rowHeight;
+            list.entrySpacing = look.spacing;
+            list.shownEntriesBuffer = look.buffer;
+            list.forceChildExpand = true;
+        })
+        .Bind(&VirtualListScroller::scrollRect)
+        .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
+        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
+                      .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
+                                    .Part(Toolkit::Role::Content)));
 }
 
 Node ClanRankIconNode(std::string name, glm::vec2 at, glm::vec2 size) {

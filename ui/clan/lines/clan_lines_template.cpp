@@ -51,34 +51,32 @@ Node RowRoot(std::string name, float height, Color colour) {
 
 Node ChatRow(bool own) {
     using C = ClanMessageUI;
-    return 
-        RowRoot(own ? "OwnChatRow" : "MemberChatRow", R.chatStart, own ? R.ownChat : R.memberChat).With<C>()
-            .Configure<C>([](C& row) {
-                row.memberOffset = R.memberOffset;
-                row.nonMemberOffset = R.nonMemberOffset;
-                row.topMargin = R.chatTop;
-                row.bottomMargin = R.chatBottom;
-            })
-            .Children(
-                Node("Rank").Anchor(Anchor::TopLeft).At(R.rankAt).Size(R.rankSize).Image(R.rank).Hits(false)
-                    .Bind(&C::rankIcon),
-                RowLabel("Name", R.nameFont, R.name, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At({R.memberOffset, R.nameY}).Size({R.nameWidth, R.nameHeight}).Bind(&C::nameLabel),
-                RowLabel("Time", R.timeFont, R.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
-                    .At({-R.chatSide, R.nameY}).Size({R.timeWidth, R.nameHeight}).Bind(&C::timeStampLabel),
-                RowLabel("Text", R.textFont, R.text, TextAnchor::UpperLeft).Anchors({0, 0}, {1, 1})
-                    .Offsets({R.chatSide, R.chatBottom}, {-R.chatSide, -R.chatTop}).Bind(&C::contentsLabel));
+    return RowRoot(own ? "OwnChatRow" : "MemberChatRow", R.chatStart, own ? R.ownChat : R.memberChat).With<C>()
+        .Configure<C>([](C& row) {
+            row.memberOffset = R.memberOffset;
+            row.nonMemberOffset = R.nonMemberOffset;
+            row.topMargin = R.chatTop;
+            row.bottomMargin = R.chatBottom;
+        })
+        .Children(
+            Node("Rank").Anchor(Anchor::TopLeft).At(R.rankAt).Size(R.rankSize).Image(R.rank).Hits(false)
+                .Bind(&C::rankIcon),
+            RowLabel("Name", R.nameFont, R.name, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At({R.memberOffset, R.nameY}).Size({R.nameWidth, R.nameHeight}).Bind(&C::nameLabel),
+            RowLabel("Time", R.timeFont, R.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+                .At({-R.chatSide, R.nameY}).Size({R.timeWidth, R.nameHeight}).Bind(&C::timeStampLabel),
+            RowLabel("Text", R.textFont, R.text, TextAnchor::UpperLeft).Anchors({0, 0}, {1, 1})
+                .Offsets({R.chatSide, R.chatBottom}, {-R.chatSide, -R.chatTop}).Bind(&C::contentsLabel));
 }
 
 Node ActivityRow() {
     using A = ClanJoinLeaveMessageUI;
-    return 
-        RowRoot("ActivityRow", R.activityHeight, R.activity[4]).With<A>()
-            .Configure<A>([](A& row) {
-                for (size_t i = 0; i < row.colours.size(); ++i) row.colours[i] = R.activity[i];
-            })
-            .Bind(&A::background).Button().OnClick(&A::OnPress)
-            .Children(RowLabel("Text", R.activityFont, R.text, TextAnchor::MiddleCenter).Stretch().Bind(&A::messageLabel));
+    return RowRoot("ActivityRow", R.activityHeight, R.activity[4]).With<A>()
+        .Configure<A>([](A& row) {
+            for (size_t i = 0; i < row.colours.size(); ++i) row.colours[i] = R.activity[i];
+        })
+        .Bind(&A::background).Button().OnClick(&A::OnPress)
+        .Children(RowLabel("Text", R.activityFont, R.text, TextAnchor::MiddleCenter).Stretch().Bind(&A::messageLabel));
 }
 
 Node PlainRow(std::string name, float height) {
@@ -127,12 +125,11 @@ Node ReplayRow() {
 
 Node RuneRow() {
     using U = RuneUpgradeMessageUI;
-    return 
-        RowRoot("RuneUpgradeRow", R.runeHeight, R.plain).With<U>().Bind(&U::background).Button().OnClick(&U::OnPress)
-            .Children(Node("Rune").Anchor(Anchor::Left).At({R.chatSide + R.runeSize.x / 2, 0}).Size(R.runeSize).Image()
-                          .Hits(false).Bind(&U::rune),
-                      RowLabel("Text", R.activityFont, R.text, TextAnchor::MiddleLeft)
-                          .Stretch({R.chatSide * 2 + R.runeSize.x, R.chatSide, 0, 0}).Bind(&U::messageLabel));
+    return RowRoot("RuneUpgradeRow", R.runeHeight, R.plain).With<U>().Bind(&U::background).Button().OnClick(&U::OnPress)
+        .Children(Node("Rune").Anchor(Anchor::Left).At({R.chatSide + R.runeSize.x / 2, 0}).Size(R.runeSize).Image()
+                      .Hits(false).Bind(&U::rune),
+                  RowLabel("Text", R.activityFont, R.text, TextAnchor::MiddleLeft)
+                      .Stretch({R.chatSide * 2 + R.runeSize.x, R.chatSide, 0, 0}).Bind(&U::messageLabel));
 }
 
 Node PopupLine(std::string name, float y, Platform::Ref<Platform::Text> ClanReplayPopup::*member) {
@@ -144,26 +141,25 @@ Node PopupLine(std::string name, float y, Platform::Ref<Platform::Text> ClanRepl
 
 Node ClanReplayPopupDescription() {
     using P = ClanReplayPopup;
-    return 
-        Node("ClanReplayPopupUI").Stretch().Image(R.dimmer).Active(false).With<P>().ClosesOnBack(&P::Hide).Children(
-            Node("Panel").Anchor(Anchor::Center).Size(R.popupSize).Image(R.popup).Children(
-                PopupLine("Player1", -40, &P::p1Name), PopupLine("Player2", -110, &P::p2Name),
-                Node("Tier").Anchor(Anchor::Top).At({0, -190}).Size({96, 96}).Image().Hits(false).Bind(&P::tierIcon),
-                Node("Result").Anchor(Anchor::Top).At({0, -300}).Size({R.popupSize.x, 200}).Rect().Bind(&P::resultArea)
-                    .Children(PopupLine("Score", 0, &P::scoreText), PopupLine("ResultText", -70, &P::resultText),
-                              Node("VictoryPoints").Anchor(Anchor::Top).At({0, -140}).Size({R.popupSize.x, R.popupLine})
-                                  .Rect().Bind(&P::vpArea)
-                                  .Children(RowLabel("Text", R.popupFont, R.text, TextAnchor::MiddleCenter).Stretch()
-                                                .Bind(&P::vpText))),
-                PopupLine("MatchTime", -520, &P::matchTimeText), PopupLine("Kingdom", -590, &P::kingdomText),
-                Node("KingdomBanner").Anchor(Anchor::Top).At({-300, -590}).Size({80, 80}).Image().Hits(false)
-                    .Bind(&P::kingdomImage),
-                Node("Watch").Anchor(Anchor::Bottom).At({-150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.watch)
-                    .Button().OnClick(&P::OnWatchPress).Bind(&P::buttonImage)
-                    .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Watch")),
-                Node("Close").Anchor(Anchor::Bottom).At({150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.close)
-                    .Button().OnClick(&P::Hide)
-                    .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Close"))));
+    return Node("ClanReplayPopupUI").Stretch().Image(R.dimmer).Active(false).With<P>().ClosesOnBack(&P::Hide).Children(
+        Node("Panel").Anchor(Anchor::Center).Size(R.popupSize).Image(R.popup).Children(
+            PopupLine("Player1", -40, &P::p1Name), PopupLine("Player2", -110, &P::p2Name),
+            Node("Tier").Anchor(Anchor::Top).At({0, -190}).Size({96, 96}).Image().Hits(false).Bind(&P::tierIcon),
+            Node("Result").Anchor(Anchor::Top).At({0, -300}).Size({R.popupSize.x, 200}).Rect().Bind(&P::resultArea)
+                .Children(PopupLine("Score", 0, &P::scoreText), PopupLine("ResultText", -70, &P::resultText),
+                          Node("VictoryPoints").Anchor(Anchor::Top).At({0, -140}).Size({R.popupSize.x, R.popupLine})
+                              .Rect().Bind(&P::vpArea)
+                              .Children(RowLabel("Text", R.popupFont, R.text, TextAnchor::MiddleCenter).Stretch()
+                                            .Bind(&P::vpText))),
+            PopupLine("MatchTime", -520, &P::matchTimeText), PopupLine("Kingdom", -590, &P::kingdomText),
+            Node("KingdomBanner").Anchor(Anchor::Top).At({-300, -590}).Size({80, 80}).Image().Hits(false)
+                .Bind(&P::kingdomImage),
+            Node("Watch").Anchor(Anchor::Bottom).At({-150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.watch)
+                .Button().OnClick(&P::OnWatchPress).Bind(&P::buttonImage)
+                .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Watch")),
+            Node("Close").Anchor(Anchor::Bottom).At({150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.close)
+                .Button().OnClick(&P::Hide)
+                .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Close"))));
 }
 
 ClanRowHeights ClanRowFixedHeights() {

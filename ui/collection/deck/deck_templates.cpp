@@ -58,31 +58,30 @@ template <class Tab>
 Node SelectionPopup(const DeckPageLayout& l) {
     // Two buttons 16 apart, centred in the popup.
     const float y0 = (l.popupButtonSize.y + 16) / 2;
-    return 
-        Node("SelectionPopup")
-            .Anchors({0, 1}, {0, 1})
-            .Pivot(l.popupPivot)
-            .Size(l.popupSize)
-            .Image(l.popup)
-            .Group(1)
-            .IgnoreLayout()
-            .Active(false)
-            .Bind(&Tab::cardSelectionUI)
-            .Children(Box("UpgradeGlow", Anchor::Center, {0, y0}, l.popupButtonSize + glm::vec2(16), l.upgradeGlow)
-                          .Active(false)
-                          .Bind(&Tab::cardSelectionUIUpgradeGlow),
-                      Button("Upgrade", {0, y0}, l.popupButtonSize, l.upgrade, "Upgrade", l.smallFontSize, l.text)
-                          .OnClick(&P::OnSelectionInfo)
-                          .Active(false)
-                          .Bind(&Tab::cardSelectionUIUpgrade),
-                      Button("Info", {0, y0}, l.popupButtonSize, l.info, "Info", l.smallFontSize, l.text)
-                          .OnClick(&P::OnSelectionInfo)
-                          .Bind(&Tab::cardSelectionUIInfo),
-                      Button("Use", {0, y0 - l.popupButtonSize.y - 16}, l.popupButtonSize, l.use, "Use", l.smallFontSize, l.text)
-                          .OnClick(&P::OnSelectionUse)
-                          .Bind(&Tab::cardSelectionUIUse),
-                      // The chosen card as the popup shows it (taking no presses).
-                      CardTileDescription(l, false).Active(false).Bind(&Tab::infoCard));
+    return Node("SelectionPopup")
+        .Anchors({0, 1}, {0, 1})
+        .Pivot(l.popupPivot)
+        .Size(l.popupSize)
+        .Image(l.popup)
+        .Group(1)
+        .IgnoreLayout()
+        .Active(false)
+        .Bind(&Tab::cardSelectionUI)
+        .Children(Box("UpgradeGlow", Anchor::Center, {0, y0}, l.popupButtonSize + glm::vec2(16), l.upgradeGlow)
+                      .Active(false)
+                      .Bind(&Tab::cardSelectionUIUpgradeGlow),
+                  Button("Upgrade", {0, y0}, l.popupButtonSize, l.upgrade, "Upgrade", l.smallFontSize, l.text)
+                      .OnClick(&P::OnSelectionInfo)
+                      .Active(false)
+                      .Bind(&Tab::cardSelectionUIUpgrade),
+                  Button("Info", {0, y0}, l.popupButtonSize, l.info, "Info", l.smallFontSize, l.text)
+                      .OnClick(&P::OnSelectionInfo)
+                      .Bind(&Tab::cardSelectionUIInfo),
+                  Button("Use", {0, y0 - l.popupButtonSize.y - 16}, l.popupButtonSize, l.use, "Use", l.smallFontSize, l.text)
+                      .OnClick(&P::OnSelectionUse)
+                      .Bind(&Tab::cardSelectionUIUse),
+                  // The chosen card as the popup shows it (taking no presses).
+                  CardTileDescription(l, false).Active(false).Bind(&Tab::infoCard));
 }
 
 // A universal card counter: the count of the rarity's universal cards; a press opens the
@@ -169,23 +168,22 @@ Node DeckButtons(const DeckPageLayout& l) {
 }
 
 Node Top(const DeckPageLayout& l) {
-    return 
-        Node("Top").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -l.headerHeight}).Size({0, l.topHeight}).Image(l.panel).Children(
-            DeckButtons(l),
-            Label("AverageMana", "0.0", l.fontSize, l.accent).Anchor(Anchor::Center).At(l.averageAt).Size(l.averageSize)
-                .Bind(&P::averageMana),
-            Node("Sort").Anchor(Anchor::Center).At(l.sortAt).Size(l.sortSize).Image(l.button).Button().OnClick(&P::ToggleSort)
-                .Children(Label("Label", "", l.smallFontSize, l.text).Stretch().Bind(&P::sortButtonText)),
-            Label("Dust", "0", l.fontSize, l.text).Anchor(Anchor::Center).At(l.dustAt).Size(l.dustSize).Bind(&P::dustAmt),
-            Button("DustInfo", l.dustInfoAt, {80, 80}, l.info, "?", l.fontSize, l.text).OnClick(&P::OpenDustInfoUI),
-            Button("Crafting", l.craftingAt, l.smallButtonSize, l.accent, "Craft", l.smallFontSize, l.text)
-                .Active(false)
-                .OnClick(&P::OnCraftingPress)
-                .Bind(&P::craftingButton),
-            Button("UniversalInfo", l.universalInfoAt, l.smallButtonSize, l.info, "Universal", l.smallFontSize, l.text)
-                .OnClick(&P::OpenUniversalInfoUI),
-            Button("Trainer", l.trainerAt, l.smallButtonSize, l.use, "Trainer", l.smallFontSize, l.text)
-                .OnClick(&P::FightTrainer));
+    return Node("Top").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -l.headerHeight}).Size({0, l.topHeight}).Image(l.panel).Children(
+        DeckButtons(l),
+        Label("AverageMana", "0.0", l.fontSize, l.accent).Anchor(Anchor::Center).At(l.averageAt).Size(l.averageSize)
+            .Bind(&P::averageMana),
+        Node("Sort").Anchor(Anchor::Center).At(l.sortAt).Size(l.sortSize).Image(l.button).Button().OnClick(&P::ToggleSort)
+            .Children(Label("Label", "", l.smallFontSize, l.text).Stretch().Bind(&P::sortButtonText)),
+        Label("Dust", "0", l.fontSize, l.text).Anchor(Anchor::Center).At(l.dustAt).Size(l.dustSize).Bind(&P::dustAmt),
+        Button("DustInfo", l.dustInfoAt, {80, 80}, l.info, "?", l.fontSize, l.text).OnClick(&P::OpenDustInfoUI),
+        Button("Crafting", l.craftingAt, l.smallButtonSize, l.accent, "Craft", l.smallFontSize, l.text)
+            .Active(false)
+            .OnClick(&P::OnCraftingPress)
+            .Bind(&P::craftingButton),
+        Button("UniversalInfo", l.universalInfoAt, l.smallButtonSize, l.info, "Universal", l.smallFontSize, l.text)
+            .OnClick(&P::OpenUniversalInfoUI),
+        Button("Trainer", l.trainerAt, l.smallButtonSize, l.use, "Trainer", l.smallFontSize, l.text)
+            .OnClick(&P::FightTrainer));
 }
 
 Node TabButton(std::string name, float x, Color color, std::string_view caption, void (P::*open)(),
@@ -199,12 +197,11 @@ Node TabButton(std::string name, float x, Color color, std::string_view caption,
 }
 
 Node Tabs(const DeckPageLayout& l) {
-    return 
-        Node("Tabs").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -l.headerHeight - l.topHeight}).Size({0, l.tabsHeight}).Children(
-            Box("SpellShadow", Anchor::Center, {-l.tabX, -l.shadowDrop}, l.tabSize, l.shadow).Bind(&P::cardShadow),
-            TabButton("SpellTab", -l.tabX, l.spellTab, "Spells", &P::OpenSpellTab, &P::cardTabButton, &P::spellsRect, &P::spellsGlow, l),
-            Box("UnitShadow", Anchor::Center, {l.tabX, -l.shadowDrop}, l.tabSize, l.shadow).Bind(&P::unitShadow),
-            TabButton("UnitTab", l.tabX, l.unitTab, "Troops", &P::OpenUnitTab, &P::unitTabButton, &P::warriorsRect, &P::warriorsGlow, l));
+    return Node("Tabs").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -l.headerHeight - l.topHeight}).Size({0, l.tabsHeight}).Children(
+        Box("SpellShadow", Anchor::Center, {-l.tabX, -l.shadowDrop}, l.tabSize, l.shadow).Bind(&P::cardShadow),
+        TabButton("SpellTab", -l.tabX, l.spellTab, "Spells", &P::OpenSpellTab, &P::cardTabButton, &P::spellsRect, &P::spellsGlow, l),
+        Box("UnitShadow", Anchor::Center, {l.tabX, -l.shadowDrop}, l.tabSize, l.shadow).Bind(&P::unitShadow),
+        TabButton("UnitTab", l.tabX, l.unitTab, "Troops", &P::OpenUnitTab, &P::unitTabButton, &P::warriorsRect, &P::warriorsGlow, l));
 }
 
 }  // namespace

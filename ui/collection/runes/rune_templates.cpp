@@ -165,34 +165,33 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
     blips.Anchor(Anchor::Center).Size(l.point);
     for (int i = 0; i < l.blips; ++i) blips.Children(Blip(i, l));
     const float h = l.tileSize.y;
-    return 
-        Node("Rune").Rect().Size(l.tileSize).Image(Color{0, 0, 0, 0}).Button().Group(1).With<T>()
-            .Configure<T>([](T& t) { t.selectedSound = "RuneSelected"; })
-            .OnClick(&T::OnRuneProgressPress)
-            .Bind(&T::mainCanvasGroup)
-            .Children(
-                Node("Bar").Anchor(Anchor::Bottom).At({0, l.barHeight / 2}).Size({l.tileSize.x - 20, l.barHeight}).Image(l.bar).Hits(false)
-                    .Slider(0, 1, 0).Interactable(false).Active(false).Bind(&T::progressBar).Children(
-                        Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill)),
-                Node("Content").Anchor(Anchor::Center).At(l.tileRaise).Size(l.tileSize).Bind(&RuneProgressEntryUI::contentParent).Children(
-                    Box("Glow", Anchor::Center, {0, 10}, l.tileSize + glm::vec2(10), l.selected).Active(false).Bind(&T::runeSelectedGlow),
-                    Box("Frame", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(40), l.tileFrame).Bind(&T::rankColorImages).Bind(&T::visuals),
-                    std::move(blips),
-                    Node("IconRoot").Anchor(Anchor::Center).At(l.tileRaise).Size(l.iconSize).Children(
-                        Node("Icon").Stretch().Image(l.icon).PreserveAspect().Hits(false).Bind(&T::runeIcon).Bind(&T::visuals)),
-                    Box("SelectedEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false).Bind(&T::runeSelectedEffect),
-                    Box("CompleteEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false)
-                        .Bind(&T::cooldownCompleteEffect),
-                    Label("TimeLeft", "", l.tileFontSize, l.text).Anchor(Anchor::Center).At(l.tileRaise).Size({l.tileSize.x, 40})
-                        .Active(false).Bind(&T::timeLeftLabel),
-                    Box("Mana", Anchor::TopLeft, {l.manaSize.x / 2 + 6, -l.manaSize.y / 2 - 6}, l.manaSize, l.mana)
-                        .Bind(&T::visuals)
-                        .Children(Label("Cost", "", l.tileFontSize, l.text).Stretch().Bind(&T::manaCostLabel)),
-                    Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.tileNameAt).Size({l.tileSize.x, 36})
-                        .Bind(&T::nameLabel),
-                    Label("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, 10})
-                        .Active(false).Bind(&T::descriptionLabel),
-                    Node("Buttons").Anchor(Anchor::Bottom).At(l.origin).Size({l.tileSize.x, 0}).Bind(&T::buttonContainer)));
+    return Node("Rune").Rect().Size(l.tileSize).Image(Color{0, 0, 0, 0}).Button().Group(1).With<T>()
+        .Configure<T>([](T& t) { t.selectedSound = "RuneSelected"; })
+        .OnClick(&T::OnRuneProgressPress)
+        .Bind(&T::mainCanvasGroup)
+        .Children(
+            Node("Bar").Anchor(Anchor::Bottom).At({0, l.barHeight / 2}).Size({l.tileSize.x - 20, l.barHeight}).Image(l.bar).Hits(false)
+                .Slider(0, 1, 0).Interactable(false).Active(false).Bind(&T::progressBar).Children(
+                    Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill)),
+            Node("Content").Anchor(Anchor::Center).At(l.tileRaise).Size(l.tileSize).Bind(&RuneProgressEntryUI::contentParent).Children(
+                Box("Glow", Anchor::Center, {0, 10}, l.tileSize + glm::vec2(10), l.selected).Active(false).Bind(&T::runeSelectedGlow),
+                Box("Frame", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(40), l.tileFrame).Bind(&T::rankColorImages).Bind(&T::visuals),
+                std::move(blips),
+                Node("IconRoot").Anchor(Anchor::Center).At(l.tileRaise).Size(l.iconSize).Children(
+                    Node("Icon").Stretch().Image(l.icon).PreserveAspect().Hits(false).Bind(&T::runeIcon).Bind(&T::visuals)),
+                Box("SelectedEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false).Bind(&T::runeSelectedEffect),
+                Box("CompleteEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false)
+                    .Bind(&T::cooldownCompleteEffect),
+                Label("TimeLeft", "", l.tileFontSize, l.text).Anchor(Anchor::Center).At(l.tileRaise).Size({l.tileSize.x, 40})
+                    .Active(false).Bind(&T::timeLeftLabel),
+                Box("Mana", Anchor::TopLeft, {l.manaSize.x / 2 + 6, -l.manaSize.y / 2 - 6}, l.manaSize, l.mana)
+                    .Bind(&T::visuals)
+                    .Children(Label("Cost", "", l.tileFontSize, l.text).Stretch().Bind(&T::manaCostLabel)),
+                Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.tileNameAt).Size({l.tileSize.x, 36})
+                    .Bind(&T::nameLabel),
+                Label("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, 10})
+                    .Active(false).Bind(&T::descriptionLabel),
+                Node("Buttons").Anchor(Anchor::Bottom).At(l.origin).Size({l.tileSize.x, 0}).Bind(&T::buttonContainer)));
 }
 
 Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeInfoPopup) {

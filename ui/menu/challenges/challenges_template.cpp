@@ -229,61 +229,59 @@ Node OneTimeRewards() {
 }  // namespace
 
 Node ChallengeEntryDescription() {
-    return 
-        Node("Entry").Size(C.entrySize).Preferred(C.entrySize.x, C.entrySize.y).Image(Platform::Colors::White).With<E>()
-            .Button().OnClick(&E::OnEventPressed).Bind(&E::darkTintedImages).Bind(&E::greyoutImages)
-            .Children(
-                Node("Strip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.stripHeight}).Image(Platform::Colors::White)
-                    .Hits(false).Bind(&E::lightTintedImages).Bind(&E::greyoutImages)
-                    .Children(Text("Title", {0, 0}, {C.entrySize.x - 2 * C.bannerSize.x, C.stripHeight}, C.titleFont).Bind(&E::title),
-                              Node("Banner").Anchor(Anchor::Right).At(C.bannerAt).Size(C.bannerSize).Image(Platform::Colors::White)
-                                  .Hits(false).Bind(&E::bannerIcon)),
-                Box("Icon", C.iconAt, C.iconSize, Platform::Colors::White).Bind(&E::challengeIcon).Bind(&E::greyoutImages),
-                Box("Prize", C.prizeAt, C.prizeSize, Platform::Colors::White).Bind(&E::darkestTintedImages).Children(
-                    Box("GoldIcon", C.goldIconAt, C.smallIcon, C.gold),
-                    Text("Gold", C.goldLabelAt, C.prizeLabelSize, C.prizeFont).Bind(&E::goldPrizeLabel),
-                    Box("CardIcon", C.cardIconAt, C.smallIcon, C.card),
-                    Text("Cards", C.cardLabelAt, C.prizeLabelSize, C.prizeFont).Bind(&E::cardPrizeLabel)),
-                Node("TimeRemaining").Anchor(Anchor::Center).At(C.timeAt).Size(C.timeSize).Active(false)
-                    .Bind(&E::timeRemainingContainer)
-                    .Children(Text("Label", {0, 0}, C.timeSize, C.timeFont).Bind(&E::timeRemainingLabel)),
-                FeeOrObjective());
+    return Node("Entry").Size(C.entrySize).Preferred(C.entrySize.x, C.entrySize.y).Image(Platform::Colors::White).With<E>()
+        .Button().OnClick(&E::OnEventPressed).Bind(&E::darkTintedImages).Bind(&E::greyoutImages)
+        .Children(
+            Node("Strip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.stripHeight}).Image(Platform::Colors::White)
+                .Hits(false).Bind(&E::lightTintedImages).Bind(&E::greyoutImages)
+                .Children(Text("Title", {0, 0}, {C.entrySize.x - 2 * C.bannerSize.x, C.stripHeight}, C.titleFont).Bind(&E::title),
+                          Node("Banner").Anchor(Anchor::Right).At(C.bannerAt).Size(C.bannerSize).Image(Platform::Colors::White)
+                              .Hits(false).Bind(&E::bannerIcon)),
+            Box("Icon", C.iconAt, C.iconSize, Platform::Colors::White).Bind(&E::challengeIcon).Bind(&E::greyoutImages),
+            Box("Prize", C.prizeAt, C.prizeSize, Platform::Colors::White).Bind(&E::darkestTintedImages).Children(
+                Box("GoldIcon", C.goldIconAt, C.smallIcon, C.gold),
+                Text("Gold", C.goldLabelAt, C.prizeLabelSize, C.prizeFont).Bind(&E::goldPrizeLabel),
+                Box("CardIcon", C.cardIconAt, C.smallIcon, C.card),
+                Text("Cards", C.cardLabelAt, C.prizeLabelSize, C.prizeFont).Bind(&E::cardPrizeLabel)),
+            Node("TimeRemaining").Anchor(Anchor::Center).At(C.timeAt).Size(C.timeSize).Active(false)
+                .Bind(&E::timeRemainingContainer)
+                .Children(Text("Label", {0, 0}, C.timeSize, C.timeFont).Bind(&E::timeRemainingLabel)),
+            FeeOrObjective());
 }
 
 Node ChallengeInfoPopupDescription() {
-    return 
-        Node("ChallengeInfoPopup").Stretch().With<P>().Popup(&P::OnInfoPopupClosePress).Bind(&P::popupHandler)
-            .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
-                Node("Fade").Stretch().Image(C.fade).Button().OnClick(&P::OnInfoPopupClosePress).Bind(&P::backgroundFade),
-                Node("Content").Anchor(Anchor::Center).Size(C.contentSize).Image(C.content).Bind(&P::mainContentContainer).Children(
-                    Text("Title", C.infoTitleAt, C.infoTitleSize, C.infoTitleFont, C.darkText).Bind(&P::infoChallengeTitle),
-                    Text("Subtitle", C.subtitleAt, C.subtitleSize, C.subtitleFont, C.darkText).Bind(&P::infoChallengeSubtitle),
-                    Text("Description", C.descriptionAt, C.descriptionSize, C.descriptionFont, C.darkText)
-                        .Bind(&P::infoChallengeDescription),
-                    RuleIcon("CardOfTheDay", "Card of the day", C.cotdAt, &P::cotdContainer, &P::cotdOnIcon, &P::cotdOffIcon),
-                    Node("Spacer").Anchor(Anchor::Center).At(C.spacerAt).Size(C.spacerSize).Bind(&P::cotdSpacer),
-                    RuleIcon("Runes", "Runes", C.runeAt, &P::runeContainer, &P::runeOnIcon, &P::runeOffIcon),
-                    PrizeRow("Guaranteed", C.guaranteedAt, &P::guaranteedWinsCoinsLabel, &P::guaranteedWinsCardsLabel,
-                             &P::guaranteedAtWinsLabel),
-                    PrizeRow("Top", C.topAt, &P::topWinsCoinsLabel, &P::topWinsCardsLabel, &P::topAtWinsLabel),
-                    OneTimeRewards(),
-                    Box("TopReward", C.topRewardAt, C.topRewardSize, C.topReward).Children(
-                        Box("Icon", C.topIconAt, C.topIconSize, Platform::Colors::White).Active(false).Bind(&P::topOneTimeRewardIcon),
-                        Node("ChestSlot").Anchor(Anchor::Center).At(C.topIconAt).Size(C.chestSize).Active(false).Children(
-                            Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>().Bind(&P::topOneTimeRewardChest)),
-                        Text("Label", C.topLabelAt, C.topLabelSize, C.topFont, C.darkText).Bind(&P::topOneTimeRewardLabel),
-                        Text("WinsReward", C.winsRewardAt, C.topLabelSize, C.topFont, C.darkText).Bind(&P::winsRewardLabel)),
-                    Node("JoinButton").Anchor(Anchor::Center).At(C.joinAt).Size(C.joinSize).Image(C.join).Button()
-                        .OnClick(&P::OnJoinPress)
-                        .Children(Text("Label", C.joinLabelAt, C.joinLabelSize, C.joinFont).Template([](Platform::GameObject& o) {
-                                      if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "Join"));
-                                  }),
-                                  Node("Gems").Anchor(Anchor::Center).At(C.joinGemsAt).Size(C.joinGemsSize)
-                                      .Bind(&P::joinButtonGemsContainer)
-                                      .Children(Box("Gem", C.joinGemAt, C.joinGemSize, C.gem).Bind(&P::buttonGemsImage),
-                                                Text("Fee", C.joinFeeAt, C.joinFeeSize, C.joinFeeFont).Bind(&P::buttonGemsLabel))),
-                    Node("Close").Anchor(Anchor::Center).At(C.closeAt).Size(C.closeSize).Image(C.close).Button()
-                        .OnClick(&P::OnInfoPopupClosePress))));
+    return Node("ChallengeInfoPopup").Stretch().With<P>().Popup(&P::OnInfoPopupClosePress).Bind(&P::popupHandler)
+        .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
+            Node("Fade").Stretch().Image(C.fade).Button().OnClick(&P::OnInfoPopupClosePress).Bind(&P::backgroundFade),
+            Node("Content").Anchor(Anchor::Center).Size(C.contentSize).Image(C.content).Bind(&P::mainContentContainer).Children(
+                Text("Title", C.infoTitleAt, C.infoTitleSize, C.infoTitleFont, C.darkText).Bind(&P::infoChallengeTitle),
+                Text("Subtitle", C.subtitleAt, C.subtitleSize, C.subtitleFont, C.darkText).Bind(&P::infoChallengeSubtitle),
+                Text("Description", C.descriptionAt, C.descriptionSize, C.descriptionFont, C.darkText)
+                    .Bind(&P::infoChallengeDescription),
+                RuleIcon("CardOfTheDay", "Card of the day", C.cotdAt, &P::cotdContainer, &P::cotdOnIcon, &P::cotdOffIcon),
+                Node("Spacer").Anchor(Anchor::Center).At(C.spacerAt).Size(C.spacerSize).Bind(&P::cotdSpacer),
+                RuleIcon("Runes", "Runes", C.runeAt, &P::runeContainer, &P::runeOnIcon, &P::runeOffIcon),
+                PrizeRow("Guaranteed", C.guaranteedAt, &P::guaranteedWinsCoinsLabel, &P::guaranteedWinsCardsLabel,
+                         &P::guaranteedAtWinsLabel),
+                PrizeRow("Top", C.topAt, &P::topWinsCoinsLabel, &P::topWinsCardsLabel, &P::topAtWinsLabel),
+                OneTimeRewards(),
+                Box("TopReward", C.topRewardAt, C.topRewardSize, C.topReward).Children(
+                    Box("Icon", C.topIconAt, C.topIconSize, Platform::Colors::White).Active(false).Bind(&P::topOneTimeRewardIcon),
+                    Node("ChestSlot").Anchor(Anchor::Center).At(C.topIconAt).Size(C.chestSize).Active(false).Children(
+                        Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>().Bind(&P::topOneTimeRewardChest)),
+                    Text("Label", C.topLabelAt, C.topLabelSize, C.topFont, C.darkText).Bind(&P::topOneTimeRewardLabel),
+                    Text("WinsReward", C.winsRewardAt, C.topLabelSize, C.topFont, C.darkText).Bind(&P::winsRewardLabel)),
+                Node("JoinButton").Anchor(Anchor::Center).At(C.joinAt).Size(C.joinSize).Image(C.join).Button()
+                    .OnClick(&P::OnJoinPress)
+                    .Children(Text("Label", C.joinLabelAt, C.joinLabelSize, C.joinFont).Template([](Platform::GameObject& o) {
+                                  if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "Join"));
+                              }),
+                              Node("Gems").Anchor(Anchor::Center).At(C.joinGemsAt).Size(C.joinGemsSize)
+                                  .Bind(&P::joinButtonGemsContainer)
+                                  .Children(Box("Gem", C.joinGemAt, C.joinGemSize, C.gem).Bind(&P::buttonGemsImage),
+                                            Text("Fee", C.joinFeeAt, C.joinFeeSize, C.joinFeeFont).Bind(&P::buttonGemsLabel))),
+                Node("Close").Anchor(Anchor::Center).At(C.closeAt).Size(C.closeSize).Image(C.close).Button()
+                    .OnClick(&P::OnInfoPopupClosePress))));
 }
 
 Node ChallengeProgressDividerDescription() {
@@ -339,58 +337,57 @@ Node ChallengeProgressTrackDescription() {
                 if (auto* t = o.Find<Platform::Text>()) t->SetText(label);
             }));
     };
-    return 
-        Node("ChallengeProgressUI").Stretch().Active(false).Image(C.track).With<T>()
-            .Configure<T>([](T& track) { track.progressBarSeparatorTemplate = Toolkit::PrefabOf(ChallengeProgressDividerDescription()); })
-            .Children(
-                Node("Banner").Anchor(Anchor::Center).At(C.bannerAtTrack).Size(C.bannerSizeTrack).Image(C.banner).Group()
-                    .Bind(&T::bannerRect).Bind(&T::bannerGroup).Children(
-                        Box("Icon", C.trackIconAt, C.trackIconSize, Platform::Colors::White).Bind(&T::progressChallengeIcon),
-                        OneShotEffect("WinEffect").Anchor(Anchor::Center).At(C.trackIconAt).Size(C.trackIconSize).Bind(&T::winEffect),
-                        Text("Title", {60, 0}, C.trackTitleSize, C.trackTitleFont).Bind(&T::progressChallengeTitle).Bind(&T::titleRect)),
-                Text("TimeRemaining", C.countdownAt, C.countdownSize, C.countdownFont).Active(false).Bind(&T::timeRemainingLabel),
-                Node("Bar").Anchor(Anchor::Center).At(C.barAt).Size(C.barSize).Image(C.barBack).Slider(0, 1, 0).Interactable(false)
-                    .Bind(&T::progressBar)
-                    .Children(Node("Fill").Stretch().Image(C.barFill).Hits(false).Part(Toolkit::Role::SliderFill),
-                              Node("Dividers").Stretch().Row().ControlChildSize(true, true).ExpandChildren(true, true)
-                                  .Bind(&T::progressBarSeparatorParent)),
-                Node("Info").Anchor(Anchor::Center).At(C.infoAtTrack).Size(C.infoSizeTrack).Image(C.info).Group()
-                    .Bind(&T::infoContainerRect).Bind(&T::infoContainerGroup).Children(
-                        Node("WinsContainer").Anchors({0, 0.55f}, {1, 1}).Offsets({0, 0}, {0, 0}).Children(
-                            Node("WinsRow").Anchor(Anchor::Center).Size(C.winsRowSize).Children(
-                                Text("Wins", {0, 0}, C.winsRowSize, C.winsTrackFont).Bind(&T::winsLabel))),
-                        std::move(losses)),
-                counter("Gold", C.goldAt, C.gold, &T::currentGoldLabel, &T::nextGoldLabel),
-                counter("Cards", C.cardsAt, C.card, &T::currentCardLabel, &T::nextCardLabel),
-                Node("BattleButton").Anchor(Anchor::Center).At(C.battleAt).Size(C.battleSize).Image(C.battle).Button()
-                    .OnClick(&T::OnBattleButtonPress).Group().Bind(&T::battleButton).Bind(&T::battleButtonRect).Bind(&T::battleButtonGroup)
-                    .Children(Box("Icon", {0, 0}, C.battleIconSize, C.text).Bind(&T::battleButtonIcon)),
-                button("Back", "Back", C.backAt, &T::OnProgressReturnButtonPress).Bind(&T::backButton),
-                button("Info", "Info", C.infoAt, &T::OnInfoClick),
-                Node("RunePoints").Anchor(Anchor::Center).At(C.runePointsAt).Size(C.targetSize).Group(0).Active(false)
-                    .Bind(&Base::runePointsUI)
-                    .Children(Node("Icon").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::runePointsIcon)),
-                Node("ChampionChestProgress").Anchor(Anchor::Center).At(C.championAt).Size(C.targetSize).Group(0).Active(false)
-                    .Bind(&Base::championChestProgressUI)
-                    .Children(Node("Shield").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::championChestShield)),
-                // Last, over everything: the end chest and the completion display around it.
-                Node("Completion").Stretch().Canvas().Bind(&T::rewardCanvas).Children(
-                    Node("Fade").Stretch().Image(C.completionFade).Active(false).Button().Interactable(false)
-                        .OnClick(&T::OnChallengeChestPress).Bind(&T::backgroundFade).Bind(&T::backgroundButton),
-                    Box("Glow", {0, 0}, C.completeGlowSize, C.completeGlow).Active(false).Bind(&T::textGlow),
-                    Text("Text", {0, 0}, C.completeTextSize, C.completeFont).Active(false).Bind(&T::text)
-                        .Template([](Platform::GameObject& o) {
-                            if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "ChallengeComplete"));
-                        }),
-                    LoopingEffect("TextShine").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textShine),
-                    OneShotEffect("TextEffect").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textEffect),
-                    Node("RewardChest").Anchor(Anchor::Center).At(C.trackChestAt).Size(C.trackChestSize).Active(false)
-                        .Bind(&T::rewardChestContainer)
-                        .Children(LoopingEffect("Shine").Anchor(Anchor::Center).Size(C.trackChestSize).Bind(&T::shine),
-                                  Node("ButtonContainer").Stretch().Bind(&T::rewardButtonContainer).Children(
-                                      Node("ChestButton").Stretch().Image(C.freeRibbon).Button().Interactable(false)
-                                          .OnClick(&T::OnChallengeChestPress).Bind(&T::challengeChestButton)
-                                          .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>())))));
+    return Node("ChallengeProgressUI").Stretch().Active(false).Image(C.track).With<T>()
+        .Configure<T>([](T& track) { track.progressBarSeparatorTemplate = Toolkit::PrefabOf(ChallengeProgressDividerDescription()); })
+        .Children(
+            Node("Banner").Anchor(Anchor::Center).At(C.bannerAtTrack).Size(C.bannerSizeTrack).Image(C.banner).Group()
+                .Bind(&T::bannerRect).Bind(&T::bannerGroup).Children(
+                    Box("Icon", C.trackIconAt, C.trackIconSize, Platform::Colors::White).Bind(&T::progressChallengeIcon),
+                    OneShotEffect("WinEffect").Anchor(Anchor::Center).At(C.trackIconAt).Size(C.trackIconSize).Bind(&T::winEffect),
+                    Text("Title", {60, 0}, C.trackTitleSize, C.trackTitleFont).Bind(&T::progressChallengeTitle).Bind(&T::titleRect)),
+            Text("TimeRemaining", C.countdownAt, C.countdownSize, C.countdownFont).Active(false).Bind(&T::timeRemainingLabel),
+            Node("Bar").Anchor(Anchor::Center).At(C.barAt).Size(C.barSize).Image(C.barBack).Slider(0, 1, 0).Interactable(false)
+                .Bind(&T::progressBar)
+                .Children(Node("Fill").Stretch().Image(C.barFill).Hits(false).Part(Toolkit::Role::SliderFill),
+                          Node("Dividers").Stretch().Row().ControlChildSize(true, true).ExpandChildren(true, true)
+                              .Bind(&T::progressBarSeparatorParent)),
+            Node("Info").Anchor(Anchor::Center).At(C.infoAtTrack).Size(C.infoSizeTrack).Image(C.info).Group()
+                .Bind(&T::infoContainerRect).Bind(&T::infoContainerGroup).Children(
+                    Node("WinsContainer").Anchors({0, 0.55f}, {1, 1}).Offsets({0, 0}, {0, 0}).Children(
+                        Node("WinsRow").Anchor(Anchor::Center).Size(C.winsRowSize).Children(
+                            Text("Wins", {0, 0}, C.winsRowSize, C.winsTrackFont).Bind(&T::winsLabel))),
+                    std::move(losses)),
+            counter("Gold", C.goldAt, C.gold, &T::currentGoldLabel, &T::nextGoldLabel),
+            counter("Cards", C.cardsAt, C.card, &T::currentCardLabel, &T::nextCardLabel),
+            Node("BattleButton").Anchor(Anchor::Center).At(C.battleAt).Size(C.battleSize).Image(C.battle).Button()
+                .OnClick(&T::OnBattleButtonPress).Group().Bind(&T::battleButton).Bind(&T::battleButtonRect).Bind(&T::battleButtonGroup)
+                .Children(Box("Icon", {0, 0}, C.battleIconSize, C.text).Bind(&T::battleButtonIcon)),
+            button("Back", "Back", C.backAt, &T::OnProgressReturnButtonPress).Bind(&T::backButton),
+            button("Info", "Info", C.infoAt, &T::OnInfoClick),
+            Node("RunePoints").Anchor(Anchor::Center).At(C.runePointsAt).Size(C.targetSize).Group(0).Active(false)
+                .Bind(&Base::runePointsUI)
+                .Children(Node("Icon").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::runePointsIcon)),
+            Node("ChampionChestProgress").Anchor(Anchor::Center).At(C.championAt).Size(C.targetSize).Group(0).Active(false)
+                .Bind(&Base::championChestProgressUI)
+                .Children(Node("Shield").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::championChestShield)),
+            // Last, over everything: the end chest and the completion display around it.
+            Node("Completion").Stretch().Canvas().Bind(&T::rewardCanvas).Children(
+                Node("Fade").Stretch().Image(C.completionFade).Active(false).Button().Interactable(false)
+                    .OnClick(&T::OnChallengeChestPress).Bind(&T::backgroundFade).Bind(&T::backgroundButton),
+                Box("Glow", {0, 0}, C.completeGlowSize, C.completeGlow).Active(false).Bind(&T::textGlow),
+                Text("Text", {0, 0}, C.completeTextSize, C.completeFont).Active(false).Bind(&T::text)
+                    .Template([](Platform::GameObject& o) {
+                        if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "ChallengeComplete"));
+                    }),
+                LoopingEffect("TextShine").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textShine),
+                OneShotEffect("TextEffect").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textEffect),
+                Node("RewardChest").Anchor(Anchor::Center).At(C.trackChestAt).Size(C.trackChestSize).Active(false)
+                    .Bind(&T::rewardChestContainer)
+                    .Children(LoopingEffect("Shine").Anchor(Anchor::Center).Size(C.trackChestSize).Bind(&T::shine),
+                              Node("ButtonContainer").Stretch().Bind(&T::rewardButtonContainer).Children(
+                                  Node("ChestButton").Stretch().Image(C.freeRibbon).Button().Interactable(false)
+                                      .OnClick(&T::OnChallengeChestPress).Bind(&T::challengeChestButton)
+                                      .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>())))));
 }
 
 Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
@@ -409,25 +406,24 @@ Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
                    .ChildAlign(Platform::TextAnchor::UpperCenter).FitContent(Fit::Unconstrained, Fit::PreferredSize)
                    .Bind(member);
     };
-    return 
-        Node("").Stretch().With<ChallengesPageUI>()
-            .Configure<ChallengesPageUI>([progressTemplate, entry, popup](ChallengesPageUI& page) {
-                page.challengeProgressPageTemplate = progressTemplate;
-                page.challengeEntryTemplate = entry;
-                page.challengeInfoPopupTemplate = popup;
-                page.footerButtonsAspectRatio = C.footerAspectRatio;
-            })
-            .Children(
-                Node("LockedPage").Stretch().Image(C.locked).Active(false).Bind(&ChallengesPageUI::challengeLockedPage).Children(
-                    Text("Text", {0, 0}, C.lockedTextSize, C.lockedFont).Bind(&ChallengesPageUI::lockedLabel)),
-                Node("SelectionPage").Stretch(C.selection).Bind(&ChallengesPageUI::challengeSelectionPage).Children(
-                    std::move(section("SpecialSection", "Events", content(&ChallengesPageUI::specialEventScrollContent))
-                                  .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.specialHeight})),
-                    std::move(section("StandardSection", "Challenges", content(&ChallengesPageUI::challengeScrollContent))
-                                  .Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -(C.specialHeight + C.sectionGap)})
-                                  .Bind(&ChallengesPageUI::challengeScroll))),
-                Node("Foreground").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.foregroundHeight})
-                    .Bind(&ChallengesPageUI::foregroundContainer));
+    return Node("").Stretch().With<ChallengesPageUI>()
+        .Configure<ChallengesPageUI>([progressTemplate, entry, popup](ChallengesPageUI& page) {
+            page.challengeProgressPageTemplate = progressTemplate;
+            page.challengeEntryTemplate = entry;
+            page.challengeInfoPopupTemplate = popup;
+            page.footerButtonsAspectRatio = C.footerAspectRatio;
+        })
+        .Children(
+            Node("LockedPage").Stretch().Image(C.locked).Active(false).Bind(&ChallengesPageUI::challengeLockedPage).Children(
+                Text("Text", {0, 0}, C.lockedTextSize, C.lockedFont).Bind(&ChallengesPageUI::lockedLabel)),
+            Node("SelectionPage").Stretch(C.selection).Bind(&ChallengesPageUI::challengeSelectionPage).Children(
+                std::move(section("SpecialSection", "Events", content(&ChallengesPageUI::specialEventScrollContent))
+                              .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.specialHeight})),
+                std::move(section("StandardSection", "Challenges", content(&ChallengesPageUI::challengeScrollContent))
+                              .Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -(C.specialHeight + C.sectionGap)})
+                              .Bind(&ChallengesPageUI::challengeScroll))),
+            Node("Foreground").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.foregroundHeight})
+                .Bind(&ChallengesPageUI::foregroundContainer));
 }
 
 ScreenTemplate ChallengesScreenTemplate() { return {Toolkit::PrefabOf(ChallengesPageDescription())}; }

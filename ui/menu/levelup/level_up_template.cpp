@@ -56,35 +56,34 @@ Node StatBox(const char* name, const char* title, Platform::Ref<Platform::Canvas
 
 Node LevelUpDescription() {
     using S = LevelUpScreen;
-    return 
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler({1080, 1920}, 1).With<S>()
-            .Popup(&S::OnBackButtonPress)
-            .Bind(&S::disabler)
-            .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::Disable).Bind(&PopupHandler::disabler).Children(
-                Node("Header").Anchor(Toolkit::Anchor::Center).At({0, 420}).Size(kLook.headerSize).Bind(&S::playerLevelContainer).Children(
-                    Text("Caption", {0, 0}, kLook.captionSize, kLook.captionFont, kLook.icon, "Level up!").Bind(&S::levelUpRect),
-                    Node("Icon").Anchor(Toolkit::Anchor::Center).Size(kLook.iconSize).Image(kLook.icon).Hits(false).Bind(&S::levelUpImageRect),
-                    Text("Level", {0, 0}, kLook.iconSize, kLook.numberFont, kLook.text).Bind(&S::playerLevelLableRect).Bind(&S::playerLevelLabel),
-                    Node("Glow").Anchor(Toolkit::Anchor::Center).Size(kLook.iconSize * 1.4f).Image(kLook.glow).Hits(false).Bind(&S::levelUpBrightness)),
-                StatBox("CastleStats", "Castle", &S::castleStatsGroup, &S::castleHitPoints, &S::castleHealthLabel,
-                        &S::castleHealthDiffLabel, &S::castleAttack, &S::castleAttackLabel, &S::castleAttackDiffLabel),
-                StatBox("TowerStats", "Towers", &S::towerStatsGroup, &S::towerHitPoints, &S::towerHealthLabel,
-                        &S::towerHealthDiffLabel, &S::towerAttack, &S::towerAttackLabel, &S::towerAttackDiffLabel),
-                Node("KingdomDimmer").Stretch().Image(kLook.kingdomDim).Hits(false).Group(0, false, false).Bind(&S::kingdomDimmer),
-                Node("NewKingdomLight").Anchor(Toolkit::Anchor::Center).At(kLook.bannerAt).Size(kLook.bannerSize * 1.2f).Image(kLook.light)
-                    .Hits(false).Group(0, false, false).Bind(&S::newKingdomLight),
-                Node("Kingdom").Anchor(Toolkit::Anchor::Center).At(kLook.bannerAt).Size(kLook.bannerSize).Group(0, false, false)
-                    .Bind(&S::kingdomImageGroup).Children(
-                        Node("Banner").Stretch().Image(kLook.banner).Hits(false).Bind(&S::kingdomImage),
-                        Text("Name", {0, 120}, {kLook.bannerSize.x, 80}, kLook.captionFont, kLook.text).Bind(&S::kingdomNameText),
-                        Node("Bonus").Anchor(Toolkit::Anchor::Center).At({0, -110}).Size(kLook.bonusSize).With<KingdomBonusUI>()
-                            .Bind(&S::kingdomBonusUI).Children(
-                                Node("Icon").Anchor(Toolkit::Anchor::Left).At({50, 0}).Size({80, 80}).Image(kLook.icon).Hits(false)
-                                    .Bind(&KingdomBonusUI::bonusIcon),
-                                Text("Description", {50, 0}, {kLook.bonusSize.x - 120, 80}, kLook.titleFont, kLook.text)
-                                    .Bind(&KingdomBonusUI::bonusDescription))),
-                Text("NewKingdom", kLook.captionAt, {kLook.bannerSize.x, 90}, kLook.captionFont, kLook.icon, "New kingdom!")
-                    .Group(0, false, false).Bind(&S::newKingdomText)));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler({1080, 1920}, 1).With<S>()
+        .Popup(&S::OnBackButtonPress)
+        .Bind(&S::disabler)
+        .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::Disable).Bind(&PopupHandler::disabler).Children(
+            Node("Header").Anchor(Toolkit::Anchor::Center).At({0, 420}).Size(kLook.headerSize).Bind(&S::playerLevelContainer).Children(
+                Text("Caption", {0, 0}, kLook.captionSize, kLook.captionFont, kLook.icon, "Level up!").Bind(&S::levelUpRect),
+                Node("Icon").Anchor(Toolkit::Anchor::Center).Size(kLook.iconSize).Image(kLook.icon).Hits(false).Bind(&S::levelUpImageRect),
+                Text("Level", {0, 0}, kLook.iconSize, kLook.numberFont, kLook.text).Bind(&S::playerLevelLableRect).Bind(&S::playerLevelLabel),
+                Node("Glow").Anchor(Toolkit::Anchor::Center).Size(kLook.iconSize * 1.4f).Image(kLook.glow).Hits(false).Bind(&S::levelUpBrightness)),
+            StatBox("CastleStats", "Castle", &S::castleStatsGroup, &S::castleHitPoints, &S::castleHealthLabel,
+                    &S::castleHealthDiffLabel, &S::castleAttack, &S::castleAttackLabel, &S::castleAttackDiffLabel),
+            StatBox("TowerStats", "Towers", &S::towerStatsGroup, &S::towerHitPoints, &S::towerHealthLabel,
+                    &S::towerHealthDiffLabel, &S::towerAttack, &S::towerAttackLabel, &S::towerAttackDiffLabel),
+            Node("KingdomDimmer").Stretch().Image(kLook.kingdomDim).Hits(false).Group(0, false, false).Bind(&S::kingdomDimmer),
+            Node("NewKingdomLight").Anchor(Toolkit::Anchor::Center).At(kLook.bannerAt).Size(kLook.bannerSize * 1.2f).Image(kLook.light)
+                .Hits(false).Group(0, false, false).Bind(&S::newKingdomLight),
+            Node("Kingdom").Anchor(Toolkit::Anchor::Center).At(kLook.bannerAt).Size(kLook.bannerSize).Group(0, false, false)
+                .Bind(&S::kingdomImageGroup).Children(
+                    Node("Banner").Stretch().Image(kLook.banner).Hits(false).Bind(&S::kingdomImage),
+                    Text("Name", {0, 120}, {kLook.bannerSize.x, 80}, kLook.captionFont, kLook.text).Bind(&S::kingdomNameText),
+                    Node("Bonus").Anchor(Toolkit::Anchor::Center).At({0, -110}).Size(kLook.bonusSize).With<KingdomBonusUI>()
+                        .Bind(&S::kingdomBonusUI).Children(
+                            Node("Icon").Anchor(Toolkit::Anchor::Left).At({50, 0}).Size({80, 80}).Image(kLook.icon).Hits(false)
+                                .Bind(&KingdomBonusUI::bonusIcon),
+                            Text("Description", {50, 0}, {kLook.bonusSize.x - 120, 80}, kLook.titleFont, kLook.text)
+                                .Bind(&KingdomBonusUI::bonusDescription))),
+            Text("NewKingdom", kLook.captionAt, {kLook.bannerSize.x, 90}, kLook.captionFont, kLook.icon, "New kingdom!")
+                .Group(0, false, false).Bind(&S::newKingdomText)));
 }
 
 ScreenTemplate LevelUpScreenTemplate() { return {Toolkit::PrefabOf(LevelUpDescription())}; }

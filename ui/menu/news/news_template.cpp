@@ -111,44 +111,43 @@ Node TabShadow(const char* name, glm::vec2 at) {
 
 Node NewsRowDescription(bool dailyBonus) {
     const float textHeight = dailyBonus ? N.dailyTextHeight : N.textHeight;
-    return 
-        Node(dailyBonus ? "InboxItem" : "NewsItem")
-            .Rect()
-            .Image(dailyBonus ? N.dailyRow : N.row)
-            .Column(N.rowGap, {N.rowPadding, N.rowPadding, N.rowPadding, N.rowPadding})
-            .ControlChildSize(true, true)
-            .ExpandChildren(true, false)
-            .With<NewsItem>()
-            .Children(
-                Node("Top").Rect().Preferred(-1, N.headlineHeight).Children(
-                    Label("HeadLine", "", N.titleFont, N.ink).Anchors({0, 0}, {0.75f, 1}).Offsets({0, 0}, {0, 0})
-                        .Bind(&NewsItem::HeadLine),
-                    Label("Date", "", N.smallFont, N.ink, Platform::TextAnchor::MiddleRight)
-                        .Anchors({0.75f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&NewsItem::Date)),
-                Label("News", "", N.textFont, N.ink, Platform::TextAnchor::UpperLeft).Preferred(-1, textHeight)
-                    .Bind(&NewsItem::News),
-                Node("Image").Rect().RawImage("", N.picture).Preferred(-1, 0).Active(false)
-                    .Bind(&NewsItem::ImageDisabler).Bind(&NewsItem::imageLayout).Children(
-                        Node("ImageButton").Stretch().Image(Color{1, 1, 1, 0}).Button().Interactable(false)
-                            .OnClick(&NewsItem::DoButton).Bind(&NewsItem::ImageButton),
-                        Node("Video").Anchor(Anchor::Center).Size({120, 120}).Image(N.video).Hits(false).Active(false)
-                            .Bind(&NewsItem::videoImage)),
-                Node("Rewards").Rect().Preferred(-1, N.rewardsHeight).Row(N.rowGap).ControlChildSize(true, true)
-                    .ExpandChildren(false, false).Children(
-                        Reward("Xp", &NewsItem::xpRewardText), Reward("Gold", &NewsItem::goldRewardText),
-                        Reward("Gems", &NewsItem::gemRewardText), Reward("Dust", &NewsItem::dustRewardText),
-                        Reward("Runes", &NewsItem::runeRewardText),
-                        Node("Chest").Rect().Preferred(N.chestSide, N.rewardsHeight).Bind(&NewsItem::chestGroup).Children(
-                            Node("ChestParent").Stretch().Children(
-                                Node("ChestView").Anchor(Anchor::Center).Size({N.chestSide, N.chestSide}).With<ChestUI>()
-                                    .Bind(&NewsItem::chestRewardChestUI).Children(
-                                        Node("Closed").Stretch().Image(N.reward).Hits(false).Bind(&ChestUI::imageClosed))))),
-                Node("Buttons").Rect().Preferred(-1, N.buttonsHeight).Row(N.rowGap).ControlChildSize(true, true)
-                    .ExpandChildren(false, false).Children(
-                        RowButton("Button", N.button, &NewsItem::DoButton, &NewsItem::ButtonDisabler, &NewsItem::Button),
-                        RowButton("Button2", N.button2, &NewsItem::DoButton2, &NewsItem::Button2Disabler, &NewsItem::Button2),
-                        RowButton("ClanInfoButton", N.clanButton, &NewsItem::DoClanInfoButton,
-                                  &NewsItem::ClanInfoButtonDisabler, nullptr)));
+    return Node(dailyBonus ? "InboxItem" : "NewsItem")
+        .Rect()
+        .Image(dailyBonus ? N.dailyRow : N.row)
+        .Column(N.rowGap, {N.rowPadding, N.rowPadding, N.rowPadding, N.rowPadding})
+        .ControlChildSize(true, true)
+        .ExpandChildren(true, false)
+        .With<NewsItem>()
+        .Children(
+            Node("Top").Rect().Preferred(-1, N.headlineHeight).Children(
+                Label("HeadLine", "", N.titleFont, N.ink).Anchors({0, 0}, {0.75f, 1}).Offsets({0, 0}, {0, 0})
+                    .Bind(&NewsItem::HeadLine),
+                Label("Date", "", N.smallFont, N.ink, Platform::TextAnchor::MiddleRight)
+                    .Anchors({0.75f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&NewsItem::Date)),
+            Label("News", "", N.textFont, N.ink, Platform::TextAnchor::UpperLeft).Preferred(-1, textHeight)
+                .Bind(&NewsItem::News),
+            Node("Image").Rect().RawImage("", N.picture).Preferred(-1, 0).Active(false)
+                .Bind(&NewsItem::ImageDisabler).Bind(&NewsItem::imageLayout).Children(
+                    Node("ImageButton").Stretch().Image(Color{1, 1, 1, 0}).Button().Interactable(false)
+                        .OnClick(&NewsItem::DoButton).Bind(&NewsItem::ImageButton),
+                    Node("Video").Anchor(Anchor::Center).Size({120, 120}).Image(N.video).Hits(false).Active(false)
+                        .Bind(&NewsItem::videoImage)),
+            Node("Rewards").Rect().Preferred(-1, N.rewardsHeight).Row(N.rowGap).ControlChildSize(true, true)
+                .ExpandChildren(false, false).Children(
+                    Reward("Xp", &NewsItem::xpRewardText), Reward("Gold", &NewsItem::goldRewardText),
+                    Reward("Gems", &NewsItem::gemRewardText), Reward("Dust", &NewsItem::dustRewardText),
+                    Reward("Runes", &NewsItem::runeRewardText),
+                    Node("Chest").Rect().Preferred(N.chestSide, N.rewardsHeight).Bind(&NewsItem::chestGroup).Children(
+                        Node("ChestParent").Stretch().Children(
+                            Node("ChestView").Anchor(Anchor::Center).Size({N.chestSide, N.chestSide}).With<ChestUI>()
+                                .Bind(&NewsItem::chestRewardChestUI).Children(
+                                    Node("Closed").Stretch().Image(N.reward).Hits(false).Bind(&ChestUI::imageClosed))))),
+            Node("Buttons").Rect().Preferred(-1, N.buttonsHeight).Row(N.rowGap).ControlChildSize(true, true)
+                .ExpandChildren(false, false).Children(
+                    RowButton("Button", N.button, &NewsItem::DoButton, &NewsItem::ButtonDisabler, &NewsItem::Button),
+                    RowButton("Button2", N.button2, &NewsItem::DoButton2, &NewsItem::Button2Disabler, &NewsItem::Button2),
+                    RowButton("ClanInfoButton", N.clanButton, &NewsItem::DoClanInfoButton,
+                              &NewsItem::ClanInfoButtonDisabler, nullptr)));
 }
 
 Node NewsDescription(News::Addresses addresses) {
@@ -157,36 +156,35 @@ Node NewsDescription(News::Addresses addresses) {
                                          Platform::TextAnchor::MiddleCenter)
                              .Preferred(-1, N.textHeight)
                              .Bind(&NewsScreen::inboxEmptyMsg));
-    return 
-        Node("")
-            .Stretch()
-            .Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order)
-            .Scaler(N.reference, 1)
-            .With<NewsScreen>()
-            .Configure<NewsScreen>([addresses = std::move(addresses)](NewsScreen& s) {
-                s.NewsItemPrefab = Toolkit::PrefabOf(NewsRowDescription(false));
-                s.InboxItemPrefab = Toolkit::PrefabOf(NewsRowDescription(true));
-                s.addresses = addresses;
-            })
-            .Popup(&NewsScreen::Hide)
-            .Bind(&NewsScreen::disabler)
-            .Children(Node("Panel").Stretch().Image(N.dim).Bind(&PopupHandler::disabler).Children(
-                Node("Page").Anchor(Anchor::Center).At(N.pageAt).Size(N.pageSize).Bind(&NewsScreen::pageContainer).Children(
-                    TabShadow("NewsTabShadow", N.newsTabAt),
-                    Tab("NewsTab", N.newsTabAt, "News", &NewsScreen::NewsTabClick, &NewsScreen::newsButtonRect,
-                        &NewsScreen::newsButtonGlow, &NewsScreen::newsNotification),
-                    TabShadow("InboxTabShadow", N.inboxTabAt),
-                    Tab("InboxTab", N.inboxTabAt, "Inbox", &NewsScreen::InboxTabClick, &NewsScreen::inboxButtonRect,
-                        &NewsScreen::inboxButtonGlow, &NewsScreen::inboxNotification),
-                    Node("Body").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -N.tabSize.y}).Image(N.white)
-                        .Bind(&NewsScreen::lightBackgroundImages).Children(
-                            List("NewsScroll", &NewsScreen::newsScroll, &NewsScreen::newsScrollRect,
-                                 &NewsScreen::newsContentContainer, {}),
-                            List("InboxScroll", &NewsScreen::inboxScroll, &NewsScreen::inboxScrollRect,
-                                 &NewsScreen::inboxContentContainer, std::move(emptyLabel))),
-                    Node("Close").Anchor(Anchor::Center).At(N.closeAt).Size(N.closeSize).Image(N.close).Button()
-                        .OnClick(&NewsScreen::Hide).Children(
-                            Label("X", "X", N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch()))));
+    return Node("")
+        .Stretch()
+        .Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order)
+        .Scaler(N.reference, 1)
+        .With<NewsScreen>()
+        .Configure<NewsScreen>([addresses = std::move(addresses)](NewsScreen& s) {
+            s.NewsItemPrefab = Toolkit::PrefabOf(NewsRowDescription(false));
+            s.InboxItemPrefab = Toolkit::PrefabOf(NewsRowDescription(true));
+            s.addresses = addresses;
+        })
+        .Popup(&NewsScreen::Hide)
+        .Bind(&NewsScreen::disabler)
+        .Children(Node("Panel").Stretch().Image(N.dim).Bind(&PopupHandler::disabler).Children(
+            Node("Page").Anchor(Anchor::Center).At(N.pageAt).Size(N.pageSize).Bind(&NewsScreen::pageContainer).Children(
+                TabShadow("NewsTabShadow", N.newsTabAt),
+                Tab("NewsTab", N.newsTabAt, "News", &NewsScreen::NewsTabClick, &NewsScreen::newsButtonRect,
+                    &NewsScreen::newsButtonGlow, &NewsScreen::newsNotification),
+                TabShadow("InboxTabShadow", N.inboxTabAt),
+                Tab("InboxTab", N.inboxTabAt, "Inbox", &NewsScreen::InboxTabClick, &NewsScreen::inboxButtonRect,
+                    &NewsScreen::inboxButtonGlow, &NewsScreen::inboxNotification),
+                Node("Body").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -N.tabSize.y}).Image(N.white)
+                    .Bind(&NewsScreen::lightBackgroundImages).Children(
+                        List("NewsScroll", &NewsScreen::newsScroll, &NewsScreen::newsScrollRect,
+                             &NewsScreen::newsContentContainer, {}),
+                        List("InboxScroll", &NewsScreen::inboxScroll, &NewsScreen::inboxScrollRect,
+                             &NewsScreen::inboxContentContainer, std::move(emptyLabel))),
+                Node("Close").Anchor(Anchor::Center).At(N.closeAt).Size(N.closeSize).Image(N.close).Button()
+                    .OnClick(&NewsScreen::Hide).Children(
+                        Label("X", "X", N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch()))));
 }
 
 ScreenTemplate NewsScreenTemplate(News::Addresses addresses) { return {Toolkit::PrefabOf(NewsDescription(std::move(addresses)))}; }

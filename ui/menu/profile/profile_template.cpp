@@ -175,30 +175,29 @@ Node DeckCopyChoice() {
 }  // namespace
 
 Node PlayerProfileDescription() {
-    return 
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
-            .With<PlayerProfileScreen>().Popup(&PlayerProfileScreen::Hide).Bind(&PlayerProfileScreen::disabler).Children(
-                Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
-                    Node("Background").Stretch().Image(N.dim).Bind(&Screen::backgroundFade),
-                    Node("Foreground").Anchor(Anchor::Center).Size(N.bodySize).Image(N.page).Bind(&Screen::foregroundContainer).Children(
-                        Node("Scroll").Stretch().ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
-                            .Bind(&Screen::scroll).Children(
-                                Node("Body").Stretch().Part(Role::Content).Children(
-                                    Identity(),
-                                    UnitBlock("Castle", N.castleX, "Castle", &Screen::castleHealth, &Screen::castleDamage,
-                                         &Screen::castleAttackSpeed, &Screen::castleRange),
-                                    UnitBlock("Tower", N.towerX, "Towers", &Screen::towerHealth, &Screen::towerDamage,
-                                         &Screen::towerAttackSpeed, &Screen::towerRange),
-                                    Results(), Activity(), ClanRow(), Deck(),
-                                    Node("CopyDeck").Anchor(Anchor::Center).At(N.copyAt).Size(N.wideButton).Image(N.button)
-                                        .Button().OnClick(&Screen::EnableCopySelection).Bind(&Screen::copyDeckButton)
-                                        .Children(Box("Icon", {-N.wideButton.x / 2 + 50, 0}, {60, 60}, N.art)
-                                                                .Bind(&Screen::copyDeckIcon),
-                                                            Label("Label", {30, 0}, N.wideButton, N.smallFont, N.text, "Copy deck")),
-                                    Action("Invite", N.inviteAt, "Invite", &Screen::OnInvitePress).Size(N.wideButton)
-                                        .Active(false).Bind(&Screen::inviteButton))),
-                        Action("Close", N.closeAt, "X", &Screen::Hide).Size(N.closeSize)),
-                    DeckCopyChoice()));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
+        .With<PlayerProfileScreen>().Popup(&PlayerProfileScreen::Hide).Bind(&PlayerProfileScreen::disabler).Children(
+            Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
+                Node("Background").Stretch().Image(N.dim).Bind(&Screen::backgroundFade),
+                Node("Foreground").Anchor(Anchor::Center).Size(N.bodySize).Image(N.page).Bind(&Screen::foregroundContainer).Children(
+                    Node("Scroll").Stretch().ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
+                        .Bind(&Screen::scroll).Children(
+                            Node("Body").Stretch().Part(Role::Content).Children(
+                                Identity(),
+                                UnitBlock("Castle", N.castleX, "Castle", &Screen::castleHealth, &Screen::castleDamage,
+                                     &Screen::castleAttackSpeed, &Screen::castleRange),
+                                UnitBlock("Tower", N.towerX, "Towers", &Screen::towerHealth, &Screen::towerDamage,
+                                     &Screen::towerAttackSpeed, &Screen::towerRange),
+                                Results(), Activity(), ClanRow(), Deck(),
+                                Node("CopyDeck").Anchor(Anchor::Center).At(N.copyAt).Size(N.wideButton).Image(N.button)
+                                    .Button().OnClick(&Screen::EnableCopySelection).Bind(&Screen::copyDeckButton)
+                                    .Children(Box("Icon", {-N.wideButton.x / 2 + 50, 0}, {60, 60}, N.art)
+                                                            .Bind(&Screen::copyDeckIcon),
+                                                        Label("Label", {30, 0}, N.wideButton, N.smallFont, N.text, "Copy deck")),
+                                Action("Invite", N.inviteAt, "Invite", &Screen::OnInvitePress).Size(N.wideButton)
+                                    .Active(false).Bind(&Screen::inviteButton))),
+                    Action("Close", N.closeAt, "X", &Screen::Hide).Size(N.closeSize)),
+                DeckCopyChoice()));
 }
 
 ScreenTemplate PlayerProfileScreenTemplate() { return {Toolkit::PrefabOf(PlayerProfileDescription())}; }

@@ -133,30 +133,29 @@ Node SharePopup() {
 }  // namespace
 
 Node ReplayItemDescription() {
-    return 
-        Node("Replay").Size({0, R.itemHeight}).Preferred(-1, R.itemHeight).Image(R.dark).Group().With<ReplayDisplayItem>()
-            .Bind(&ReplayDisplayItem::bgImage).Bind(&ReplayDisplayItem::replayItemRect).Bind(&ReplayDisplayItem::replayItemFade)
-            .Children(
-                PlayerPanel("Player0", -R.panelX), PlayerPanel("Player1", R.panelX),
-                Node("Middle").Anchor(Anchor::Center).Size(R.middleSize).Children(
-                    Node("Kingdom").Anchor(Anchor::Center).At(R.kingdomAt).Size(R.kingdomSize).Image(R.light).Hits(false)
-                        .Bind(&ReplayDisplayItem::kingdomBorder)
-                        .Children(Node("Banner").Stretch({4, 4, 4, 4}).Image(R.art).Hits(false).Bind(&ReplayDisplayItem::kingdomImage)),
-                    Text("KingdomName", {0, 38}, {200, 30}, R.smallFont, &ReplayDisplayItem::kingdomLabel),
-                    Text("Tier", {0, 8}, {200, 30}, R.smallFont, &ReplayDisplayItem::tierLabel),
-                    Text("Score", {0, -24}, {200, 36}, R.nameFont, &ReplayDisplayItem::scoreText),
-                    Node("ResultArea").Anchor(Anchor::Center).At({-50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::resultArea)
-                        .Children(Text("Result", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::resultText)),
-                    Node("VictoryPointArea").Anchor(Anchor::Center).At({50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::vpArea)
-                        .Children(Text("VictoryPoints", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::vpText)),
-                    Text("MatchTime", {0, 135}, {200, 30}, R.smallFont, &ReplayDisplayItem::matchTimeText),
-                    Node("Watch").Anchor(Anchor::Center).At(R.watchAt).Size(R.watchSize).Image(R.watch).Button()
-                        .OnClick(&ReplayDisplayItem::OnPressWatch).Bind(&ReplayDisplayItem::watchBtnImage)
-                        .Children(MenuParts::Label("Label", {0, 0}, R.watchSize, R.font, R.text, "Watch")),
-                    Node("Share").Anchor(Anchor::Center).At(R.shareAt).Size(R.shareSize).Image(R.share).Button()
-                        .OnClick(&ReplayDisplayItem::OnSharePress).Bind(&ReplayDisplayItem::shareButton)
-                        .Bind(&ReplayDisplayItem::shareButtonImage)
-                        .Children(MenuParts::Label("Label", {0, 0}, R.shareSize, R.font, R.text, "Share"))));
+    return Node("Replay").Size({0, R.itemHeight}).Preferred(-1, R.itemHeight).Image(R.dark).Group().With<ReplayDisplayItem>()
+        .Bind(&ReplayDisplayItem::bgImage).Bind(&ReplayDisplayItem::replayItemRect).Bind(&ReplayDisplayItem::replayItemFade)
+        .Children(
+            PlayerPanel("Player0", -R.panelX), PlayerPanel("Player1", R.panelX),
+            Node("Middle").Anchor(Anchor::Center).Size(R.middleSize).Children(
+                Node("Kingdom").Anchor(Anchor::Center).At(R.kingdomAt).Size(R.kingdomSize).Image(R.light).Hits(false)
+                    .Bind(&ReplayDisplayItem::kingdomBorder)
+                    .Children(Node("Banner").Stretch({4, 4, 4, 4}).Image(R.art).Hits(false).Bind(&ReplayDisplayItem::kingdomImage)),
+                Text("KingdomName", {0, 38}, {200, 30}, R.smallFont, &ReplayDisplayItem::kingdomLabel),
+                Text("Tier", {0, 8}, {200, 30}, R.smallFont, &ReplayDisplayItem::tierLabel),
+                Text("Score", {0, -24}, {200, 36}, R.nameFont, &ReplayDisplayItem::scoreText),
+                Node("ResultArea").Anchor(Anchor::Center).At({-50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::resultArea)
+                    .Children(Text("Result", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::resultText)),
+                Node("VictoryPointArea").Anchor(Anchor::Center).At({50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::vpArea)
+                    .Children(Text("VictoryPoints", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::vpText)),
+                Text("MatchTime", {0, 135}, {200, 30}, R.smallFont, &ReplayDisplayItem::matchTimeText),
+                Node("Watch").Anchor(Anchor::Center).At(R.watchAt).Size(R.watchSize).Image(R.watch).Button()
+                    .OnClick(&ReplayDisplayItem::OnPressWatch).Bind(&ReplayDisplayItem::watchBtnImage)
+                    .Children(MenuParts::Label("Label", {0, 0}, R.watchSize, R.font, R.text, "Watch")),
+                Node("Share").Anchor(Anchor::Center).At(R.shareAt).Size(R.shareSize).Image(R.share).Button()
+                    .OnClick(&ReplayDisplayItem::OnSharePress).Bind(&ReplayDisplayItem::shareButton)
+                    .Bind(&ReplayDisplayItem::shareButtonImage)
+                    .Children(MenuParts::Label("Label", {0, 0}, R.shareSize, R.font, R.text, "Share"))));
 }
 
 Node ReplayBrowserDescription() {
@@ -164,30 +163,29 @@ Node ReplayBrowserDescription() {
     Node root = Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.order).Scaler(R.reference, 1)
                     .With<ReplayScreen>()
                     .Configure<ReplayScreen>([](ReplayScreen& s) { s.itemTemplate = Toolkit::PrefabOf(ReplayItemDescription()); });
-    return 
-        MenuParts::PanelPopupRoot(std::move(root), &ReplayScreen::disabler, &ReplayScreen::Hide)
-            .Children(Node("Panel").Stretch().Image(R.dim).Active(false).Bind(&PopupHandler::disabler).Children(
-                          Node("Body").Anchor(Anchor::Center).Size(R.bodySize).Image(R.dark).Bind(&ReplayScreen::popupBody)
-                              .Bind(&ReplayScreen::darkRecolorTargets).Children(
-                                  Node("Tabs").Stretch().Children(
-                                      Tab("ReplaysTab", -R.tabX, &ReplayScreen::replayRect, &ReplayScreen::replayGlow,
-                                          &ReplayScreen::replaysButton, &ReplayScreen::SelectReplaysTab, "My battles"),
-                                      Tab("FeaturedTab", R.tabX, &ReplayScreen::featuredRect, &ReplayScreen::featuredGlow,
-                                          &ReplayScreen::featuredButton, &ReplayScreen::SelectFeaturedTab, "Featured")),
-                                  MenuParts::Box("LeftTopEdge", {-w / 4, h / 2 - 150}, R.edgeSize, R.light)
-                                      .Bind(&ReplayScreen::leftTopEdge).Bind(&ReplayScreen::lightRecolorTargets),
-                                  MenuParts::Box("RightTopEdge", {w / 4, h / 2 - 150}, R.edgeSize, R.light)
-                                      .Bind(&ReplayScreen::rightTopEdge).Bind(&ReplayScreen::lightRecolorTargets),
-                                  TabPage("Replays", &ReplayScreen::replayDisplay, &ReplayScreen::replaysContainer,
-                                          &ReplayScreen::noplayerreplays, "No battles yet"),
-                                  TabPage("Featured", &ReplayScreen::featuredDisplay, &ReplayScreen::featuredContainer,
-                                          &ReplayScreen::nofeaturedreplays, "No featured battles"),
-                                  MenuParts::Label("Loading", {0, 0}, {600, 100}, R.titleFont, R.text, "Loading...")
-                                      .Active(false).Bind(&ReplayScreen::loadingIcon),
-                                  Node("Close").Anchor(Anchor::Center).At(R.closeAt).Size(R.closeSize).Image(R.close).Button()
-                                      .OnClick(&ReplayScreen::Hide)
-                                      .Children(MenuParts::Label("Label", {0, 0}, R.closeSize, R.titleFont, R.text, "X"))),
-                          SharePopup()));
+    return MenuParts::PanelPopupRoot(std::move(root), &ReplayScreen::disabler, &ReplayScreen::Hide)
+        .Children(Node("Panel").Stretch().Image(R.dim).Active(false).Bind(&PopupHandler::disabler).Children(
+                      Node("Body").Anchor(Anchor::Center).Size(R.bodySize).Image(R.dark).Bind(&ReplayScreen::popupBody)
+                          .Bind(&ReplayScreen::darkRecolorTargets).Children(
+                              Node("Tabs").Stretch().Children(
+                                  Tab("ReplaysTab", -R.tabX, &ReplayScreen::replayRect, &ReplayScreen::replayGlow,
+                                      &ReplayScreen::replaysButton, &ReplayScreen::SelectReplaysTab, "My battles"),
+                                  Tab("FeaturedTab", R.tabX, &ReplayScreen::featuredRect, &ReplayScreen::featuredGlow,
+                                      &ReplayScreen::featuredButton, &ReplayScreen::SelectFeaturedTab, "Featured")),
+                              MenuParts::Box("LeftTopEdge", {-w / 4, h / 2 - 150}, R.edgeSize, R.light)
+                                  .Bind(&ReplayScreen::leftTopEdge).Bind(&ReplayScreen::lightRecolorTargets),
+                              MenuParts::Box("RightTopEdge", {w / 4, h / 2 - 150}, R.edgeSize, R.light)
+                                  .Bind(&ReplayScreen::rightTopEdge).Bind(&ReplayScreen::lightRecolorTargets),
+                              TabPage("Replays", &ReplayScreen::replayDisplay, &ReplayScreen::replaysContainer,
+                                      &ReplayScreen::noplayerreplays, "No battles yet"),
+                              TabPage("Featured", &ReplayScreen::featuredDisplay, &ReplayScreen::featuredContainer,
+                                      &ReplayScreen::nofeaturedreplays, "No featured battles"),
+                              MenuParts::Label("Loading", {0, 0}, {600, 100}, R.titleFont, R.text, "Loading...")
+                                  .Active(false).Bind(&ReplayScreen::loadingIcon),
+                              Node("Close").Anchor(Anchor::Center).At(R.closeAt).Size(R.closeSize).Image(R.close).Button()
+                                  .OnClick(&ReplayScreen::Hide)
+                                  .Children(MenuParts::Label("Label", {0, 0}, R.closeSize, R.titleFont, R.text, "X"))),
+                      SharePopup()));
 }
 
 ScreenTemplate ReplayScreenTemplate() { return {Toolkit::PrefabOf(ReplayBrowserDescription())}; }

@@ -62,16 +62,15 @@ Node Column(std::string name) {
 // A page: a vertical scroll whose content is a column of its sections.
 Node Page(std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax, Platform::Ref<Platform::ScrollRect> S::*scroll,
           Node content) {
-    return 
-        Node(std::move(name)).Anchors(anchorMin, anchorMax).Offsets({0, 0}, {0, 0}).Image(Color{0, 0, 0, 0})
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped).Bind(scroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Mask().Image(Color{0, 0, 0, 0}).Part(Toolkit::Role::Viewport)
-                          .Children(std::move(content.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
-                                                  .Column(R.spacing, R.column).ControlChildSize(true, true)
-                                                  .ExpandChildren(true, false)
-                                                  .FitContent(Platform::ContentSizeFitter::FitMode::Unconstrained,
-                                                              Platform::ContentSizeFitter::FitMode::PreferredSize)
-                                                  .Part(Toolkit::Role::Content))));
+    return Node(std::move(name)).Anchors(anchorMin, anchorMax).Offsets({0, 0}, {0, 0}).Image(Color{0, 0, 0, 0})
+        .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped).Bind(scroll)
+        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Mask().Image(Color{0, 0, 0, 0}).Part(Toolkit::Role::Viewport)
+                      .Children(std::move(content.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
+                                              .Column(R.spacing, R.column).ControlChildSize(true, true)
+                                              .ExpandChildren(true, false)
+                                              .FitContent(Platform::ContentSizeFitter::FitMode::Unconstrained,
+                                                          Platform::ContentSizeFitter::FitMode::PreferredSize)
+                                              .Part(Toolkit::Role::Content))));
 }
 
 Node Effect(std::string name) {
@@ -92,29 +91,27 @@ Node NewCardEntry() {
         return Node(std::move(name)).Anchors(min, max).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
                    .Align(TextAnchor::MiddleLeft).Hits(false).Bind(member);
     };
-    return 
-        Node("NewCard").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<C>().Button()
-            .OnClick(&C::OnCardPress)
-            .Children(Node("Art").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&C::cardImage),
-                      Node("TitleContainer").Anchors({0.22f, 0.8f}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&C::titleContainer)
-                          .Children(text("Title", &C::title, {0, 0}, {1, 1})),
-                      text("Name", &C::cardName, {0.22f, 0.6f}, {0.7f, 0.8f}),
-                      text("Rarity", &C::cardRarityLabel, {0.7f, 0.6f}, {1, 0.8f}),
-                      text("Description", &C::cardDescription, {0.22f, 0.2f}, {1, 0.6f}),
-                      text("Type", &C::cardTypeLabel, {0.22f, 0}, {0.5f, 0.2f}),
-                      text("Cost", &C::cardCostLabel, {0.5f, 0}, {0.7f, 0.2f}),
-                      text("UnlockTier", &C::cardUnlockTierLabel, {0.7f, 0}, {1, 0.2f}));
+    return Node("NewCard").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<C>().Button()
+        .OnClick(&C::OnCardPress)
+        .Children(Node("Art").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&C::cardImage),
+                  Node("TitleContainer").Anchors({0.22f, 0.8f}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&C::titleContainer)
+                      .Children(text("Title", &C::title, {0, 0}, {1, 1})),
+                  text("Name", &C::cardName, {0.22f, 0.6f}, {0.7f, 0.8f}),
+                  text("Rarity", &C::cardRarityLabel, {0.7f, 0.6f}, {1, 0.8f}),
+                  text("Description", &C::cardDescription, {0.22f, 0.2f}, {1, 0.6f}),
+                  text("Type", &C::cardTypeLabel, {0.22f, 0}, {0.5f, 0.2f}),
+                  text("Cost", &C::cardCostLabel, {0.5f, 0}, {0.7f, 0.2f}),
+                  text("UnlockTier", &C::cardUnlockTierLabel, {0.7f, 0}, {1, 0.2f}));
 }
 
 Node NewKingdomEntry() {
     using K = SeasonResetNewKingdomUI;
-    return 
-        Node("NewKingdom").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<K>().Children(
-            Node("Banner").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&K::kingdomImage),
-            Node("Title").Anchors({0.22f, 0.6f}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(34).Color(R.title)
-                .Align(TextAnchor::MiddleLeft).Hits(false).Bind(&K::kingdomTitle),
-            Node("Description").Anchors({0.22f, 0}, {1, 0.6f}).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
-                .Align(TextAnchor::UpperLeft).Hits(false).Bind(&K::kingdomDescription));
+    return Node("NewKingdom").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<K>().Children(
+        Node("Banner").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&K::kingdomImage),
+        Node("Title").Anchors({0.22f, 0.6f}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(34).Color(R.title)
+            .Align(TextAnchor::MiddleLeft).Hits(false).Bind(&K::kingdomTitle),
+        Node("Description").Anchors({0.22f, 0}, {1, 0.6f}).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
+            .Align(TextAnchor::UpperLeft).Hits(false).Bind(&K::kingdomDescription));
 }
 
 // The player's row on one board.
@@ -123,18 +120,17 @@ Node OwnRow(std::string name, Platform::Ref<LeaderboardEntryUI> S::*member) {
 }
 
 Node Header() {
-    return 
-        Node("Header").Anchor(Anchor::Top).At(R.headerAt).Size(R.headerSize).Children(
-            Node("Background").Stretch().Image(R.header).Hits(false).Bind(&S::headerBackground),
-            Node("Center").Rect().Bind(&S::headerCenterReference),
-            Node("CoinLeft").At({-R.coinX, 0}).Size(R.coinSize).Image(R.coin).Hits(false).Bind(&S::coinLeft)
-                .Bind(&S::coinLeftImage),
-            Node("CoinRight").At({R.coinX, 0}).Size(R.coinSize).Image(R.coin).Hits(false).Bind(&S::coinRight)
-                .Bind(&S::coinRightImage),
-            Node("OldSeasonTitle").Size(R.titleSize).Text("").FontSize(R.titleFont).Color(R.title)
-                .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::oldSeasonTitle),
-            Node("SubLabel").At(R.subAt).Size(R.subSize).Text("").FontSize(R.subFont).Color(R.title)
-                .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::seasonSubLabel));
+    return Node("Header").Anchor(Anchor::Top).At(R.headerAt).Size(R.headerSize).Children(
+        Node("Background").Stretch().Image(R.header).Hits(false).Bind(&S::headerBackground),
+        Node("Center").Rect().Bind(&S::headerCenterReference),
+        Node("CoinLeft").At({-R.coinX, 0}).Size(R.coinSize).Image(R.coin).Hits(false).Bind(&S::coinLeft)
+            .Bind(&S::coinLeftImage),
+        Node("CoinRight").At({R.coinX, 0}).Size(R.coinSize).Image(R.coin).Hits(false).Bind(&S::coinRight)
+            .Bind(&S::coinRightImage),
+        Node("OldSeasonTitle").Size(R.titleSize).Text("").FontSize(R.titleFont).Color(R.title)
+            .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::oldSeasonTitle),
+        Node("SubLabel").At(R.subAt).Size(R.subSize).Text("").FontSize(R.subFont).Color(R.title)
+            .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::seasonSubLabel));
 }
 
 Node LastSeasonPage() {
@@ -198,28 +194,27 @@ Node SeasonResetTree() {
                                   screen.newCardTemplate = Toolkit::PrefabOf(NewCardEntry());
                                   screen.newKingdomTemplate = Toolkit::PrefabOf(NewKingdomEntry());
                     });
-    return 
-        MenuParts::PanelPopupRoot(std::move(root), &S::disabler, &S::OnBackPress)
-            .Children(Node("Panel").Stretch().Image(R.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
-                Node("Box").Stretch(R.boxInsets).Image(R.box).Bind(&S::popupTransform).Children(
-                    Header(),
-                    Node("Pages").Stretch(R.pagesInsets).ScrollArea(true, false, Platform::ScrollRect::MovementType::Clamped)
-                        .Bind(&S::pageScroll)
-                        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Mask().Image(Color{0, 0, 0, 0})
-                                      .Part(Toolkit::Role::Viewport)
-                                      .Children(Node("Content").Anchors({0, 0}, {2, 1}).Pivot({0, 1}).Offsets({0, 0}, {0, 0})
-                                                    .Part(Toolkit::Role::Content)
-                                                    .Children(LastSeasonPage(), NewSeasonPage()))),
-                    Node("ScrollBar").Anchors({1, 0}, {1, 1}).Offsets({-12, 200}, {-4, -260}).Image(R.scrollBar).Hits(false)
-                        .Group(1, false, false).Bind(&S::scrollBarCanvas),
-                    // Takes every tap while the pages move.
-                    Node("ScrollBlock").Stretch().Image(Color{0, 0, 0, 0}).Active(false).Bind(&S::scrollBlock),
-                    Node("Next").Anchor(Anchor::Bottom).At(R.nextAt).Size(R.nextSize).Image(R.next).Button()
-                        .OnClick(&S::OnNextPress)
-                        .Children(Node("Label").Stretch().Text("").FontSize(R.nextFont).Color(R.title)
-                                                .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::nextButtonText)),
-                    Effect("OpenExplosion").Bind(&S::openExplosion),
-                    Effect("OpenParticles").Bind(&S::openParticles))));
+    return MenuParts::PanelPopupRoot(std::move(root), &S::disabler, &S::OnBackPress)
+        .Children(Node("Panel").Stretch().Image(R.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
+            Node("Box").Stretch(R.boxInsets).Image(R.box).Bind(&S::popupTransform).Children(
+                Header(),
+                Node("Pages").Stretch(R.pagesInsets).ScrollArea(true, false, Platform::ScrollRect::MovementType::Clamped)
+                    .Bind(&S::pageScroll)
+                    .Children(Node("Viewport").Stretch().Pivot({0, 1}).Mask().Image(Color{0, 0, 0, 0})
+                                  .Part(Toolkit::Role::Viewport)
+                                  .Children(Node("Content").Anchors({0, 0}, {2, 1}).Pivot({0, 1}).Offsets({0, 0}, {0, 0})
+                                                .Part(Toolkit::Role::Content)
+                                                .Children(LastSeasonPage(), NewSeasonPage()))),
+                Node("ScrollBar").Anchors({1, 0}, {1, 1}).Offsets({-12, 200}, {-4, -260}).Image(R.scrollBar).Hits(false)
+                    .Group(1, false, false).Bind(&S::scrollBarCanvas),
+                // Takes every tap while the pages move.
+                Node("ScrollBlock").Stretch().Image(Color{0, 0, 0, 0}).Active(false).Bind(&S::scrollBlock),
+                Node("Next").Anchor(Anchor::Bottom).At(R.nextAt).Size(R.nextSize).Image(R.next).Button()
+                    .OnClick(&S::OnNextPress)
+                    .Children(Node("Label").Stretch().Text("").FontSize(R.nextFont).Color(R.title)
+                                            .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::nextButtonText)),
+                Effect("OpenExplosion").Bind(&S::openExplosion),
+                Effect("OpenParticles").Bind(&S::openParticles))));
 }
 
 }  // namespace

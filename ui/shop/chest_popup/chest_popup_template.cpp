@@ -200,75 +200,73 @@ Node FlipCard() {
 Node DraftChoiceDescription() {
     using D = DraftChoiceUI;
     const glm::vec2 inset = kLook.draftFaceInset;
-    return 
-        Node("Choice").Anchor(Anchor::Center).Size(kLook.draftSize).With<D>().Bind(&D::rect).Image(kLook.border).Bind(&D::cardBorder)
-            .Button().OnClick(&D::OnPress).Bind(&D::button).Group(1, true, true).Bind(&D::group).Children(
-                Node("Face").Stretch({inset.x, inset.x, inset.x, inset.y}).Image(kLook.cardFace).Hits(false).Bind(&D::cardFace),
-                Node("UlmogBorder").Stretch().Image(kLook.border).Hits(false).Active(false).Bind(&D::ulmogBorder),
-                Box("Rarity", {0, -130}, {50, 50}, kLook.cardFace).Bind(&D::raritySprite),
-                Label("Quantity", kLook.draftQuantityAt, {220, 50}, kLook.draftFont).Bind(&D::quantity),
-                Label("Name", kLook.draftNameAt, {320, 40}, kLook.draftFont).Bind(&D::cardName),
-                Label("Level", kLook.draftLevelAt, {320, 40}, kLook.draftFont).Bind(&D::levelText),
-                Node("Progress").Anchor(Anchor::Center).At(kLook.draftBarAt).Size(kLook.draftBarSize).Bind(&D::progressionDisplay)
-                    .Children(Node("Background").Stretch().Image(kLook.bar).Hits(false).Bind(&D::fillBG),
-                                        Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&D::progresSlider).Children(
-                                            Node("Fill").Stretch().Image(kLook.fill).Hits(false)
-                                                .Part(Toolkit::Role::SliderFill).Bind(&D::sliderFill)),
-                                        Box("Arrow", {-125, 0}, {26, 26}, kLook.upgrade).Bind(&D::levelUpArrow),
-                                        Label("Text", {0, 0}, kLook.draftBarSize, kLook.draftFont - 8).Bind(&D::levelProgressText)),
-                Node("Back").Stretch().Image(kLook.cardBack).Hits(false).Active(false).Bind(&D::cardBack));
+    return Node("Choice").Anchor(Anchor::Center).Size(kLook.draftSize).With<D>().Bind(&D::rect).Image(kLook.border).Bind(&D::cardBorder)
+        .Button().OnClick(&D::OnPress).Bind(&D::button).Group(1, true, true).Bind(&D::group).Children(
+            Node("Face").Stretch({inset.x, inset.x, inset.x, inset.y}).Image(kLook.cardFace).Hits(false).Bind(&D::cardFace),
+            Node("UlmogBorder").Stretch().Image(kLook.border).Hits(false).Active(false).Bind(&D::ulmogBorder),
+            Box("Rarity", {0, -130}, {50, 50}, kLook.cardFace).Bind(&D::raritySprite),
+            Label("Quantity", kLook.draftQuantityAt, {220, 50}, kLook.draftFont).Bind(&D::quantity),
+            Label("Name", kLook.draftNameAt, {320, 40}, kLook.draftFont).Bind(&D::cardName),
+            Label("Level", kLook.draftLevelAt, {320, 40}, kLook.draftFont).Bind(&D::levelText),
+            Node("Progress").Anchor(Anchor::Center).At(kLook.draftBarAt).Size(kLook.draftBarSize).Bind(&D::progressionDisplay)
+                .Children(Node("Background").Stretch().Image(kLook.bar).Hits(false).Bind(&D::fillBG),
+                                    Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&D::progresSlider).Children(
+                                        Node("Fill").Stretch().Image(kLook.fill).Hits(false)
+                                            .Part(Toolkit::Role::SliderFill).Bind(&D::sliderFill)),
+                                    Box("Arrow", {-125, 0}, {26, 26}, kLook.upgrade).Bind(&D::levelUpArrow),
+                                    Label("Text", {0, 0}, kLook.draftBarSize, kLook.draftFont - 8).Bind(&D::levelProgressText)),
+            Node("Back").Stretch().Image(kLook.cardBack).Hits(false).Active(false).Bind(&D::cardBack));
 }
 
 Node ChestPopupDescription() {
-    return 
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler(kLook.referenceSize, 1).With<S>()
-            .Popup(&S::CloseIfNotDrafting)
-            .Bind(&S::disabler)
-            .Configure<S>([](S& s) {
-                s.faceDownCardTemplate = Toolkit::PrefabOf(
-                    Node("FaceDown").Anchor(Anchor::Center).Size(kLook.faceDownSize).Image(kLook.cardBackEdge).Hits(false).Children(
-                        Node("Back").Stretch({8, 8, 8, 8}).Image(kLook.cardBack).Hits(false)));
-                s.draftButtonTemplate = Toolkit::PrefabOf(DraftChoiceDescription());
-                s.chestEffects = Glows("ChestBurst", kLook.chestArts, kLook.burstSize);
-                s.flipEffects = Glows("FlipEffect", kLook.rewardTypes, kLook.cardSize * 1.15f);
-                s.newCardEffects = Glows("NewCardEffect", kLook.rewardTypes, kLook.cardSize * 1.3f);
-                s.craftedCardEffect = Glows("CraftedEffect", kLook.rarities, kLook.burstSize);
-                s.megaOfferCardEffect = Glow("MegaOfferEffect", kLook.glow, kLook.burstSize);
-            })
-            .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::OnNextClick)
-                          .Bind(&PopupHandler::disabler).Children(
-                Node("Main").Stretch().Bind(&S::mainRect).Children(
-                    Node("Chest").Anchor(Anchor::Center).At(kLook.chestAt).Size(kLook.chestSize).Bind(&S::chestContainer)
-                        .With<Platform::Animator>()
-                        .Configure<Platform::Animator>([](Platform::Animator& a) { a.SetController(ChestMoves()); })
-                        .Bind(&S::chestAnimator)
-                        .Children(Node("Effects").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::chestEffectParent), ChestArt()),
-                    Node("FaceDown").Anchor(Anchor::Center).At(kLook.fanAt).Size({0, 0}).Active(false).Bind(&S::faceDownParent),
-                    Node("Reward").Stretch().Active(false).Bind(&S::rewardContainer).Children(
-                        Node("Slot").Anchor(Anchor::Center).At(kLook.cardAt).Size(kLook.cardSize).Children(RewardCard()),
-                        RewardInfo()),
-                    Node("Darkness").Stretch().Image(kLook.darkness).Hits(false).Group(0, false, false).Active(false)
-                        .Bind(&S::newCardBackground),
-                    FlipCard(),
-                    Node("DraftFader").Stretch().Image(kLook.fader).Hits(false)
-                        .Configure<Platform::Image>([](Platform::Image& i) { i.SetEnabled(false); })
-                        .Bind(&S::draftBackgroundFader),
-                    Node("Draft").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::draftButtonParent).Children(
-                        Label("Caption", kLook.draftLabelAt, kLook.draftLabelSize, kLook.draftLabelFont, "Pick a card")
-                            .Active(false).Bind(&S::draftLabel)),
-                    Node("Close").Anchor(Anchor::TopRight).At(kLook.closeAt).Size(kLook.closeSize).Image(kLook.close).Button()
-                        .OnClick(&S::CloseIfNotDrafting).Children(Label("X", {0, 0}, kLook.closeSize, kLook.closeFont, "X")),
-                    Effect("GoldParticles").Bind(&S::chestOpenGoldParticles),
-                    Effect("GemParticles").Bind(&S::chestOpenGemParticles),
-                    Effect("DustParticles").Bind(&S::chestOpenDustParticles),
-                    Effect("UpgradeParticles").Bind(&S::upgradeCadeParticles),
-                    Effect("CoinBursts").Bind(&S::recieveCoinBursts),
-                    Effect("UpgradeGlowEffect").Bind(&S::levelCardLableEffects),
-                    Node("DisplayEffects").Children(
-                        Effect("Gold").Bind(&S::displayEffects), Effect("Gems").Bind(&S::displayEffects),
-                        Effect("Common").Bind(&S::displayEffects), Effect("Uncommon").Bind(&S::displayEffects),
-                        Effect("Rare").Bind(&S::displayEffects), Effect("Heroic").Bind(&S::displayEffects),
-                        Effect("Ulmog").Bind(&S::displayEffects)))));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler(kLook.referenceSize, 1).With<S>()
+        .Popup(&S::CloseIfNotDrafting)
+        .Bind(&S::disabler)
+        .Configure<S>([](S& s) {
+            s.faceDownCardTemplate = Toolkit::PrefabOf(
+                Node("FaceDown").Anchor(Anchor::Center).Size(kLook.faceDownSize).Image(kLook.cardBackEdge).Hits(false).Children(
+                    Node("Back").Stretch({8, 8, 8, 8}).Image(kLook.cardBack).Hits(false)));
+            s.draftButtonTemplate = Toolkit::PrefabOf(DraftChoiceDescription());
+            s.chestEffects = Glows("ChestBurst", kLook.chestArts, kLook.burstSize);
+            s.flipEffects = Glows("FlipEffect", kLook.rewardTypes, kLook.cardSize * 1.15f);
+            s.newCardEffects = Glows("NewCardEffect", kLook.rewardTypes, kLook.cardSize * 1.3f);
+            s.craftedCardEffect = Glows("CraftedEffect", kLook.rarities, kLook.burstSize);
+            s.megaOfferCardEffect = Glow("MegaOfferEffect", kLook.glow, kLook.burstSize);
+        })
+        .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::OnNextClick)
+                      .Bind(&PopupHandler::disabler).Children(
+            Node("Main").Stretch().Bind(&S::mainRect).Children(
+                Node("Chest").Anchor(Anchor::Center).At(kLook.chestAt).Size(kLook.chestSize).Bind(&S::chestContainer)
+                    .With<Platform::Animator>()
+                    .Configure<Platform::Animator>([](Platform::Animator& a) { a.SetController(ChestMoves()); })
+                    .Bind(&S::chestAnimator)
+                    .Children(Node("Effects").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::chestEffectParent), ChestArt()),
+                Node("FaceDown").Anchor(Anchor::Center).At(kLook.fanAt).Size({0, 0}).Active(false).Bind(&S::faceDownParent),
+                Node("Reward").Stretch().Active(false).Bind(&S::rewardContainer).Children(
+                    Node("Slot").Anchor(Anchor::Center).At(kLook.cardAt).Size(kLook.cardSize).Children(RewardCard()),
+                    RewardInfo()),
+                Node("Darkness").Stretch().Image(kLook.darkness).Hits(false).Group(0, false, false).Active(false)
+                    .Bind(&S::newCardBackground),
+                FlipCard(),
+                Node("DraftFader").Stretch().Image(kLook.fader).Hits(false)
+                    .Configure<Platform::Image>([](Platform::Image& i) { i.SetEnabled(false); })
+                    .Bind(&S::draftBackgroundFader),
+                Node("Draft").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::draftButtonParent).Children(
+                    Label("Caption", kLook.draftLabelAt, kLook.draftLabelSize, kLook.draftLabelFont, "Pick a card")
+                        .Active(false).Bind(&S::draftLabel)),
+                Node("Close").Anchor(Anchor::TopRight).At(kLook.closeAt).Size(kLook.closeSize).Image(kLook.close).Button()
+                    .OnClick(&S::CloseIfNotDrafting).Children(Label("X", {0, 0}, kLook.closeSize, kLook.closeFont, "X")),
+                Effect("GoldParticles").Bind(&S::chestOpenGoldParticles),
+                Effect("GemParticles").Bind(&S::chestOpenGemParticles),
+                Effect("DustParticles").Bind(&S::chestOpenDustParticles),
+                Effect("UpgradeParticles").Bind(&S::upgradeCadeParticles),
+                Effect("CoinBursts").Bind(&S::recieveCoinBursts),
+                Effect("UpgradeGlowEffect").Bind(&S::levelCardLableEffects),
+                Node("DisplayEffects").Children(
+                    Effect("Gold").Bind(&S::displayEffects), Effect("Gems").Bind(&S::displayEffects),
+                    Effect("Common").Bind(&S::displayEffects), Effect("Uncommon").Bind(&S::displayEffects),
+                    Effect("Rare").Bind(&S::displayEffects), Effect("Heroic").Bind(&S::displayEffects),
+                    Effect("Ulmog").Bind(&S::displayEffects)))));
 }
 
 ScreenTemplate ChestPopupScreen() { return {Toolkit::PrefabOf(ChestPopupDescription())}; }

@@ -97,34 +97,33 @@ Node DayColumn(const char* name, size_t day, const char* header, void (S::*chest
     using T = RewardDealTile;
     Node headerLabel = DailyLabel("Header", k.headerAt, k.headerSize, k.font, k.text, Anchor::Top, header);
     if (day == 0) headerLabel.Bind(&S::leftHeaderText);
-    return 
-        Node(name).Size({0, k.columnHeight}).Preferred(-1, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
-            .Bind(&S::columns, day, &C::column).Children(
-                std::move(headerLabel),
-                // A tap on the tile describes its chest.
-                Node("Single").Anchor(Anchor::Top).At(k.tileAt).Size(k.tileSize).Image(k.tile).With<T>().Button()
-                    .OnClick(chestInfo).Bind(&S::columns, day, &C::singleRewardUI).Children(
-                                  Node("Art").Anchor(Anchor::Center).At(k.tileArtAt).Size(k.tileArtSize).Image().Hits(false).Bind(&T::art),
-                                  DailyLabel("Caption", k.tileCaptionAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::caption),
-                                  DailyLabel("Amount", k.tileAmountAt, k.tileLabelSize, k.font, k.text).Bind(&T::amount),
-                                  DailyLabel("Price", k.tilePriceAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::price)),
-                Node("List").Anchor(Anchor::Top).At(k.listAt).Size(k.listSize).Column(0, {0, 0, 4, 4})
-                    .ControlChildSize(true, true).ExpandChildren(true, false)
-                    .Bind(&S::columns, day, &C::multiRewardContainer).Children(
-                                  RewardRowNode("Gems", day, &C::multiRewardGems, &C::multiGemsAmt, k.gems),
-                                  RewardRowNode("Gold", day, &C::multiRewardGold, &C::multiGoldAmt, k.gold),
-                                  RewardRowNode("Runes", day, &C::multiRewardRune, &C::multiRuneAmt, k.runes),
-                                  RewardRowNode("Universal", day, &C::multiRewardUniversal, &C::multiUniversalAmt, k.universal,
-                                            &C::universalIcon),
-                                  RewardRowNode("Card", day, &C::multiRewardCard, &C::multiCardAmt, k.universal, &C::cardIcon)
-                                      .Children(Node("Rarity").Anchor(Anchor::Left).At(k.rarityAt).Size(k.raritySize)
-                                                              .Image().Hits(false).Bind(&S::columns, day, &C::cardRarityIcon)),
-                                  // A tap on the chest row describes the chest.
-                                  RewardRowNode("Chest", day, &C::multiRewardChest, &C::multiChestAmt, k.row).Hits(true)
-                                      .Button().OnClick(chestInfo)
-                                      .Children(Node("ChestView").Template(PlaceholderChestTemplate("Chest", k.iconSize))
-                                                              .Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize)
-                                                              .Bind(&S::columns, day, &C::chestUI))));
+    return Node(name).Size({0, k.columnHeight}).Preferred(-1, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
+        .Bind(&S::columns, day, &C::column).Children(
+            std::move(headerLabel),
+            // A tap on the tile describes its chest.
+            Node("Single").Anchor(Anchor::Top).At(k.tileAt).Size(k.tileSize).Image(k.tile).With<T>().Button()
+                .OnClick(chestInfo).Bind(&S::columns, day, &C::singleRewardUI).Children(
+                              Node("Art").Anchor(Anchor::Center).At(k.tileArtAt).Size(k.tileArtSize).Image().Hits(false).Bind(&T::art),
+                              DailyLabel("Caption", k.tileCaptionAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::caption),
+                              DailyLabel("Amount", k.tileAmountAt, k.tileLabelSize, k.font, k.text).Bind(&T::amount),
+                              DailyLabel("Price", k.tilePriceAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::price)),
+            Node("List").Anchor(Anchor::Top).At(k.listAt).Size(k.listSize).Column(0, {0, 0, 4, 4})
+                .ControlChildSize(true, true).ExpandChildren(true, false)
+                .Bind(&S::columns, day, &C::multiRewardContainer).Children(
+                              RewardRowNode("Gems", day, &C::multiRewardGems, &C::multiGemsAmt, k.gems),
+                              RewardRowNode("Gold", day, &C::multiRewardGold, &C::multiGoldAmt, k.gold),
+                              RewardRowNode("Runes", day, &C::multiRewardRune, &C::multiRuneAmt, k.runes),
+                              RewardRowNode("Universal", day, &C::multiRewardUniversal, &C::multiUniversalAmt, k.universal,
+                                        &C::universalIcon),
+                              RewardRowNode("Card", day, &C::multiRewardCard, &C::multiCardAmt, k.universal, &C::cardIcon)
+                                  .Children(Node("Rarity").Anchor(Anchor::Left).At(k.rarityAt).Size(k.raritySize)
+                                                          .Image().Hits(false).Bind(&S::columns, day, &C::cardRarityIcon)),
+                              // A tap on the chest row describes the chest.
+                              RewardRowNode("Chest", day, &C::multiRewardChest, &C::multiChestAmt, k.row).Hits(true)
+                                  .Button().OnClick(chestInfo)
+                                  .Children(Node("ChestView").Template(PlaceholderChestTemplate("Chest", k.iconSize))
+                                                          .Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize)
+                                                          .Bind(&S::columns, day, &C::chestUI))));
 }
 
 Node RankingHolder(const char* name, Platform::Ref<Platform::RectTransform> S::*holder, Platform::Ref<R> S::*row, void (S::*press)()) {
@@ -136,29 +135,28 @@ Node RankingHolder(const char* name, Platform::Ref<Platform::RectTransform> S::*
 
 Node RankingRowDescription(std::string name) {
     const auto& k = kDaily;
-    return 
-        Node(std::move(name)).Stretch().Image(k.other).With<R>()
-            .Configure<R>([](R& r) {
-                r.firstPlaceColor = kDaily.first;
-                r.defaultColor = kDaily.other;
-            })
-            .Bind(&R::rankingBackground)
-            .Children(
-                Node("FirstPlaceIcon").Anchor(Anchor::Left).At(k.rankAt).Size(k.iconSize).Image(k.firstIcon).Hits(false)
-                    .Bind(&R::firstPlaceIcon),
-                DailyLabel("Rank", k.rankAt, k.rankSize, k.font, k.text, Anchor::Left).Bind(&R::rankLabel),
-                Node("Name").Anchors(k.nameAnchorMin, k.nameAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
-                    .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::nameLabel),
-                Node("Points").Anchors(k.vpAnchorMin, k.vpAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.smallFont)
-                    .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::vpLabel),
-                Node("Diff").Anchor(Anchor::Right).At(k.diffAt).Size(k.diffSize).Bind(&R::diffContainer).Children(
-                    Node("Up").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.up).Hits(false).Bind(&R::upArrow),
-                    Node("Down").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.down).Hits(false).Bind(&R::downArrow),
-                    Node("Label").Anchors({0, 0}, {0.6f, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
-                        .Color(k.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&R::diffLabel)),
-                Node("Shine").Anchor(Anchor::Left).At({-120, 0}).Size(k.shineSize).Image(k.shine).Hits(false)
-                    .Bind(&R::firstPlaceShineRect),
-                DailyEffect("ShineEffect").Bind(&R::firstPlaceShineEffect));
+    return Node(std::move(name)).Stretch().Image(k.other).With<R>()
+        .Configure<R>([](R& r) {
+            r.firstPlaceColor = kDaily.first;
+            r.defaultColor = kDaily.other;
+        })
+        .Bind(&R::rankingBackground)
+        .Children(
+            Node("FirstPlaceIcon").Anchor(Anchor::Left).At(k.rankAt).Size(k.iconSize).Image(k.firstIcon).Hits(false)
+                .Bind(&R::firstPlaceIcon),
+            DailyLabel("Rank", k.rankAt, k.rankSize, k.font, k.text, Anchor::Left).Bind(&R::rankLabel),
+            Node("Name").Anchors(k.nameAnchorMin, k.nameAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
+                .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::nameLabel),
+            Node("Points").Anchors(k.vpAnchorMin, k.vpAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.smallFont)
+                .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::vpLabel),
+            Node("Diff").Anchor(Anchor::Right).At(k.diffAt).Size(k.diffSize).Bind(&R::diffContainer).Children(
+                Node("Up").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.up).Hits(false).Bind(&R::upArrow),
+                Node("Down").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.down).Hits(false).Bind(&R::downArrow),
+                Node("Label").Anchors({0, 0}, {0.6f, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
+                    .Color(k.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&R::diffLabel)),
+            Node("Shine").Anchor(Anchor::Left).At({-120, 0}).Size(k.shineSize).Image(k.shine).Hits(false)
+                .Bind(&R::firstPlaceShineRect),
+            DailyEffect("ShineEffect").Bind(&R::firstPlaceShineEffect));
 }
 
 Node DailyRewardDescription(Node seasonStrip) {

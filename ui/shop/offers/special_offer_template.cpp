@@ -56,25 +56,24 @@ Node OfferPanel(const std::string& track, size_t index, const OfferCarouselLook&
     Node link = Node("Link").Stretch().Image(k.link).Button().Group(1).OnClick(&Panel::OnLinkPress)
                     .Bind(&Panel::specialOfferLinkButton)
                     .Children(OfferLabel("Label").Bind(&Panel::specialOfferLinkButtonLabel));
-    return 
-        Node("Offer" + std::to_string(index)).Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({width, height}).Active(false)
-            .With<Panel>().Configure<Panel>([track](Panel& p) { p.trackId = track; }).Bind(&Carousel::specialOfferContainers)
-            .Children(
-                Node("Picture").Anchor(Anchor::Center).At({0, pictureY}).Size({width, pictureHeight})
-                    .RawImage(std::string(Panel::kPlaceholderTexture), k.picture).Group(1).Hits(false)
-                    .Preferred(width, pictureHeight).Bind(&Panel::specialOfferImage).Bind(&Panel::specialOfferImageLayout)
-                    .Children(Node("Shine").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size(k.shineSize)
-                                            .Image(k.shine).Group(1).Hits(false).Bind(&Panel::specialOfferImageShine)),
-                Node("Ends").Anchor(Anchor::Center).At({0, pictureY + pictureHeight / 2 - k.endsHeight / 2})
-                    .Size({width, k.endsHeight}).Image(k.ends).Group(1).Hits(false).Active(false)
-                    .Bind(&Panel::specialOfferEndsContainer)
-                    .Children(Node("Label").Stretch().RichText("").FontSize(k.smallFont).Color(k.endsText)
-                                            .Align(Platform::TextAnchor::MiddleCenter).Hits(false)
-                                            .Bind(&Panel::specialOfferEndsLabel)),
-                Node("ButtonPlace").Anchor(Anchor::Center).At({k.buttonWidth / 2 + k.gap, buttonsY})
-                    .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(buy)),
-                Node("LinkPlace").Anchor(Anchor::Center).At({-k.buttonWidth / 2 - k.gap, buttonsY})
-                    .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(link)));
+    return Node("Offer" + std::to_string(index)).Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({width, height}).Active(false)
+        .With<Panel>().Configure<Panel>([track](Panel& p) { p.trackId = track; }).Bind(&Carousel::specialOfferContainers)
+        .Children(
+            Node("Picture").Anchor(Anchor::Center).At({0, pictureY}).Size({width, pictureHeight})
+                .RawImage(std::string(Panel::kPlaceholderTexture), k.picture).Group(1).Hits(false)
+                .Preferred(width, pictureHeight).Bind(&Panel::specialOfferImage).Bind(&Panel::specialOfferImageLayout)
+                .Children(Node("Shine").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size(k.shineSize)
+                                        .Image(k.shine).Group(1).Hits(false).Bind(&Panel::specialOfferImageShine)),
+            Node("Ends").Anchor(Anchor::Center).At({0, pictureY + pictureHeight / 2 - k.endsHeight / 2})
+                .Size({width, k.endsHeight}).Image(k.ends).Group(1).Hits(false).Active(false)
+                .Bind(&Panel::specialOfferEndsContainer)
+                .Children(Node("Label").Stretch().RichText("").FontSize(k.smallFont).Color(k.endsText)
+                                        .Align(Platform::TextAnchor::MiddleCenter).Hits(false)
+                                        .Bind(&Panel::specialOfferEndsLabel)),
+            Node("ButtonPlace").Anchor(Anchor::Center).At({k.buttonWidth / 2 + k.gap, buttonsY})
+                .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(buy)),
+            Node("LinkPlace").Anchor(Anchor::Center).At({-k.buttonWidth / 2 - k.gap, buttonsY})
+                .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(link)));
 }
 
 }  // namespace
@@ -93,21 +92,20 @@ Node OfferContainer(const std::vector<std::string>& tracks, const OfferCarouselL
                             .Children(Node("Mark").Anchor(Anchor::Center).Size({k.blipMark, k.blipMark})
                                                     .Image(k.mark).Hits(false).Active(false)));
     const float rowHeight = look.size.y - k.blipsHeight;
-    return 
-        Node("Container").Active(false).With<Platform::LayoutElement>()
-            .Configure<Platform::LayoutElement>([](Platform::LayoutElement& l) { l.SetEnabled(false); })
-            .Bind(&SpecialOfferCarouselUI::specialOfferContainer).Bind(&Carousel::soContainerRect).Bind(&Carousel::soContainerLayout)
-            .Children(
-                Node("Banner").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
-                    .Group(1).Hits(false).Bind(&Carousel::specialOfferBannerCanvas),
-                Node("Viewport").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
-                    .Mask().Hits(false)
-                    .Children(Node("Row").Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({look.pageWidth, rowHeight})
-                                            .With<Platform::LayoutElement>().Bind(&Carousel::content)
-                                            .Children(std::move(panels))),
-                Node("Blips").Anchor(Anchor::Bottom).Pivot({0.5f, 0}).Size({look.size.x, k.blipsHeight})
-                    .Row(k.blipSpacing).ChildAlign(Platform::TextAnchor::MiddleCenter).ControlChildSize(false, false)
-                    .Active(false).Bind(&Carousel::blipContainer).Children(std::move(blips)));
+    return Node("Container").Active(false).With<Platform::LayoutElement>()
+        .Configure<Platform::LayoutElement>([](Platform::LayoutElement& l) { l.SetEnabled(false); })
+        .Bind(&SpecialOfferCarouselUI::specialOfferContainer).Bind(&Carousel::soContainerRect).Bind(&Carousel::soContainerLayout)
+        .Children(
+            Node("Banner").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
+                .Group(1).Hits(false).Bind(&Carousel::specialOfferBannerCanvas),
+            Node("Viewport").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
+                .Mask().Hits(false)
+                .Children(Node("Row").Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({look.pageWidth, rowHeight})
+                                        .With<Platform::LayoutElement>().Bind(&Carousel::content)
+                                        .Children(std::move(panels))),
+            Node("Blips").Anchor(Anchor::Bottom).Pivot({0.5f, 0}).Size({look.size.x, k.blipsHeight})
+                .Row(k.blipSpacing).ChildAlign(Platform::TextAnchor::MiddleCenter).ControlChildSize(false, false)
+                .Active(false).Bind(&Carousel::blipContainer).Children(std::move(blips)));
 }
 
 void OfferSortsByItsOwnOrder(Platform::Canvas& c) { c.overrideSorting = true; }
