@@ -104,6 +104,7 @@ Node Counter(size_t rarity, const DeckPageLayout& l) {
                          .Group(1)
                          .With<T>()
                          .OnClick(&P::OpenUniversalInfoUI)   // whether or not the rules hold the universal cards
+                         .Active(rarity < l.universalCountersShown)
                          .Bind(&Tab::universalCardUIs, rarity)
                          .Children(std::move(Label("Count", "0", l.fontSize, l.text).Stretch().Bind(&T::levelProgressText))));
 }
@@ -233,7 +234,10 @@ Toolkit::Node CardTileDescription(const DeckPageLayout& l, bool withButton) {
                       .Children(std::move(Label("Cost", "", l.fontSize, l.text).Stretch().Bind(&T::costText)))),
         std::move(Box("Rarity", Anchor::TopRight, {-l.raritySize / 2 - 6, -l.raritySize / 2 - 6}, {l.raritySize, l.raritySize}, l.text)
                       .Bind(&T::raritySprite)),
+        // Hidden except where a location shows it (the card of the day): elsewhere the level line
+        // carries the name of a card not found yet, and an owned card reads its level there.
         std::move(Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 92}).Size({l.cell.x - 12, 36})
+                      .Active(false)
                       .Bind(&T::displayNameText)),
         std::move(Box("LevelBar", Anchor::Bottom, {0, 58}, {l.cell.x - 24, 30}, l.bar).Bind(&T::levelBar)),
         std::move(Label("Level", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 58}).Size({l.cell.x - 24, 30})
