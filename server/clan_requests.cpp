@@ -5,6 +5,7 @@
 #include <compare>
 #include <utility>
 
+#include "platform/text/localization.h"
 #include "presentation/clan_social.h"
 #include "presentation/collection.h"
 #include "server/account_requests.h"
@@ -190,9 +191,15 @@ void CreateClanWebRequest::onRequestFinished(const WebRequest&, const HttpRespon
     std::optional<SDD::CreateClanPayload> payload = ReadReply<SDD::CreateClanPayload>(eng, response, "Clan creation reply");
     if (!payload) return;
     if (!payload->Succeeded) {
-        // The form has closed already: the player learns why from the reply's error.
-        MainMenuUI* menu = Menu(eng);
-        if (menu && payload->Error && !payload->Error->empty()) menu->ShowFloatingText(*payload->Error, Platform::Color{1, 1, 1, 1});
+        // The form has closed already: the player reads the refusal in words, the text table's
+        // for the server's reason when it has one, else the plain refusal.
+        if (MainMenuUI* menu = Menu(eng)) {
+            const Platform::Localization& texts = Platform::Localization::Of(eng);
+            const std::string_view key =
+                payload->Error && !payload->Error->empty() && texts.Has(*payload->Error) ? std::string_view(*payload->Error)
+                                                                                         : "ClanCreationRefused";
+            menu->ShowFloatingText(texts.Has(key) ? texts.Get(key) : std::string(key), Platform::Color{1, 1, 1, 1});
+        }
         return;
     }
     TakeClan(eng, std::move(payload->Clan), std::move(payload->Player));

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ui/menu/battle_screen_ui.h"
-#include "ui/menu/chest_slot_display.h"
+#include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_template_parts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/button_limiter.h"
@@ -140,28 +140,20 @@ Node RuneButton(const BattlePageLayout& l) {
                          .Children(Label("Label", {0, 0}, l.runeButtonSize, l.smallFontSize, l.text, "Runes")));
 }
 
-// The carousel's scroller, its pages clipped to the banner's band.
+// The carousel's scroller, its pages clipped to the banner's band. A drag on it turns the banners
+// and holds the menu's pages still.
 Node BannerScroll() {
-    return std::move(Node("Scroll").Stretch().Mask().With<InfinitePageScroller>()
+    return std::move(Node("Scroll").Stretch().Mask().With<InfinitePageScroller>().With<MainMenuHorizontalScrollLock>()
                          .Configure<InfinitePageScroller>([](InfinitePageScroller& s) { s.pageTemplate = BannerPageTemplate(); })
                          .Bind(&BattlePage::bannerScroll));
-}
-
-// The page's own placeholder slot: its chest art and one line of status.
-Node PlaceholderChestSlot(const BattlePageLayout& l, std::string name) {
-    return std::move(Node(std::move(name)).With<ChestSlotDisplay>().Children(
-        Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
-            ChestArt("Chest", {0, 12}, {l.chestArtSize, l.chestArtSize}).Bind(&ChestUnlockUI::chestUI).Active(false)),
-        Label("Status", {0, -l.chestSlotSize / 2 + 24}, {l.chestSlotSize, 40}, l.slotFontSize, l.text).Bind(&ChestSlotDisplay::statusLabel)));
 }
 
 Node ChestSlots(const BattlePageLayout& l, const ChestSlotDescription& described) {
     Node slots("Chests");
     slots.Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0});
-    for (int slot = 0; slot < 4; ++slot) {
+    for (int slot = 0; described && slot < 4; ++slot) {
         const float x = (static_cast<float>(slot) - 1.5f) * l.chestSlotSpacing;
-        std::string name = "Slot" + std::to_string(slot);
-        slots.Children(std::move((described ? described(std::move(name), slot) : PlaceholderChestSlot(l, std::move(name)))
+        slots.Children(std::move(described("Slot" + std::to_string(slot), slot)
                                      .Anchor(Anchor::Center)
                                      .At({x, l.chestRowY})
                                      .Size({l.chestSlotSize, l.chestSlotSize})
@@ -274,36 +266,6 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)
                                         .Children(Label("Label", {0, 0}, l.leaderboardSize, l.slotFontSize, l.text, "Ranks"))),
                       ChestSlotsFullWarning(l))));
-}
-
-ScreenTemplate UnlockChestPlaceholderScreen(UnlockChestLayout l) {
-    const float w = l.panelSize.x, h = l.panelSize.y;
-    const auto button = [&](const char* name, float x, Platform::Color colour, const char* text, void (UnlockChestPlaceholder::*press)()) {
-        return std::move(Node(name).Anchor(Anchor::Center).At({x, -h / 2 + 120}).Size(l.buttonSize).Image(colour).Button()
-                             .OnClick(press)
-                             .Children(Label("Label", {0, 0}, l.buttonSize, l.fontSize, l.text, text)));
-    };
-    return {Toolkit::PrefabOf(std::move(
-        Node("")
-            .Stretch()
-            .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
-            .Scaler({1080, 1920}, 1)
-            .With<UnlockChestPlaceholder>()
-            .Popup(&UnlockChestPlaceholder::Hide)
-            .Bind(&UnlockChestPlaceholder::disabler)
-            .Children(Node("Panel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
-                Node("Window").Anchor(Anchor::Center).Size(l.panelSize).Image(l.panel).Children(
-                    Label("ChestName", {0, h / 2 - 90}, {w - 200, 90}, l.titleFontSize, l.text).Bind(&UnlockChestPlaceholder::chestNameLabel),
-                    Label("TimeLeft", {0, 40}, {w - 100, 70}, l.fontSize, l.text).Bind(&UnlockChestPlaceholder::timeLabel),
-                    std::move(button("Start", -w / 4, l.start, "Unlock", &UnlockChestPlaceholder::OnStartPress)
-                                  .Bind(&UnlockChestPlaceholder::startButton)),
-                    std::move(button("OpenNow", w / 4, l.openNow, "", &UnlockChestPlaceholder::OnOpenNowPress)
-                                  .Bind(&UnlockChestPlaceholder::openNowButton)
-                                  .Children(Label("Price", {0, -50}, {l.buttonSize.x, 50}, l.fontSize, l.text)
-                                                .Bind(&UnlockChestPlaceholder::priceLabel))),
-                    Node("Close").Anchor(Anchor::Center).At({w / 2 - 60, h / 2 - 60}).Size({l.closeSize, l.closeSize}).Image(l.close)
-                        .Button().OnClick(&UnlockChestPlaceholder::Hide)
-                        .Children(Label("Label", {0, 0}, {l.closeSize, l.closeSize}, l.titleFontSize, l.text, "X")))))))};
 }
 
 }  // namespace Quarrystone::Drovn::Game

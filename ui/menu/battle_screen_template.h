@@ -32,7 +32,7 @@ struct BattlePageLayout {
     float kingdomBonusSize = 120;
     glm::vec2 battleButtonAt{0, 50}, battleButtonSize{520, 200};
     float battleFontSize = 72;
-    float chestSlotSize = 200, chestSlotSpacing = 250, chestRowY = -494, chestArtSize = 140, slotFontSize = 30;
+    float chestSlotSize = 200, chestSlotSpacing = 250, chestRowY = -494, slotFontSize = 30;
     glm::vec2 championAt{0, -344}, championSize{900, 90}, gaugeSize{520, 36};
     float crownSize = 60;
     glm::vec2 freeChestAt{430, 160};
@@ -69,20 +69,9 @@ using ChestSlotDescription = std::function<Toolkit::Node(std::string name, int s
 
 // Built on the root the menu makes for its battle screen. `kingdomBenefit` is the template of the
 // kingdom benefit panel the page shows on its kingdom banner (a KingdomBenefitDisplay at its root;
-// none: no panel). `chestSlot` describes the chest slots (none: the page's placeholder slots).
+// none: no panel). `chestSlot` describes the chest slots, the shop's as the kit hands it in (none: the
+// page has no chest slots).
 Platform::Prefab BattlePageTemplate(BattlePageLayout layout = {}, Platform::Prefab kingdomBenefit = {},
                                     ChestSlotDescription chestSlot = {});
-
-struct UnlockChestLayout {
-    int sortingOrder = 26;
-    glm::vec2 panelSize{860, 700}, buttonSize{340, 150};
-    float titleFontSize = 60, fontSize = 44, closeSize = 100;
-    Platform::Color dim{0, 0, 0, 0.7f}, panel{0.18f, 0.2f, 0.3f, 1}, start{0.3f, 0.7f, 0.35f, 1}, openNow{0.3f, 0.85f, 0.45f, 1},
-        close{0.7f, 0.25f, 0.2f, 1}, text{1, 1, 1, 1};
-};
-
-// The unlock popup's placeholder in its menu slot: the chest's name, its countdown, the unlock
-// and open-now (with the price in gems) buttons and a close button.
-ScreenTemplate UnlockChestPlaceholderScreen(UnlockChestLayout layout = {});
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,5 +1,6 @@
 #include "ui/toolkit/page_scroller.h"
 
+#include <cmath>
 #include <memory>
 
 namespace Quarrystone::Drovn::Game {
@@ -47,6 +48,16 @@ void InfinitePageScroller::NotifyDataSetChanged() {
     page->SetActive(count > 0);
     Place(shown_, 0);
     if (count > 0) adapter_->Populate(*page, current_);
+}
+
+void InfinitePageScroller::OnEndDrag(Platform::PointerEventData& e) {
+    const glm::vec2 moved = e.position - e.pressPosition;
+    // The width on the screen: the rectangle's corners are screen pixels on an overlay canvas.
+    const auto* rect = object().Find<Platform::RectTransform>();
+    if (!rect) return;
+    const auto corners = rect->WorldCorners();
+    const float width = std::abs(corners[2].x - corners[0].x);
+    if (std::abs(moved.x) > dragFraction * width && std::abs(moved.x) > std::abs(moved.y)) Step(moved.x < 0 ? 1 : -1);
 }
 
 void InfinitePageScroller::Step(int32_t direction) {

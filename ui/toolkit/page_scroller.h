@@ -6,12 +6,17 @@
 //
 // Two pages are made from `pageTemplate` as children of the scroller's rectangle, one shown and
 // one waiting beside it; a step fills the waiting one, so stepping makes nothing new.
+//
+// A player turns it by hand too: a drag that ends more than `dragFraction` of the scroller's width
+// to one side, and more sideways than up or down, steps one page the way the finger went (to the
+// left brings the next page in from the right). A drag takes no click from a page under it.
 
 #include <cstdint>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/events.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -24,7 +29,10 @@ public:
     virtual void Populate(Platform::GameObject& page, int32_t index) = 0;
 };
 
-class InfinitePageScroller final : public Platform::Component {
+class InfinitePageScroller final : public Platform::Component,
+                                   public Platform::IBeginDragHandler,
+                                   public Platform::IDragHandler,
+                                   public Platform::IEndDragHandler {
 public:
     // The adapter lives outside the scroller; none shows nothing.
     void SetAdapter(IPageAdapter* adapter);
@@ -42,6 +50,11 @@ public:
 
     Platform::Prefab pageTemplate;
     float stepSeconds = 0.4f;
+    float dragFraction = 0.2f;
+
+    void OnBeginDrag(Platform::PointerEventData&) override {}
+    void OnDrag(Platform::PointerEventData&) override {}
+    void OnEndDrag(Platform::PointerEventData& e) override;
 
 protected:
     void OnCreate() override;

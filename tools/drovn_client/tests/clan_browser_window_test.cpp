@@ -12,6 +12,7 @@
 
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
+#include "tools/drovn_client/tests/support/clan_screens.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/clan/browse/browse_clans.h"
 #include "ui/clan/browse/clan_creation.h"
@@ -27,15 +28,8 @@ using Game::Testing::FakeGameServer;
 using Game::Testing::TempFolder;
 namespace SDD = Drovn::SharedDataDefinitions;
 
-// The clan page's screens, once the menu has made them.
-Game::ClanPage* ClanPageOf(Testing::ClientFrame& f) {
-    Game::MainMenu* menu = f.menu();
-    return menu && menu->clanScreen ? dynamic_cast<Game::ClanPage*>(menu->clanScreen.get()) : nullptr;
-}
-Game::BrowseClansScreen* BrowserOf(Testing::ClientFrame& f) {
-    Game::ClanPage* page = ClanPageOf(f);
-    return page ? dynamic_cast<Game::BrowseClansScreen*>(page->clanBrowser.get()) : nullptr;
-}
+using Testing::BrowserOf;
+using Testing::ClanPageOf;
 
 // The player made clanless at level 3, the clan page shown anew.
 void MakeClanless(Testing::ClientFrame& f) {

@@ -1,7 +1,8 @@
 // drovn-client in its window: a clan member on the clan page presses the hub header's show-more
 // button, the clan's record comes from the fake game server and the clan information panel opens
 // with its members; its back button closes it; the hub's clan chest banner opens the clan chest
-// screen with the members ranked by shields.
+// screen with the members ranked by shields; the banner's "i" shows the clan chest's contents, from
+// the bundled meta rules' clan chest and its levels.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/clan/chest/clan_chest.h"
 #include "ui/clan/info/clan_info.h"
+#include "ui/shop/chest_unlock/unlock_chest_screen.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
@@ -61,6 +64,19 @@ Platform::GameObject* Below(Platform::GameObject& root, std::string_view name) {
     return nullptr;
 }
 
+// The demonstration player made a member of the record's clan at level 3, the clan page set up
+// anew; the clan's rules are the bundled ones as they stand.
+void JoinClan(Testing::ClientFrame& f, const SDD::ClanInfoPayload& record) {
+    f.master()->offlineMode = false;   // the clan's requests go to the fake game server
+    Game::PlayerModelCoordinator* pmc = f.pmc();
+    pmc->player->ClanID = "clan-1";
+    pmc->player->PublicProfileID = "pp-1";
+    pmc->player->PlayerProgress->Level = 3;
+    pmc->player->ClanJoinDate = record.clan->CreationDate;
+    pmc->playerClan = record.clan;
+    f.menu()->clanScreen->Initialize(pmc);
+}
+
 class ClanInfoClientWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Testing::UseWindowDrivers(); }
@@ -93,19 +109,7 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
     };
     client
         .ToMenu([&](Testing::ClientFrame& f) { return infoOf(f) && chestOf(f) && hubsOwn(f, "More") && hubsOwn(f, "ChestBanner"); },
-                [&](Testing::ClientFrame& f) {
-                    Game::GameMaster* master = f.master();
-                    master->offlineMode = false;   // the clan's requests go to the fake game server
-                    Game::PlayerModelCoordinator* pmc = f.pmc();
-                    pmc->player->ClanID = "clan-1";
-                    pmc->player->PublicProfileID = "pp-1";
-                    pmc->player->PlayerProgress->Level = 3;
-                    pmc->player->ClanJoinDate = record.clan->CreationDate;
-                    pmc->playerClan = record.clan;
-                    if (!master->MetaRuleset->clanRuleset) master->MetaRuleset->clanRuleset.emplace();
-                    master->MetaRuleset->clanRuleset->clanChestProgress = std::vector<int32_t>{100, 150, 200};
-                    f.menu()->clanScreen->Initialize(pmc);
-                })
+                [&](Testing::ClientFrame& f) { JoinClan(f, record); })
         .Footer(3)
         .Then("the clan page", {.atLeast = 40}, [&](Testing::ClientFrame& f) { f.Click(*hubsOwn(f, "More")); })
         .Then("the clan information with its members",
@@ -152,6 +156,51 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
     EXPECT_EQ(server.RequestsTo("clans/getclaninfo/clan-1/").size(), 3u);
     ASSERT_EQ(chestNames.size(), 2u);
     EXPECT_EQ(chestNames[0], "Bo 30");
+}
+
+TEST_F(ClanInfoClientWindow, TheChestBannersInfoShowsTheClanChestsContentsFromTheBundledRules) {
+    const SDD::ClanInfoPayload record = ClanRecord();
+    server.Standing("clans/getclaninfo/clan-1/", Answer::Text(Json::WriteJson(record)));
+    TempFolder data;
+    Testing::ClientWindow client(Testing::OfflineWindowOptions(data.path(), server, 3));
+    std::string level, name, tier, gold, gems, cards;
+    const auto bannerOf = [](Testing::ClientFrame& f) -> Platform::GameObject* {
+        Game::MainMenu* menu = f.menu();
+        Game::ClanHubUI* hub = menu && menu->clanScreen ? menu->clanScreen->clanHub.get() : nullptr;
+        return hub ? Below(hub->object(), "ChestBanner") : nullptr;
+    };
+    const auto popupOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::UnlockChestScreen*>(f.menu()->unlockChestPopup.get()); };
+    client
+        .ToMenu([&](Testing::ClientFrame& f) { return bannerOf(f) && popupOf(f); },
+                [&](Testing::ClientFrame& f) { JoinClan(f, record); })
+        .Footer(3)
+        .Then("the chest banner on the hub",
+              {.atLeast = 40, .until = [&](Testing::ClientFrame& f) { return bannerOf(f)->ActiveInHierarchy(); }, .atMost = 400},
+              [&](Testing::ClientFrame& f) {
+                  level = Below(*bannerOf(f), "Level")->Find<Platform::Text>()->text();
+                  f.Click(*Below(*bannerOf(f), "Info"));
+              })
+        .Then("the clan chest's contents",
+              {.atLeast = 10, .until = [&](Testing::ClientFrame& f) { return popupOf(f)->myCanvas->IsDisplayed(); }, .atMost = 200},
+              [&](Testing::ClientFrame& f) {
+                  Game::UnlockChestScreen* popup = popupOf(f);
+                  name = popup->nameText->text();
+                  tier = popup->tierText->text();
+                  gold = popup->goldText->text();
+                  gems = popup->gemsText->text();
+                  cards = popup->cardsText->text();
+                  f.CloseWindow();
+              });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    EXPECT_TRUE(client.Finished()) << client.Report();
+    EXPECT_EQ(level, "0/3") << "30 shields of the bundled rules' three levels: none reached";
+    // The next level's chest: the first (tier 0) of the bundled rules' "Clan" chest.
+    EXPECT_EQ(name, "Clan chest");
+    EXPECT_EQ(tier, "Tier 1");
+    EXPECT_EQ(gold, "80-120");
+    EXPECT_EQ(gems, "0-4");
+    EXPECT_EQ(cards, "10");
 }
 
 }  // namespace

@@ -181,6 +181,15 @@ void HeaderStats::OnDisabled() {
     goldScheduled_ = gemScheduled_ = 0;
     goldSfxCount = gemSfxCount = 0;
     spawnSoundPlaying = moveSoundPlaying = false;
+    // And the effects they would have put away.
+    if (!object().IsDestroyed())
+        for (const Platform::Ref<Platform::ParticleSystem>* effect :
+             {&xpUpdateParticleSystem, &dustUpdateParticleSystem, &runeUpdateParticleSystem, &goldUpdateParticleSystem,
+              &gemUpdateParticleSystem, &xpTrailParticles, &dustTrailParticles, &runeTrailParticles})
+            if (Platform::ParticleSystem* system = effect->get()) {
+                system->Stop(true, Platform::ParticleSystem::StopBehavior::StopEmittingAndClear);
+                system->object().SetActive(false);
+            }
     delayRunning_ = false;
 }
 
@@ -407,6 +416,7 @@ Platform::Routine HeaderStats::UpdateXPDisplay(int32_t amount) {
     --xpCounting_;
     UpdateXPLabel(amount);
     StartXpFillflashSequence();
+    PlayEffect(xpUpdateParticleSystem);
     if (Punch(xpPunch, false)) PlayApply(xpRewardApplySound, xpPitch_);
 }
 
@@ -416,6 +426,7 @@ Platform::Routine HeaderStats::UpdateBarDisplay(int32_t amount, bool dust) {
     co_await Platform::WaitSeconds(spreadDuration + moveDuration);
     --counting;
     Write(dust ? dustText : runeText, N0(amount));
+    PlayEffect(dust ? dustUpdateParticleSystem : runeUpdateParticleSystem);
     if (Punch(dust ? dustPunch : runePunch, false)) PlayApply(dust ? dustRewardApplySound : runeRewardApplySound, dust ? dustPitch_ : runePitch_);
     std::deque<int32_t>& diffs = dust ? dustDiffs : runeDiffs;
     TakeFirst(diffs);
@@ -515,18 +526,21 @@ void HeaderStats::AnimateRewards(int32_t gold, int32_t gems, int32_t xp, int32_t
         AnimateFloatingText(gold, goldOrigin, goldIconSpawnDisplacement, goldTextColor,
                             [this, gold, goldOrigin, callback] { AnimateGold(gold, goldOrigin, callback); });
         PlaySpawnSfx(goldRewardSpawnSound);
+        PlayEffect(goldUpdateParticleSystem);
     }
     if (gems > 0) {
         gemDiffs.push_back(gems);
         AnimateFloatingText(gems, gemOrigin, gemsIconSpawnDisplacement, gemsTextColor,
                             [this, gems, gemOrigin] { AnimateGems(gems, gemOrigin); });
         PlaySpawnSfx(gemRewardSpawnSound);
+        PlayEffect(gemUpdateParticleSystem);
     }
     if (xp > 0) {
         xpDiffs.push_back(xp);
         AnimateIconToTarget(xpIconTarget.get(), xpOrigin, xpIcon.get(), Kind::Other);
         xpDisplays_.push_back(StartRoutine(UpdateXPDisplay(xp)));
         PlayMoveSfx(xpRewardMoveSound);
+        PlayEffect(xpTrailParticles, &xpOrigin);
         AnimateFloatingText(xp, xpOrigin, otherIconSpawnDisplacement, xpTextColor, {});
         PlaySpawnSfx(xpRewardSpawnSound);
     }
@@ -536,6 +550,7 @@ void HeaderStats::AnimateRewards(int32_t gold, int32_t gems, int32_t xp, int32_t
         AnimateIconToTarget(dustIconTarget.get(), dustOrigin, dustIcon.get(), Kind::Other);
         StartRoutine(UpdateBarDisplay(dust, true));
         PlayMoveSfx(dustRewardMoveSound);
+        PlayEffect(dustTrailParticles, &dustOrigin);
         AnimateFloatingText(dust, dustOrigin, otherIconSpawnDisplacement, dustTextColor, {});
         PlaySpawnSfx(dustRewardSpawnSound);
     }
@@ -545,6 +560,7 @@ void HeaderStats::AnimateRewards(int32_t gold, int32_t gems, int32_t xp, int32_t
         AnimateIconToTarget(xpIconTarget.get(), runeOrigin, runeIcon.get(), Kind::Other);
         StartRoutine(UpdateBarDisplay(runes, false));
         PlayMoveSfx(runeRewardMoveSound);
+        PlayEffect(runeTrailParticles, &runeOrigin);
         AnimateFloatingText(runes, runeOrigin, otherIconSpawnDisplacement, runeTextColor, {});
         PlaySpawnSfx(runeRewardSpawnSound);
     }
@@ -668,6 +684,22 @@ void HeaderStats::AnimateIconToTarget(Platform::RectTransform* target, glm::vec3
     if (image) s.Append(TweenAlpha(tweens, *image, 0.0f, 0.05f));
     s.OnComplete([this, &copy] { engine().Destroy(copy); });
     s.SetTarget(copy);
+}
+
+void HeaderStats::PlayEffect(const Platform::Ref<Platform::ParticleSystem>& effect, const glm::vec3* at) {
+    Platform::ParticleSystem* system = effect.get();
+    if (!system) return;
+    Platform::GameObject& o = system->object();
+    if (at) o.transform().SetPosition(*at);
+    const bool away = !o.ActiveSelf();
+    o.SetActive(true);
+    system->Play();
+    if (away) StartRoutine(PutAwayWhenDone(effect));
+}
+
+Platform::Routine HeaderStats::PutAwayWhenDone(Platform::Ref<Platform::ParticleSystem> effect) {
+    co_await Platform::WaitWhile([effect] { return effect && effect->IsAlive(); });
+    if (effect) effect->object().SetActive(false);
 }
 
 void HeaderStats::AnimateBar(const Platform::Ref<Platform::RectTransform>& bar, Platform::Tween& tween, float endY, Ease ease) {

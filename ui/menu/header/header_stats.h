@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine/routine.h"
+#include "platform/render/particles.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -83,6 +84,12 @@ public:
     // Inactive templates: the icons of each kind, the floating number, the notice.
     Platform::Ref<Platform::GameObject> goldIcon, gemIcon, xpIcon, dustIcon, runeIcon, floatingNumber, noticeTemplate;
     Platform::Ref<Platform::RectTransform> scrollContentRect;   // holds a resting notice
+    // The effects: on the counters as experience, dust and rune points land; on the gold and gem
+    // counters and at the origin of the other kinds (their trails) as a reward sets off. Each
+    // stays inactive until played and goes inactive again once its last particle has died, so the
+    // header at rest runs none of them.
+    Platform::Ref<Platform::ParticleSystem> xpUpdateParticleSystem, dustUpdateParticleSystem, runeUpdateParticleSystem,
+        goldUpdateParticleSystem, gemUpdateParticleSystem, xpTrailParticles, dustTrailParticles, runeTrailParticles;
     Platform::Ref<Platform::ScrollRect> scrollRect;
 
     // ----- scene values -----
@@ -204,6 +211,9 @@ private:
     enum class Kind { Gold, Gems, Other };
     void AnimateIconToTarget(Platform::RectTransform* target, glm::vec3 origin, Platform::GameObject* icon, Kind kind);
     void AnimateBar(const Platform::Ref<Platform::RectTransform>& bar, Platform::Tween& tween, float endY, Platform::Ease ease);
+    // Plays an effect (moved to `at` first, when given) and puts it away once it has died down.
+    void PlayEffect(const Platform::Ref<Platform::ParticleSystem>& effect, const glm::vec3* at = nullptr);
+    Platform::Routine PutAwayWhenDone(Platform::Ref<Platform::ParticleSystem> effect);
     void ShowNotice(const std::string& text);
     float ClipLength(const std::string& name);
 

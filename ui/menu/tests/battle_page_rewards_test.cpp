@@ -16,8 +16,9 @@
 #include "server/queued_web_api_request.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
-#include "ui/menu/chest_slot_display.h"
 #include "ui/menu/tests/support/chest_records.h"
+#include "ui/shop/chest_unlock/chest_slot_view.h"
+#include "ui/shop/chest_unlock/chest_unlock_template.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -76,7 +77,8 @@ protected:
         // The login's record carries no progress: the page's parts need one.
         if (!Record().PlayerProgress) Record().PlayerProgress.emplace();
         Progress().CurrentChests = std::vector<std::optional<SDD::ChestSlot>>(4);
-        Platform::GameObject& root = engine().Instantiate(BattlePageTemplate());
+        Platform::GameObject& root = engine().Instantiate(
+            BattlePageTemplate({}, {}, [](std::string name, int) { return ChestSlotViewDescription(std::move(name)); }));
         root.SetName("BattlePage");
         page = root.Find<BattlePage>();
         page->Initialize(client.pmc());
@@ -365,14 +367,14 @@ TEST_F(BattlePageRewards, ARedrawRefillsEverySlotButTheOneAChestFliesInto) {
     Slot(2, true, 600);
     page->pendingChestSlotUpdate = 2;
     page->RefreshUI();
-    const auto* held = dynamic_cast<ChestSlotDisplay*>(page->chests[2].get());
+    const auto* held = dynamic_cast<ChestSlotView*>(page->chests[2].get());
     ASSERT_NE(held, nullptr);
-    EXPECT_FALSE(held->chest().has_value()) << "the slot waits for its chest";
-    EXPECT_TRUE(dynamic_cast<ChestSlotDisplay*>(page->chests[0].get())->chest().has_value());
+    EXPECT_FALSE(held->chestSlot().has_value()) << "the slot waits for its chest";
+    EXPECT_TRUE(dynamic_cast<ChestSlotView*>(page->chests[0].get())->chestSlot().has_value());
     // The chest lands: the mark clears and the slot shows it.
     page->InitializeChestSlot(2, true);
     EXPECT_EQ(page->pendingChestSlotUpdate, -1);
-    EXPECT_TRUE(held->chest().has_value());
+    EXPECT_TRUE(held->chestSlot().has_value());
     EXPECT_TRUE(page->chests[2]->chestUI->object().ActiveSelf());
 }
 

@@ -1,6 +1,6 @@
 // The endless page scroller on the headless backend: steps both ways wrapping past the ends, the
-// two pages reused, the moving flag and the time of the last move, a change of the items, and no
-// step with fewer than two items or while one runs.
+// two pages reused, the moving flag and the time of the last move, a change of the items, no step
+// with fewer than two items or while one runs, and the drags that step it.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +60,34 @@ TEST_F(PageScrollerTest, StepsWrapBothWaysOnTwoPages) {
     }
     EXPECT_EQ(scroller->CurrentIndex(), 1);
     EXPECT_EQ(scroller->object().transform().ChildCount(), 2u) << "the two pages only";
+}
+
+// A drag steps once it ends more than a fifth of the band's width (600) to a side and more
+// sideways than up or down: to the left brings the next item in, to the right the one before.
+TEST_F(PageScrollerTest, ADragThatEndsFarEnoughSidewaysStepsTheWayTheFingerWent) {
+    items.names = {"A", "B", "C"};
+    scroller->SetAdapter(&items);
+    const struct {
+        const char* name;
+        glm::vec2 moved;
+        int32_t step;
+    } cases[] = {
+        {"to the left", {-130, 20}, 1},   {"to the right", {130, -20}, -1}, {"short of a fifth", {-110, 0}, 0},
+        {"more up than sideways", {-130, 140}, 0}, {"back to the left", {-300, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t before = scroller->CurrentIndex();
+        Platform::PointerEventData e;
+        e.pressPosition = {300, 100};
+        e.position = e.pressPosition + c.moved;
+        scroller->OnBeginDrag(e);
+        scroller->OnDrag(e);
+        scroller->OnEndDrag(e);
+        EXPECT_EQ(scroller->IsMoving(), c.step != 0);
+        Settle();
+        EXPECT_EQ(scroller->CurrentIndex(), ((before + c.step) % 3 + 3) % 3);
+    }
 }
 
 TEST_F(PageScrollerTest, ANewItemListRefillsTheShownPageAndCountsAsAMove) {

@@ -18,6 +18,7 @@
 #include "app/tests/support/logged_in_client.h"
 #include "presentation/headless/headless_templates.h"
 #include "platform/engine/random.h"
+#include "platform/text/localization.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/headless/shop.h"
@@ -425,14 +426,32 @@ TEST_F(ClanCreationOnline, AnEmptyNameIsRefusedAndMissingGoldAsksForGems) {
     EXPECT_FALSE(form().isShowing());
 }
 
-TEST_F(ClanCreationOnline, ARefusedCreationTellsTheServersReason) {
-    StartForm(json::object(), 1000, 1000);
-    server.Standing("clans/createclan/session-1", Answer::Json({{"Succeeded", false}, {"Error", "ClanNameTaken"}}));
-    form().nameInput->SetText("Wolves");
-    form().CreateClan();
-    ASSERT_TRUE(client->RunUntil([&] { return !client->Calls("MainMenuUI.ShowFloatingText").empty(); }));
-    EXPECT_NE(client->Calls("MainMenuUI.ShowFloatingText").front().find("ClanNameTaken"), std::string::npos);
-    EXPECT_FALSE(pmc().player->ClanID && !pmc().player->ClanID->empty()) << "nothing else changes";
+TEST_F(ClanCreationOnline, ARefusedCreationTellsTheServersReasonInWords) {
+    // A reason the text table knows shows its words; any other reason, or none, the plain refusal.
+    struct Case {
+        json reply;
+        std::string shown;
+    } cases[] = {
+        {{{"Succeeded", false}, {"Error", "ClanNameTaken"}}, "That name is taken"},
+        {{{"Succeeded", false}, {"Error", "Error"}}, "Your clan could not be created"},
+        {{{"Succeeded", false}}, "Your clan could not be created"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        StartForm(json::object(), 1000, 1000);
+        Platform::Localization& texts = Platform::Localization::Of(client->engine());
+        texts.Set("en", "ClanNameTaken", "That name is taken");
+        texts.Set("en", "ClanCreationRefused", "Your clan could not be created");
+        server.Standing("clans/createclan/session-1", Answer::Json(c.reply));
+        form().nameInput->SetText("Wolves");
+        form().CreateClan();
+        ASSERT_TRUE(client->RunUntil([&] { return !client->Calls("MainMenuUI.ShowFloatingText").empty(); }));
+        const std::string shown = client->Calls("MainMenuUI.ShowFloatingText").front();
+        EXPECT_NE(shown.find('"' + c.shown + '"'), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Error"), std::string::npos) << shown;
+        EXPECT_FALSE(pmc().player->ClanID && !pmc().player->ClanID->empty()) << "nothing else changes";
+        client.reset();
+    }
 }
 
 TEST_F(ClanCreationOnline, TheBadgeEditorStepsAndWrapsAndAppliesOnlyWhatIsSubmitted) {

@@ -128,9 +128,9 @@ TEST_P(ClanHubHeaderWindow, TheChestBannerOpensAndClosesByItsToggle) {
 }
 
 TEST_P(ClanHubHeaderWindow, TheClanRecordsChestShowsTheBannerWithoutChestLevelsInTheRules) {
-    // The rules as the bundled ones the server hands out: no clan rules, so no chest levels. The
-    // banner follows the clan record all the same, with its shields alone; with no level to reach
-    // the chest reads as ready, and the banner's press claims it from the server.
+    // Rules a server may hand out without clan rules, so no chest levels. The banner follows the
+    // clan record all the same, with its shields alone; with no level to reach the chest reads as
+    // ready, and the banner's press claims it from the server.
     JoinClan();
     GameMaster::instance(screen.engine())->MetaRuleset->clanRuleset.reset();
     server.Standing("player/session-1/openclanchest", Answer::Json({{"Succeeded", false}}));

@@ -12,6 +12,7 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "platform/render/particles.h"
 #include "platform/ui/headless_input.h"
 #include "ui/menu/header/header_stats.h"
 #include "ui/menu/header/header_template.h"
@@ -341,6 +342,66 @@ TEST_P(Header, AGoldRewardFliesCoinsToTheCounter) {
     });
     EXPECT_TRUE(sawCoin);
     EXPECT_EQ(Text("Gold/Punch/Text"), "112");
+}
+
+// The effects by path: put away at rest; the gold and gem bursts and the trails of the other kinds
+// (where their reward comes from) as the reward sets off, the experience, dust and rune bursts as
+// it lands on the counter; all put away again once their sparks have died, or when the header is
+// hidden.
+TEST_P(Header, EachRewardPlaysItsEffectsWhereAndWhenItArrives) {
+    const std::string at = std::string(kHeader) + "/";
+    const char* effects[] = {"Bar/Gold/Effect", "Bar/Gems/Effect", "Bar/Xp/Effect", "Bar/Dust/Effect", "Bar/Runes/Effect",
+                             "XpTrail",         "DustTrail",       "RuneTrail"};
+    const auto playing = [&] {
+        std::vector<std::string> shown;
+        for (const char* e : effects) {
+            Platform::GameObject& o = screen.Find(at + e);
+            auto* p = o.Find<Platform::ParticleSystem>();
+            if (o.ActiveInHierarchy() && p && p->IsAlive() && p->ParticleCount() > 0) shown.push_back(e);
+        }
+        return shown;
+    };
+    using Effects = std::vector<std::string>;
+    const struct {
+        const char* name;
+        int32_t gold, gems, xp, dust, runes;
+        Effects setOff, landed;   // at once, and once the icons have landed (1.4 s)
+    } cases[] = {
+        {"gold", 12, 0, 0, 0, 0, {"Bar/Gold/Effect"}, {}},
+        {"gems", 0, 20, 0, 0, 0, {"Bar/Gems/Effect"}, {}},
+        {"experience", 0, 0, 30, 0, 0, {"XpTrail"}, {"Bar/Xp/Effect"}},
+        {"dust", 0, 0, 0, 40, 0, {"DustTrail"}, {"Bar/Dust/Effect"}},
+        {"rune points", 0, 0, 0, 0, 7, {"RuneTrail"}, {"Bar/Runes/Effect"}},
+        {"all five", 5, 5, 5, 5, 5, {"Bar/Gold/Effect", "Bar/Gems/Effect", "XpTrail", "DustTrail", "RuneTrail"},
+         {"Bar/Xp/Effect", "Bar/Dust/Effect", "Bar/Runes/Effect"}},
+    };
+    for (const char* e : effects) EXPECT_FALSE(screen.Find(at + e).ActiveSelf()) << e << " at rest";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 origin(300, 200, 0);
+        header().AnimateRewards(c.gold, c.gems, c.xp, c.dust, c.runes, origin, origin, origin, origin, origin, {});
+        screen.Step(2, kFrame);
+        EXPECT_EQ(playing(), c.setOff);
+        for (const char* trail : {"XpTrail", "DustTrail", "RuneTrail"})
+            if (screen.Find(at + trail).ActiveSelf()) {
+                EXPECT_EQ(screen.Find(at + trail).transform().Position(), origin) << trail;
+            }
+        RunUntil([] { return false; }, 1.4 - 2 * kFrame);
+        screen.Step(2, kFrame);
+        EXPECT_EQ(playing(), c.landed);
+        RunUntil([&] { return header().goldDiffs.empty() && header().gemDiffs.empty() && playing().empty(); });
+        screen.Step(2, kFrame);
+        for (const char* e : effects) EXPECT_FALSE(screen.Find(at + e).ActiveSelf()) << e << " put away";
+    }
+    // Hidden mid-burst: put away with the header's routines.
+    header().AnimateRewards(5, 0, 0, 0, 0, {}, {}, {}, {}, {}, {});
+    screen.Step(2, kFrame);
+    ASSERT_EQ(playing(), Effects{"Bar/Gold/Effect"});
+    HeaderStats& h = header();
+    h.object().SetActive(false);
+    h.object().SetActive(true);
+    EXPECT_FALSE(screen.Find(at + "Bar/Gold/Effect").ActiveSelf());
+    EXPECT_EQ(screen.Find(at + "Bar/Gold/Effect").Find<Platform::ParticleSystem>()->ParticleCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Header, BothBackends, BackendName);

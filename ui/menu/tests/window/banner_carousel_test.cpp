@@ -12,9 +12,11 @@
 #include "ui/menu/banner_carousel/banner_adapter.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "presentation/headless/shop.h"
@@ -38,8 +40,14 @@ constexpr uint8_t kBannerPng[] = {
 // The banners' pictures come from the fake game server's file store, "/banners/<track>.png".
 class BannerCarousel : public MenuSceneTest {
 protected:
-    BannerCarousel()
-        : MenuSceneTest([](ClientKit& kit) { kit.menuScreens.battleScreen = {BattlePageTemplate()}; }, {.width = 360, .height = 640}) {
+    // `entries` first: the real main menu, say.
+    explicit BannerCarousel(std::function<void(ClientKit&)> entries = {}, ScreenConfig config = {.width = 360, .height = 640})
+        : MenuSceneTest(
+              [entries](ClientKit& kit) {
+                  if (entries) entries(kit);
+                  kit.menuScreens.battleScreen = {BattlePageTemplate()};
+              },
+              std::move(config)) {
         for (const char* track : {"shopa1", "shopa2", "shopa3", "shopa4"})
             server.Standing(std::string("/banners/") + track + ".png", Testing::Answer::Text(std::string(std::begin(kBannerPng), std::end(kBannerPng))));
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
@@ -374,6 +382,48 @@ TEST_P(ClientBannerBand, TheBandLiesUnderThePlayersBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClientBannerBand, BothBackends, BackendName);
+
+// In the real main menu: a sideways drag on the banners turns them and leaves the page where it
+// is (the banners' scroll lock holds the menu's swipe), while the same drag elsewhere on the page
+// swipes to the next page. No banner purchase starts from the drag.
+class BannerCarouselInTheMenu : public BannerCarousel {
+protected:
+    BannerCarouselInTheMenu() : BannerCarousel(PutMainMenu, {.width = 540, .height = 960, .audio = false}) {}
+    MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
+};
+
+TEST_P(BannerCarouselInTheMenu, ADragOnTheBannersTurnsThemAndADragElsewhereSwipesThePage) {
+    Offer("shopa1", "A");
+    Offer("shopa2", "B");
+    page().RefreshUI();
+    ASSERT_EQ(Shown(), "A");
+    for (int i = 0; i < 400 && screen.engine().time().UnscaledNow() < Menu().startTime + Menu().startDelay; ++i) Run(0.05f);
+    ASSERT_EQ(Menu().currentPage, 2);
+    const Platform::Rect banner = screen.ScreenRect(scroller().object());
+    const float y = banner.y + banner.height / 2;
+    // Right to left across most of the banner: well past the menu's swipe distance.
+    screen.DragAt({banner.x + banner.width * 0.9f, y}, {banner.x + banner.width * 0.1f, y}, 10);
+    EXPECT_FALSE(Menu().mainMenuHorizontalLocked) << "the drag's end lets the menu go";
+    Run(1.5f);
+    EXPECT_EQ(Shown(), "B") << "the drag brought the next banner in";
+    EXPECT_EQ(Menu().currentPage, 2) << "the page stayed";
+    EXPECT_NEAR(Menu().scroll->horizontalNormalizedPosition(), 0.5f, 0.001f);
+    EXPECT_FALSE(page().bannerOfferPurchasePending) << "a drag is no tap";
+    // Back the other way: the banner wraps to the first again.
+    screen.DragAt({banner.x + banner.width * 0.1f, y}, {banner.x + banner.width * 0.9f, y}, 10);
+    Run(1.5f);
+    EXPECT_EQ(Shown(), "A");
+    EXPECT_EQ(Menu().currentPage, 2);
+    // The same drag below the banners swipes the page.
+    const float below = std::max(banner.y - 150, 40.0f);
+    screen.DragAt({banner.x + banner.width * 0.9f, below}, {banner.x + banner.width * 0.1f, below}, 10);
+    Run(1.5f);
+    EXPECT_EQ(Menu().currentPage, 3) << "a swipe elsewhere moves to the clan page";
+    EXPECT_NEAR(Menu().scroll->horizontalNormalizedPosition(), 0.75f, 0.001f);
+    EXPECT_EQ(Shown(), "A") << "and leaves the banners";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BannerCarouselInTheMenu, BothBackends, BackendName);
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting

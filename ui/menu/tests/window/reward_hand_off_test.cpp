@@ -11,10 +11,11 @@
 #include "ui/battle/victory_reward_ui.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
-#include "ui/menu/chest_slot_display.h"
 #include "ui/menu/tests/support/chest_records.h"
 #include "ui/menu/header/header_template.h"
 #include "ui/menu/menu_kit.h"
+#include "ui/shop/chest_unlock/chest_slot_view.h"
+#include "ui/shop/chest_unlock/chest_unlock_template.h"
 #include "ui/testing/menu/menu_scene.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -30,7 +31,8 @@ protected:
         : MenuSceneTest(
               [](ClientKit& kit) {
                   PutMainMenu(kit);
-                  kit.menuScreens.battleScreen = {BattlePageTemplate()};
+                  kit.menuScreens.battleScreen = {
+                      BattlePageTemplate({}, {}, [](std::string name, int) { return ChestSlotViewDescription(std::move(name)); })};
                   kit.menuScreens.headerStats = HeaderScreen();
                   kit.menuScreens.victoryReward = VictoryRewardScreen();
               },
@@ -40,7 +42,7 @@ protected:
     SDD::PlayerProgress& progress() { return *pmc().player->PlayerProgress; }
     BattlePage& page() { return dynamic_cast<BattlePage&>(*menu().battleScreen); }
     VictoryRewardOverlay& overlay() { return dynamic_cast<VictoryRewardOverlay&>(*menu().victoryRewardUI); }
-    ChestSlotDisplay& slot(size_t i) { return dynamic_cast<ChestSlotDisplay&>(*page().chests[i]); }
+    ChestSlotView& slot(size_t i) { return dynamic_cast<ChestSlotView&>(*page().chests[i]); }
     std::string Gold() { return screen.ReadText("MainMenuUI/HeaderStatAnimationUI/Bar/Gold/Punch/Text"); }
 };
 
@@ -67,20 +69,20 @@ TEST_P(RewardHandOff, TheChestLandsInItsSlotTheHeaderCountsTheGoldAndTheMarksEnd
     page().Initialize(&pmc());
     EXPECT_EQ(page().pendingChestSlotUpdate, 1);
     EXPECT_TRUE(page().pendingHeaderUpdate);
-    EXPECT_FALSE(slot(1).chest().has_value()) << "the slot waits for its chest";
+    EXPECT_FALSE(slot(1).chestSlot().has_value()) << "the slot waits for its chest";
     EXPECT_EQ(Gold(), "100") << "the header starts from the snapshot";
 
     bool landedBeforeGold = false, counted = false;
     const double start = screen.engine().time().Now();
     while (overlay().visible && screen.engine().time().Now() - start < 15.0) {
         screen.Step(1, 0.02f);
-        if (slot(1).chest() && Gold() == "100") landedBeforeGold = true;
+        if (slot(1).chestSlot() && Gold() == "100") landedBeforeGold = true;
         if (Gold() != "100" && Gold() != "220") counted = true;
     }
     EXPECT_FALSE(overlay().visible);
     EXPECT_TRUE(landedBeforeGold) << "the chest lands, then the gold flies";
     EXPECT_TRUE(counted) << "the gold counts up through steps";
-    EXPECT_TRUE(slot(1).chest().has_value());
+    EXPECT_TRUE(slot(1).chestSlot().has_value());
     EXPECT_TRUE(page().chests[1]->chestUI->object().ActiveSelf());
     // The header's count-up ends after the sequence has.
     for (int i = 0; i < 200 && Gold() != "220"; ++i) screen.Step(1, 0.02f);
