@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -422,6 +423,8 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
     client.options().autoplay = false;
     int battles = 0, menuFrames = 0;
     bool dimmed = false, percentShown = false, pageDrawn = false;
+    std::vector<std::pair<int32_t, std::string>> tips;   // each battle's loading screen: the tip's number and its words
+    int32_t tipCount = 0;
     BattleByHand byHand;
     const auto contextOf = [](Testing::ClientFrame& f) -> Game::GameSimulationContext* {
         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(f.engine());
@@ -457,6 +460,10 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
                            if (loading && loading->Shown() && loading->loadingText->object().ActiveInHierarchy() &&
                                !loading->loadingText->text().empty())
                                percentShown = true;
+                           if (loading && loading->Shown() && tips.size() == static_cast<size_t>(battles)) {
+                               tips.emplace_back(loading->tipId - 1, loading->tipsAndTricks->text());
+                               tipCount = loading->tipsAndTricksCount;
+                           }
                            return context && context->score.gameRunning && HudOf(f.engine());
                        },
                    .atMost = Testing::kBattleFrames},
@@ -484,6 +491,16 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
     EXPECT_TRUE(pageDrawn) << "the battle page drawn with its button";
     EXPECT_TRUE(dimmed) << "the screen darkened during the emblem's flight";
     EXPECT_TRUE(percentShown) << "the loading screen showed its percentage";
+    // A tip in words on each loading screen, the second the one after the first.
+    ASSERT_EQ(tips.size(), 2u);
+    for (const auto& [id, text] : tips) {
+        EXPECT_GE(id, 1);
+        EXPECT_NE(text, "") << "tip " << id;
+        EXPECT_FALSE(text.starts_with("TipsAndTricks_")) << text;
+    }
+    EXPECT_GT(tipCount, 1);
+    EXPECT_EQ(tips[1].first, tips[0].first % std::max(tipCount, 1) + 1);
+    EXPECT_NE(tips[1].second, tips[0].second);
     EXPECT_EQ(run.summary["reason"], "GameComplete") << "the last battle's summary";
     EXPECT_EQ(run.summary.value("winner", ""), "Player1");
 }

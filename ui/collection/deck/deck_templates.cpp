@@ -98,6 +98,7 @@ Node Counter(size_t rarity, const DeckPageLayout& l) {
                          .Group(1)
                          .With<T>()
                          .OnClick(&P::OpenUniversalInfoUI)   // whether or not the rules hold the universal cards
+                         .Active(rarity < l.universalCountersShown)
                          .Bind(&Tab::universalCardUIs, rarity)
                          .Children(Label("Count", "0", l.fontSize, l.text).Stretch().Bind(&T::levelProgressText)));
 }
@@ -225,7 +226,10 @@ Toolkit::Node CardTileDescription(const DeckPageLayout& l, bool withButton) {
             .Children(Label("Cost", "", l.fontSize, l.text).Stretch().Bind(&T::costText)),
         Box("Rarity", Anchor::TopRight, {-l.raritySize / 2 - 6, -l.raritySize / 2 - 6}, {l.raritySize, l.raritySize}, l.text)
             .Bind(&T::raritySprite),
+        // Hidden except where a location shows it (the card of the day): elsewhere the level line
+        // carries the name of a card not found yet, and an owned card reads its level there.
         Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.nameAt).Size({l.cell.x - 12, 36})
+            .Active(false)
             .Bind(&T::displayNameText),
         Box("LevelBar", Anchor::Bottom, l.levelAt, {l.cell.x - 24, 30}, l.bar).Bind(&T::levelBar),
         Label("Level", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.levelAt).Size({l.cell.x - 24, 30})

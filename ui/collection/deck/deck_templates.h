@@ -63,6 +63,8 @@ struct DeckPageLayout {
     int columns = 4;
     float listPadding = 20, headingHeight = 70;
     glm::vec2 counterSize{150, 110};
+    // The heaviest rarity has no universal card: its counter, which reads -1, stays hidden.
+    size_t universalCountersShown = 4;
     float selectionPositionY = 0;   // the use state shows the deck row at the top
     // The selection popup hangs from its bottom edge, which the tab puts 200 below its card's
     // bottom edge: it stays within the 250 the library keeps free under its last row while it is
