@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/text/localization.h"
 #include "presentation/headless/call_log.h"
 #include "presentation/headless/collection.h"
 #include "presentation/headless/interface_toolkit.h"
@@ -310,11 +311,12 @@ TEST_F(ClanRequestsTest, ACreatedClanBecomesThePlayersAndAsksForTheChatToken) {
               (Lines{"PMC.SetPlayerClan(\"Owls\")", "PMC.RefreshRemotePlayer(\"leader\")", "ClanUI.Initialize(null)"}));
 
     server.Standing("clans/createclan/tok-1", Answer::Json({{"Succeeded", false}, {"Error", "NameTaken"}}));
+    Platform::Localization::Of(engine()).Set("en", "NameTaken", "That name is taken");
     const Lines refused = SendAndWait([&] { std::make_shared<CreateClanWebRequest>(engine())->Send({.clanName = "Owls"}); },
                                       "clans/createclan/tok-1");
-    // A refusal changes nothing; it tells the player the reply's reason.
+    // A refusal changes nothing; it tells the player the reply's reason, in words.
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].rfind("MainMenuUI.ShowFloatingText(\"NameTaken\"", 0), 0u) << refused[0];
+    EXPECT_EQ(refused[0].rfind("MainMenuUI.ShowFloatingText(\"That name is taken\"", 0), 0u) << refused[0];
     EXPECT_EQ(server.RequestsTo("clans/getclanchattoken/tok-1").size(), 1u);
 }
 

@@ -71,18 +71,19 @@ TEST(FirstTourWindowTest, TheFirstChestSlotIsTheOnlyLightAndItsClickOpensTheUnlo
         Game::TutorialDriver* driver = driverOf(f);
         return driver->darkenFrameContainer && driver->darkenFrameContainer->ActiveInHierarchy();
     };
+    // After the start-up has made the battle interface (built after the menu, it shows for its
+    // first frame), and before the hesitation pointer (1.5 s): only the frame. The start-up's
+    // replies come on the wall clock while frames run unpaced, so on a loaded machine this can take
+    // more than the default bound of frames.
+    const auto slotFramed = [&](Testing::ClientFrame& f) {
+        Game::MainMenuUI* menu = menuOf(f);
+        Game::TutorialDriver* driver = driverOf(f);
+        if (!menu || !driver || !menu->battleScreen || menu->battleScreen->chests.size() < 2) return false;
+        return driver->completedTutorialActions == 12 && framed(f) && Game::TourTargets::ChestSlot(0).find(*driver) &&
+               f.pmc()->gameplayUI && ++settle >= 3;
+    };
     client
-        .When("the first chest slot framed",
-              [&](Testing::ClientFrame& f) {
-                  Game::MainMenuUI* menu = menuOf(f);
-                  Game::TutorialDriver* driver = driverOf(f);
-                  if (!menu || !driver || !menu->battleScreen || menu->battleScreen->chests.size() < 2) return false;
-                  // After the start-up has made the battle interface (built after the menu, it
-                  // shows for its first frame), and before the hesitation pointer (1.5 s): only
-                  // the frame.
-                  return driver->completedTutorialActions == 12 && framed(f) && Game::TourTargets::ChestSlot(0).find(*driver) &&
-                         f.pmc()->gameplayUI && ++settle >= 3;
-              },
+        .Then("the first chest slot framed", {.until = slotFramed, .atMost = 30000},
               [&](Testing::ClientFrame& f) {
                   Game::TutorialDriver* driver = driverOf(f);
                   const Game::TourRect cut = Game::TourScreenRect(*Game::TourTargets::ChestSlot(0).find(*driver), {.top = 32});
