@@ -122,6 +122,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer
     // particle system of the default most particles, a unit's flash, a quad per particle, and
     // the pixels of a grey or silhouette image as large as the placeholder art's largest.
     particleScratch_.reserve(1000);
+    overlayParticles_.reserve(64);
     maskRects_.reserve(64);
     pixelScratch_.reserve(size_t{PlaceholderAssets::kCardWidth} * PlaceholderAssets::kCardHeight * 4);
     quadVertices_.reserve(4 * 256);
@@ -277,6 +278,7 @@ void SdlPainter::DrawCamera(RenderWorld& renderWorld, const Camera& camera, bool
     for (DrawnComponent* c : renderWorld.Drawn()) {
         const GameObject& o = c->object();
         if (!camera.DrawsLayer(o.layer())) continue;
+        if (c->drawnKind() == DrawnKind::Particles && OverlayCanvasOf(*static_cast<const ParticleSystem*>(c))) continue;
         int queue = 2000;
         if (c->drawnKind() != DrawnKind::Particles) {
             const std::vector<MaterialPtr>& materials = static_cast<const Renderer*>(c)->sharedMaterials();
@@ -464,20 +466,28 @@ void SdlPainter::DrawParticleQuads(const ParticleSystem& particles, const Camera
             }
         } else {
             const glm::vec3 s = projection.WorldToScreenPoint(p.position);
-            shown = visible(s);
-            const float h = std::max(0.5f, half * PixelsPerUnit(camera, s.z));
-            const glm::vec2 centre{s.x, s.y}, x = glm::vec2(c, sn) * h, y = glm::vec2(-sn, c) * h;
-            corners = {centre - x - y, centre - x + y, centre + x + y, centre + x - y};
+            if (visible(s)) AddParticleQuad({s.x, s.y}, half * PixelsPerUnit(camera, s.z), p.rotation, p.startColor);
+            continue;
         }
         if (!shown) continue;
-        const SDL_Color color = ToColor(p.startColor);
-        const int base = static_cast<int>(quadVertices_.size());
-        for (const glm::vec2& k : corners) quadVertices_.push_back({ToSdl(k), color, {0, 0}});
-        for (int k : {0, 1, 2, 0, 2, 3}) quadIndices_.push_back(base + k);
+        AddQuadCorners(corners, p.startColor);
     }
     if (!quadIndices_.empty())
         Geometry(nullptr, quadVertices_.data(), static_cast<int>(quadVertices_.size()), quadIndices_.data(),
                  static_cast<int>(quadIndices_.size()));
+}
+
+void SdlPainter::AddParticleQuad(glm::vec2 centre, float half, float rotation, glm::vec4 color) {
+    const float r = glm::radians(rotation), c = std::cos(r), sn = std::sin(r), h = std::max(0.5f, half);
+    const glm::vec2 x = glm::vec2(c, sn) * h, y = glm::vec2(-sn, c) * h;
+    AddQuadCorners({centre - x - y, centre - x + y, centre + x + y, centre + x - y}, color);
+}
+
+void SdlPainter::AddQuadCorners(const std::array<glm::vec2, 4>& corners, glm::vec4 color) {
+    const SDL_Color sdl = ToColor(color);
+    const int base = static_cast<int>(quadVertices_.size());
+    for (const glm::vec2& k : corners) quadVertices_.push_back({ToSdl(k), sdl, {0, 0}});
+    for (int k : {0, 1, 2, 0, 2, 3}) quadIndices_.push_back(base + k);
 }
 
 float SdlPainter::ScrollOffsetOf(const Material* material) noexcept {
@@ -517,10 +527,66 @@ const SDL_Rect* SdlPainter::MaskRect(const RectTransform& mask) {
     return &maskRects_.emplace_back(&mask, m).second;
 }
 
+const Canvas* SdlPainter::OverlayCanvasOf(const ParticleSystem& particles) {
+    for (const Transform* t = &particles.object().transform(); t; t = t->parent()) {
+        const Canvas* canvas = t->object().Find<Canvas>();
+        if (!canvas || !canvas->Enabled()) continue;
+        return canvas->rootCanvas().renderMode == RenderMode::ScreenSpaceOverlay ? canvas : nullptr;
+    }
+    return nullptr;
+}
+
+bool SdlPainter::DrawsBefore(const RenderWorld& world, const OverlayParticles& p, const UiDrawItem& item) {
+    if (!item.overlay) return false;
+    if (p.sortingLayer != item.sortingLayer) return p.sortingLayer < item.sortingLayer;
+    if (p.sortingOrder != item.sortingOrder) return p.sortingOrder < item.sortingOrder;
+    return world.DrawsBefore(*p.system, *item.graphic);
+}
+
+// Facing the screen whatever their render mode (a cloud too, particle by particle): an overlay
+// canvas's world is the screen's pixels, its units scaled by the canvas's factor.
+void SdlPainter::DrawOverlayParticles(const OverlayParticles& p) {
+    particleScratch_.resize(static_cast<size_t>(p.system->ParticleCount()));
+    const int n = p.system->GetParticles(particleScratch_);
+    quadVertices_.clear();
+    quadIndices_.clear();
+    const float scale = p.canvas->scaleFactor();
+    for (int i = 0; i < n; ++i) {
+        const ParticleSystem::Particle& particle = particleScratch_[static_cast<size_t>(i)];
+        const float half = particle.startSize / 2 * scale;
+        if (!(half > 0)) continue;
+        AddParticleQuad(p.canvas->WorldToScreen(particle.position), half, particle.rotation, particle.startColor);
+    }
+    record_.Clip(nullptr);
+    if (!quadIndices_.empty())
+        Geometry(nullptr, quadVertices_.data(), static_cast<int>(quadVertices_.size()), quadIndices_.data(),
+                 static_cast<int>(quadIndices_.size()));
+}
+
 void SdlPainter::DrawInterface(Engine& engine) {
+    // The live particle systems of overlay canvases, in the order the interface sorts its items
+    // by (sorting layer, sorting order, then the walk of the scenes), each drawn before the first
+    // item it precedes.
+    const RenderWorld& world = RenderWorld::Of(engine);
+    overlayParticles_.clear();
+    for (DrawnComponent* c : world.Drawn()) {
+        if (c->drawnKind() != DrawnKind::Particles) continue;
+        const auto* particles = static_cast<const ParticleSystem*>(c);
+        if (particles->ParticleCount() == 0) continue;
+        if (const Canvas* canvas = OverlayCanvasOf(*particles))
+            overlayParticles_.push_back({particles, canvas, canvas->EffectiveSortingLayer(), canvas->EffectiveSortingOrder()});
+    }
+    std::sort(overlayParticles_.begin(), overlayParticles_.end(), [&world](const OverlayParticles& a, const OverlayParticles& b) {
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return world.DrawsBefore(*a.system, *b.system);
+    });
+    auto nextParticles = overlayParticles_.cbegin();
     // Items share their masks: each mask's rectangle is found once a frame.
     maskRects_.clear();
     for (const UiDrawItem& item : UiSystem::Of(engine).FrameDrawList()) {
+        for (; nextParticles != overlayParticles_.cend() && DrawsBefore(world, *nextParticles, item); ++nextParticles)
+            DrawOverlayParticles(*nextParticles);
         if (item.alpha <= 0.0f) continue;
         // The masks' screen rectangles, intersected.
         SDL_Rect clip{0, 0, width_, height_};
@@ -538,6 +604,7 @@ void SdlPainter::DrawInterface(Engine& engine) {
         record_.Clip(clipped ? &clip : nullptr);
         DrawItem(item);
     }
+    for (; nextParticles != overlayParticles_.cend(); ++nextParticles) DrawOverlayParticles(*nextParticles);
     record_.Clip(nullptr);
 }
 

@@ -3,7 +3,8 @@
 // world from far to near (meshes, lines, trails, particles; only the objects of the layers in
 // its culling mask; meshes through the global fog) and the drawing made after it
 // rendered, then the interface's draw list back
-// to front with its clipping masks, then the alert panel. It keeps the SDL textures of images,
+// to front with its clipping masks (the particle systems of screen-space overlay canvases in their
+// places among it), then the alert panel. It keeps the SDL textures of images,
 // fonts and rendered texts between frames and lets go of those no longer drawn. Internal to the
 // SDL2 backend.
 
@@ -39,6 +40,7 @@
 namespace Quarrystone::Platform {
 
 class Camera;
+class Canvas;
 class DrawnComponent;
 class FontAssets;
 class RenderWorld;
@@ -197,7 +199,24 @@ private:
     void DrawCommandOf(const DrawCommand& command, const Camera* camera);
     void DrawScreenTexture(const DrawCommand& command);
     void DrawParticleQuads(const ParticleSystem& particles, const Camera& camera);
+    // The quad of one particle about its centre (screen pixels from the bottom left), half its
+    // size across, turned by its rotation, added to the batch in quadVertices_.
+    void AddParticleQuad(glm::vec2 centre, float half, float rotation, glm::vec4 color);
+    void AddQuadCorners(const std::array<glm::vec2, 4>& corners, glm::vec4 color);
     void DrawInterface(Engine& engine);
+    // The screen-space overlay canvas nearest above a particle system's object (null: none, or
+    // its nearest canvas is drawn through a camera): the interface draws it, no camera does.
+    static const Canvas* OverlayCanvasOf(const ParticleSystem& particles);
+    // A particle system of an overlay canvas, with where it sorts among the interface's items.
+    struct OverlayParticles {
+        const ParticleSystem* system;
+        const Canvas* canvas;
+        int sortingLayer, sortingOrder;
+    };
+    // Whether the system is drawn before the item (the item is on an overlay canvas).
+    static bool DrawsBefore(const RenderWorld& world, const OverlayParticles& p, const UiDrawItem& item);
+    // Its live particles as quads facing the screen, its canvas's units to pixels.
+    void DrawOverlayParticles(const OverlayParticles& p);
     // A mask's rectangle on the screen (SDL pixels) this frame; null when it is on no canvas.
     const SDL_Rect* MaskRect(const RectTransform& mask);
     void DrawItem(const UiDrawItem& item);
@@ -260,6 +279,7 @@ private:
     std::vector<std::pair<const RectTransform*, SDL_Rect>> maskRects_;   // this frame's, found so far
     std::vector<RichTextPiece> pieces_;
     std::vector<ParticleSystem::Particle> particleScratch_;
+    std::vector<OverlayParticles> overlayParticles_;   // this frame's, in their order
     std::vector<SDL_Vertex> quadVertices_;
     std::vector<int> quadIndices_;
     std::vector<const FontAsset*> chain_;

@@ -1,12 +1,15 @@
 // The engine's shared services in a real window: texts measured in the fonts they are drawn with
-// (a layout sizes a text to its drawn glyphs), and pointer enter and exit from SDL's mouse motion.
+// (a layout sizes a text to its drawn glyphs), pointer enter and exit from SDL's mouse motion, the
+// interface's sorting layers and the particle systems drawn among its items.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/render/particles.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
@@ -131,6 +134,44 @@ TEST_F(Gaps, ASortingLayerDrawsAboveHigherOrdersOfTheLayerBelow) {
     own.overrideSorting = false;
     window->Step(1);
     EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 100, 100), {0, 0, 255}));
+}
+
+// A particle system inside an overlay canvas is drawn in its place among the canvas's items: over
+// what comes before it, under what comes after it, each particle where it lies in screen pixels.
+TEST_F(Gaps, AParticleSystemOnAnOverlayCanvasIsDrawnInItsPlaceAmongItsItems) {
+    GameObject& canvas = OverlayCanvas(*window);
+    const auto tile = [&canvas](const char* name, glm::vec2 at, glm::vec2 size, Color color) {
+        GameObject& o = canvas.AddChild(name);
+        RectTransform& r = RectOf(o);
+        r.SetAnchors({0, 0}, {0, 0});
+        r.SetPivot({0, 0});
+        r.SetSizeDelta(size);
+        r.SetAnchoredPosition(at);
+        o.Add<Image>().color = color;
+    };
+    tile("Under", {50, 50}, {100, 100}, {1, 0, 0, 1});   // x 50..150, y 50..150
+    GameObject& sparks = canvas.AddChild("Sparks");
+    RectOf(sparks);
+    auto& ps = sparks.Add<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.emissionEnabled = false;
+    ps.renderMode = ParticleSystem::RenderMode::Billboard;
+    ps.startLifetime = std::numeric_limits<float>::infinity();
+    ps.startColor = {0, 1, 0, 1};
+    ps.SetMaxParticles(2);
+    ps.Emit(2);
+    std::vector<ParticleSystem::Particle> p(2);
+    ASSERT_EQ(ps.GetParticles(p), 2);
+    p[0].position = {80, 100, 0};
+    p[1].position = {130, 100, 0};
+    for (auto& one : p) one.startSize = 10;
+    ps.SetParticles(p);
+    tile("Over", {120, 50}, {30, 100}, {0, 0, 1, 1});   // x 120..150
+    window->Step(1);
+    const Texture shot = window->Screenshot();
+    EXPECT_TRUE(Near(PixelAt(shot, 80, 100), {0, 255, 0})) << "over the tile before it: " << PixelAt(shot, 80, 100);
+    EXPECT_TRUE(Near(PixelAt(shot, 86, 100), {255, 0, 0})) << "10 pixels across: " << PixelAt(shot, 86, 100);
+    EXPECT_TRUE(Near(PixelAt(shot, 130, 100), {0, 0, 255})) << "under the tile after it: " << PixelAt(shot, 130, 100);
 }
 
 // A notch the desktop lacks: the window's start setting is the interface's safe area.

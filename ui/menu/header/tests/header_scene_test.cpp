@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/render/particles.h"
 #include "platform/ui/headless_input.h"
 #include "ui/menu/header/header_stats.h"
@@ -31,7 +35,8 @@ constexpr const char* kHeader = "MainMenuUI/HeaderStatAnimationUI";
 
 class Header : public MenuSceneTest {
 protected:
-    Header() : MenuSceneTest([](ClientKit& kit) { kit.menuScreens.headerStats = HeaderScreen(); }) {}
+    explicit Header(ScreenConfig config = {})
+        : MenuSceneTest([](ClientKit& kit) { kit.menuScreens.headerStats = HeaderScreen(); }, config) {}
 
     HeaderStats& header() {
         auto* h = screen.Find(kHeader).Find<HeaderStats>();
@@ -404,7 +409,78 @@ TEST_P(Header, EachRewardPlaysItsEffectsWhereAndWhenItArrives) {
     EXPECT_EQ(screen.Find(at + "Bar/Gold/Effect").Find<Platform::ParticleSystem>()->ParticleCount(), 0);
 }
 
+// The header in a window wide enough for all its counters.
+class WideHeader : public Header {
+protected:
+    WideHeader() : Header(Wide()) {}
+    static ScreenConfig Wide() {
+        ScreenConfig config;
+        config.width = 1280;
+        config.height = 400;
+        return config;
+    }
+};
+
+// The sparks on the screen: a counter's burst over the counter while its reward sets off, at the
+// counter and where each spark has flown, every frame drawn while they live; once they have died
+// the counter looks as it did, and frames at rest are not drawn again.
+TEST_P(WideHeader, ItsSparksAreDrawnOverTheCountersWhileARewardFlies) {
+    if (!screen.HasPixels()) GTEST_SKIP() << "pixels: the window";
+    const std::string at = std::string(kHeader) + "/Bar/";
+    const struct {
+        const char* effect;
+        Rgb color;
+    } bursts[] = {{"Gold/Effect", {255, 204, 38}}, {"Gems/Effect", {77, 242, 115}}};
+    RunUntil([] { return false; }, 0.5);
+    std::vector<Rgb> rest;
+    for (const auto& b : bursts) {
+        const glm::ivec2 centre(screen.ScreenRect(at + b.effect).center());
+        rest.push_back(screen.Pixel(centre));
+        EXPECT_FALSE(Near(rest.back(), b.color)) << b.effect << " at rest: the counter, not a spark";
+    }
+    uint64_t drawn = screen.window()->FramesDrawn();
+    screen.Step(5, kFrame);
+    EXPECT_EQ(screen.window()->FramesDrawn(), drawn) << "at rest nothing is drawn";
+
+    const glm::vec3 origin(300, 200, 0);
+    header().AnimateRewards(12, 20, 0, 0, 0, origin, origin, origin, origin, origin, {});
+    drawn = screen.window()->FramesDrawn();
+    screen.Step(2, kFrame);
+    EXPECT_EQ(screen.window()->FramesDrawn(), drawn + 2);
+    for (const auto& b : bursts) {
+        SCOPED_TRACE(b.effect);
+        EXPECT_TRUE(Near(screen.Pixel(glm::ivec2(screen.ScreenRect(at + b.effect).center())), b.color, 12)) << "set off";
+    }
+    drawn = screen.window()->FramesDrawn();
+    screen.Step(20, kFrame);
+    EXPECT_EQ(screen.window()->FramesDrawn(), drawn + 20) << "the sparks move: every frame is drawn";
+    for (const auto& b : bursts) {
+        SCOPED_TRACE(b.effect);
+        const auto& sparks = *screen.Find(at + b.effect).Find<Platform::ParticleSystem>();
+        std::vector<Platform::ParticleSystem::Particle> live(static_cast<size_t>(sparks.ParticleCount()));
+        live.resize(static_cast<size_t>(sparks.GetParticles(live)));
+        ASSERT_FALSE(live.empty());
+        const glm::vec2 centre = screen.ScreenRect(at + b.effect).center();
+        // They fly in every direction: across the screen, or toward and away from it.
+        int seen = 0, flown = 0;
+        for (const auto& p : live) {
+            flown += glm::distance(glm::vec2(p.position), centre) > 8.0f;
+            seen += Near(screen.Pixel(glm::ivec2(glm::floor(glm::vec2(p.position)))), b.color, 12);
+        }
+        EXPECT_GT(flown, 0);
+        EXPECT_EQ(seen, static_cast<int>(live.size())) << "each spark where it has flown";
+    }
+    RunUntil([&] { return header().goldDiffs.empty() && header().gemDiffs.empty(); });
+    RunUntil([] { return false; }, 1.0);
+    for (size_t i = 0; i < std::size(bursts); ++i)
+        EXPECT_EQ(screen.Pixel(glm::ivec2(screen.ScreenRect(at + bursts[i].effect).center())), rest[i]) << bursts[i].effect;
+    drawn = screen.window()->FramesDrawn();
+    screen.Step(5, kFrame);
+    EXPECT_EQ(screen.window()->FramesDrawn(), drawn) << "at rest again nothing is drawn";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Header, BothBackends, BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, WideHeader, BothBackends, BackendName);
 
 // The header under the client's own menu: it listens to the menu's reward and redraw events while
 // shown, so that what waits for a fly-in's end (the scroll lock of a reward reply) waits for it.
