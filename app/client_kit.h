@@ -40,6 +40,12 @@ struct ClientKit {
     Platform::Prefab gameplayUI;   // a GameplayUI at its root; serves every battle
     Platform::Prefab tutorialUI;   // a TutorialUI at its root
 
+    // ----- the boot scene: kept across every later load -----
+    // Root "NetworkIssueDisplay": the NetworkIssueDisplay (NetworkIssueDisplay::instance) with its
+    // two panels bound and hidden, over every scene. Left empty, the overlay's panels are bare
+    // objects with nothing to show.
+    Platform::Prefab networkIssueDisplay;
+
     // ----- the menu scene (offline, the boot scene): roots of their own -----
     Platform::Prefab loginUI;         // root "LoginUI": the LoginUI (LoginUI::instance)
     Platform::Prefab spriteManager;   // root "SpriteManager": the SpriteManager (SpriteManager::instance)

@@ -1,6 +1,7 @@
 #include "app/client_scenes.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -26,13 +27,19 @@ namespace SDD = SharedDataDefinitions;
 
 }  // namespace
 
-Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene) {
+Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene, const Platform::Prefab& makeOverlay) {
     Platform::GameObject& splash = scene.CreateRoot("Splash");
     Platform::GameObject& canvas = splash.AddChild("Canvas");
     splash.Add<SplashLoadingUI>(canvas);
     Platform::GameObject& panel = splash.AddChild("Panel");
     splash.Add<SplashAnimation>(panel);
     Platform::GameObject& overlay = scene.CreateRoot("NetworkIssueDisplay");
+    if (makeOverlay) {
+        makeOverlay(overlay);
+        const NetworkIssueDisplay* display = overlay.Find<NetworkIssueDisplay>();
+        if (display && display->disabler && display->waitingDisabler) return *display->waitingDisabler;
+        throw std::logic_error("The kit's network-issue overlay template adds no NetworkIssueDisplay with both panels");
+    }
     Platform::GameObject& issue = overlay.AddChild("Issue");
     Platform::GameObject& waiting = overlay.AddChild("Waiting");
     issue.SetActive(false);
@@ -202,7 +209,7 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
     const Kit kit = std::make_shared<const ClientKit>(std::move(clientKit));
     if (options.offline) {
         scenes.Register(BootSceneIndex, "Boot", [eng = &engine, options, kit](Platform::Scene& scene) {
-            AddSplashAndOverlay(scene);
+            AddSplashAndOverlay(scene, kit->networkIssueDisplay);
             AddMenuServices(*eng, scene, *kit);
             auto& local = scene.CreateRoot("LocalRules").Add<LocalRulesLoader>();
             local.localMetaRulesJson = options.localMetaRulesJson;
@@ -218,7 +225,7 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
         });
     } else {
         scenes.Register(BootSceneIndex, "Boot", [eng = &engine, kit](Platform::Scene& scene) {
-            AddSplashAndOverlay(scene);
+            AddSplashAndOverlay(scene, kit->networkIssueDisplay);
             AddAudioManager(*eng, scene, *kit);
             AddDebugTools(*eng, scene, *kit);
             Platform::GameObject& root = scene.CreateRoot("GameMaster");

@@ -37,8 +37,9 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
 void RegisterBattleScenes(Platform::Engine& engine, ClientKit kit);
 
 // The boot scene's splash (its loading display and animation) and the network-issue overlay with
-// its two panels, hidden; returns the overlay's waiting panel.
-Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene);
+// its two panels, hidden: built by `overlay` (the kit's template) when given, else bare panels.
+// Returns the overlay's waiting panel.
+Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene, const Platform::Prefab& overlay = {});
 
 // The battle entries of the controller reaching the trainer, tutorial and replay coordinators.
 void WireLocalBattleEntries(Platform::Engine& engine);

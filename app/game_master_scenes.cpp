@@ -5,6 +5,10 @@
 
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/battle_entry.h"
 #include "app/game_master.h"
 #include "app/relay_battle_host.h"
@@ -95,6 +99,16 @@ struct SceneFlowStatics {
 
 std::vector<SDD::PlayerProfile> Profiles(const std::function<std::vector<SDD::PlayerProfile>()>& source) {
     return source ? source() : std::vector<SDD::PlayerProfile>{};
+}
+
+// A battle scene takes tens of megabytes that its unload hands back to malloc, which keeps them,
+// free, in its arenas; later allocations of the menu and of the next battles land here and there
+// among them and page them in one by one, so that the resident memory rises battle after battle
+// with the heap in use flat. Back on the menu the free pages go back to the system.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -319,6 +333,7 @@ Platform::Routine GameMaster::UnloadScene(Platform::Scene& scene) {
     Shared(eng).loadInProgress = false;
     if (AudioManager* audio = AudioManager::instance(eng)) audio->RebuildAudioDictionary();
     eng.scenes().ReleaseUnusedAssets();
+    ReturnFreedMemory();
     okToLoadBattle = true;
     if (pmc && pmc->tutorialUI) pmc->tutorialUI->CheckForTutorialFight();
 }

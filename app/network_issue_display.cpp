@@ -50,27 +50,27 @@ void NetworkIssueDisplay::OnDestroyed() {
 }
 
 void NetworkIssueDisplay::ShowIssueDisplay() {
-    if (disabler_) disabler_->SetActive(true);
+    if (disabler) disabler->SetActive(true);
     if (IMainMenuScrollLock* menu = MainMenu()) menu->SetScrollLock(true, IssueLockId);
 }
 
 void NetworkIssueDisplay::HideIssueDisplay() {
     if (IMainMenuScrollLock* menu = MainMenu()) menu->SetScrollLock(false, IssueLockId);
-    if (disabler_) disabler_->SetActive(false);
+    if (disabler) disabler->SetActive(false);
 }
 
-bool NetworkIssueDisplay::IssueDisplayVisible() const { return disabler_ && disabler_->ActiveSelf(); }
+bool NetworkIssueDisplay::IssueDisplayVisible() const { return disabler && disabler->ActiveSelf(); }
 
 void NetworkIssueDisplay::ShowWaitingDisplay() {
-    if (!waitingDisabler_ || waitingDisabler_->ActiveSelf()) return;
-    waitingDisabler_->SetActive(true);
+    if (!waitingDisabler || waitingDisabler->ActiveSelf()) return;
+    waitingDisabler->SetActive(true);
     if (IMainMenuScrollLock* menu = MainMenu()) menu->SetScrollLock(true, WaitingLockId);
 }
 
 void NetworkIssueDisplay::HideWaitingDisplay() {
-    if (!waitingDisabler_ || !waitingDisabler_->ActiveSelf()) return;
+    if (!waitingDisabler || !waitingDisabler->ActiveSelf()) return;
     if (IMainMenuScrollLock* menu = MainMenu()) menu->SetScrollLock(false, WaitingLockId);
-    waitingDisabler_->SetActive(false);
+    waitingDisabler->SetActive(false);
 }
 
 }  // namespace Quarrystone::Drovn::Game

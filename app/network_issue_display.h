@@ -25,9 +25,14 @@ public:
     static constexpr int IssueLockId = -20;
     static constexpr int WaitingLockId = -30;
 
-    // The two panels are objects of the overlay's scene; shown exactly while active.
-    NetworkIssueDisplay(Platform::GameObject& disabler, Platform::GameObject& waitingDisabler)
-        : disabler_(disabler), waitingDisabler_(waitingDisabler) {}
+    // ----- set in the scene: the two panels, objects of the overlay's scene, each shown exactly
+    // while active (the kit's template builds them with their words, app/client_kit.h) -----
+    Platform::Ref<Platform::GameObject> disabler;          // the network-issue panel
+    Platform::Ref<Platform::GameObject> waitingDisabler;   // the waiting panel
+
+    NetworkIssueDisplay() = default;
+    NetworkIssueDisplay(Platform::GameObject& issuePanel, Platform::GameObject& waitingPanel)
+        : disabler(issuePanel), waitingDisabler(waitingPanel) {}
 
     // The live overlay, or null.
     static NetworkIssueDisplay* instance(Platform::Engine& engine);
@@ -45,12 +50,13 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroyed() override;
+    void VisitRefs(Platform::RefVisitor& visit) override {
+        visit(disabler);
+        visit(waitingDisabler);
+    }
 
 private:
     IMainMenuScrollLock* MainMenu() const;
-
-    Platform::Ref<Platform::GameObject> disabler_;
-    Platform::Ref<Platform::GameObject> waitingDisabler_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

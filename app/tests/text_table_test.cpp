@@ -75,6 +75,7 @@ TEST(TextTable, BadFilesAndCodesAddNothingAndSaySo) {
         {"{", "malformed"},
         {"[]", "not an object"},
         {R"({"a": "A", "b": 2})", "\"b\" is not a string"},
+        {R"({"a": {"b": "B"}})", "\"a\" is not a string"},
     };
     for (const auto& [text, reason] : cases) {
         Folder data;

@@ -1,7 +1,5 @@
 #include "platform/text/localization.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 
@@ -21,20 +19,6 @@ void Localization::Set(std::string_view language, std::string_view key, std::str
     auto lang = table_.find(language);
     if (lang == table_.end()) lang = table_.emplace(std::string(language), Texts{}).first;
     lang->second.insert_or_assign(std::string(key), std::string(text));
-}
-
-std::string Localization::Load(std::string_view json) {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) return "the localization text is not JSON";
-    if (!doc.is_object()) return "the localization text is not an object of languages";
-    for (const auto& [language, texts] : doc.items()) {
-        if (!texts.is_object()) return "the texts of \"" + language + "\" are not an object";
-        for (const auto& [key, text] : texts.items())
-            if (!text.is_string()) return "the text of \"" + key + "\" in \"" + language + "\" is not a string";
-    }
-    for (const auto& [language, texts] : doc.items())
-        for (const auto& [key, text] : texts.items()) Set(language, key, text.get_ref<const std::string&>());
-    return {};
 }
 
 const std::string* Localization::Find(std::string_view language, std::string_view key) const {

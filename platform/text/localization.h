@@ -2,7 +2,7 @@
 // The localization table: a text per key and language, and the current language.
 //
 //   Localization& table = Localization::Of(engine);      // one per engine, kept across restarts
-//   table.Load(json);                                    // {"en": {"Ok": "OK", ...}, "fr": {...}}
+//   table.Set("fr", "Ok", "D'accord");                   // the text files' reader fills it
 //   table.Get("Ok");                                     // the current language's text, "" if none
 //   table.Format("TierNumber", {tier + 1});              // looked up, then {0}, {1} filled
 //   table.SetLanguage("fr");                             // raises `changed` with the new code
@@ -37,10 +37,9 @@ public:
     // The engine's table (made at first use; it lives as long as the engine).
     static Localization& Of(Engine& engine);
 
+    // The texts come from outside (the data folder's text files): the application reads them,
+    // bounded, and sets them here one by one (app/text_table.h); the table parses nothing.
     void Set(std::string_view language, std::string_view key, std::string_view text);
-    // Adds the languages and keys of a JSON object {language: {key: text}}; entries already there
-    // are replaced. On malformed text nothing is added and the reason is returned (empty: loaded).
-    std::string Load(std::string_view json);
     void Clear() noexcept { table_.clear(); }
 
     // The current language's text, else the English one, else the empty text.

@@ -16,18 +16,18 @@ void Canvas::SetWorldCamera(Component* camera) {
 
 IUiCamera* Canvas::worldCamera() const { return dynamic_cast<IUiCamera*>(camera_.get()); }
 
-bool Canvas::IsRoot() const {
-    for (GameObject* o = object().parent(); o; o = o->parent())
-        if (o->Find<Canvas>()) return false;
-    return true;
+const Canvas::Above& Canvas::CanvasesAbove() const {
+    return above_.Get([this] {
+        Above above;
+        for (GameObject* o = object().parent(); o && !above.nearest; o = o->parent()) above.nearest = o->Find<Canvas>();
+        above.root = above.nearest ? &above.nearest->rootCanvas() : this;
+        return above;
+    });
 }
 
-const Canvas& Canvas::rootCanvas() const {
-    const Canvas* root = this;
-    for (GameObject* o = object().parent(); o; o = o->parent())
-        if (const auto* c = o->Find<Canvas>()) root = c;
-    return *root;
-}
+bool Canvas::IsRoot() const { return !CanvasesAbove().nearest; }
+
+const Canvas& Canvas::rootCanvas() const { return *CanvasesAbove().root; }
 
 Canvas& Canvas::rootCanvas() { return const_cast<Canvas&>(std::as_const(*this).rootCanvas()); }
 
@@ -35,8 +35,8 @@ int Canvas::EffectiveSortingOrder() const {
     const Canvas& root = rootCanvas();
     if (&root == this || overrideSorting) return sortingOrder;
     // The nearest canvas above that sets its own order.
-    for (GameObject* o = object().parent(); o; o = o->parent())
-        if (const auto* c = o->Find<Canvas>(); c && (c->overrideSorting || c == &root)) return c->sortingOrder;
+    for (const Canvas* c = CanvasesAbove().nearest; c; c = c->CanvasesAbove().nearest)
+        if (c->overrideSorting || c == &root) return c->sortingOrder;
     return root.sortingOrder;
 }
 
@@ -49,9 +49,8 @@ int SortingLayers::Rank(std::string_view name) noexcept {
 int Canvas::EffectiveSortingLayer() const {
     const Canvas& root = rootCanvas();
     if (&root == this || overrideSorting) return SortingLayers::Rank(sortingLayerName);
-    for (GameObject* o = object().parent(); o; o = o->parent())
-        if (const auto* c = o->Find<Canvas>(); c && (c->overrideSorting || c == &root))
-            return SortingLayers::Rank(c->sortingLayerName);
+    for (const Canvas* c = CanvasesAbove().nearest; c; c = c->CanvasesAbove().nearest)
+        if (c->overrideSorting || c == &root) return SortingLayers::Rank(c->sortingLayerName);
     return SortingLayers::Rank(root.sortingLayerName);
 }
 

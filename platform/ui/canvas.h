@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/structure_version.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Quarrystone::Platform {
@@ -76,8 +77,16 @@ protected:
 
 private:
     friend class UiSystem;
+    // The nearest canvas on an object above (null at a root) and the root, kept while the
+    // objects' structure stands.
+    struct Above {
+        const Canvas* nearest = nullptr;
+        const Canvas* root = nullptr;
+    };
+    const Above& CanvasesAbove() const;
     Ref<Component> camera_;
     float scaleFactor_ = 1.0f;
+    StructureCached<Above> above_;
 };
 
 // Scales a root screen canvas with the screen.

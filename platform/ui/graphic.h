@@ -8,11 +8,13 @@
 // it block raycasts and no mask above it clips the point. Its drawn alpha (UiDrawItem) is its
 // colour's alpha × the groups' alpha × rendererAlpha; an invisible graphic still takes hits.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/structure_version.h"
 #include "platform/render/texture.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/rect_transform.h"
@@ -29,6 +31,10 @@ inline constexpr std::string_view Grayscale = "UI/Grayscale";
 
 class Graphic : public Component {
 public:
+    // Which of the graphics below it is, for a renderer that draws each kind its own way without
+    // asking the type of every item of every frame.
+    enum class Kind : uint8_t { Other, Image, RawImage, Text, RichText };
+
     Color color = Colors::White;
     bool raycastTarget = true;
     std::string material;       // by name; empty: the default
@@ -42,14 +48,22 @@ public:
     // Asks for the mesh to be built anew before it is next drawn (see mesh.h).
     void SetVerticesDirty() noexcept { verticesDirty_ = true; }
 
+    Kind kind() const noexcept { return kind_; }
+
 protected:
+    Graphic() = default;
+    explicit Graphic(Kind kind) noexcept : kind_(kind) {}
     bool verticesDirty_ = true;
+
+private:
+    Kind kind_ = Kind::Other;
 };
 
 class Image : public Graphic {
 public:
     // No per-frame hook: the frame's walks pass it by.
     using FrameHooks = FrameHooksOf<Image, FrameHook::None>;
+    Image() : Graphic(Kind::Image) {}
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; radial 0 bottom, 1 right,
@@ -74,6 +88,7 @@ class RawImage : public Graphic {
 public:
     // No per-frame hook: the frame's walks pass it by.
     using FrameHooks = FrameHooksOf<RawImage, FrameHook::None>;
+    RawImage() : Graphic(Kind::RawImage) {}
     std::string texture;
     // A texture made at run time, drawn in place of the named one while it is set.
     TexturePtr runtimeTexture;
@@ -85,6 +100,7 @@ class Text : public Graphic {
 public:
     // No per-frame hook: the frame's walks pass it by.
     using FrameHooks = FrameHooksOf<Text, FrameHook::None>;
+    Text() : Graphic(Kind::Text) {}
     std::string font;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -106,6 +122,7 @@ public:
 
 private:
     void BuildMesh(ITextMetrics& metrics, float pixelsPerUnit, Rect rect);
+    StructureCached<bool> modifiers_;   // whether a mesh modifier is on the object
     std::string text_;
     std::vector<UiVertex> mesh_;
     struct MeshKey {
@@ -126,6 +143,7 @@ class RichText : public Graphic {
 public:
     // No per-frame hook: the frame's walks pass it by.
     using FrameHooks = FrameHooksOf<RichText, FrameHook::None>;
+    RichText() : Graphic(Kind::RichText) {}
     struct Run {             // a stretch of plain text with one style
         std::string text;
         Color color;

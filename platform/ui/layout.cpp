@@ -17,49 +17,25 @@ struct Sizes {
     float min = 0, preferred = 0, flexible = 0;
 };
 
-LayoutGroup* GroupOf(GameObject& o) {
-    auto* g = o.Find<LayoutGroup>();
-    return g && g->Enabled() ? g : nullptr;
-}
-
-const LayoutElement* ElementOf(GameObject& o) {
-    const auto* e = o.Find<LayoutElement>();
-    return e && e->Enabled() ? e : nullptr;
-}
-
-// Calls `visit` with each child a group lays out, in order (nothing is allocated).
-template <class Visit>
-void ForEachLaidOut(GameObject& group, Visit&& visit) {
-    Transform& t = group.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) {
-        GameObject& child = t.Child(i).object();
-        if (!child.ActiveInHierarchy()) continue;
-        auto* rect = child.Find<RectTransform>();
-        if (!rect) continue;
-        if (const LayoutElement* e = ElementOf(child); e && e->ignoreLayout) continue;
-        visit(*rect);
-    }
-}
-
-int LaidOutCount(GameObject& group) {
-    int n = 0;
-    ForEachLaidOut(group, [&](RectTransform&) { ++n; });
-    return n;
+template <class T>
+T* EnabledOn(GameObject& o) {
+    auto* c = o.Find<T>();
+    return c && c->Enabled() ? c : nullptr;
 }
 
 // What a text asks along an axis: its measured size (across the width it has, for the height).
-float TextPreferred(GameObject& o, RectTransform& rect, int axis, bool& found) {
+float TextPreferred(const LayoutGroup::LaidOut& child, int axis, bool& found) {
     found = false;
-    if (const auto* text = o.Find<Text>(); text && text->Enabled()) {
+    if (const Text* text = child.text) {
         found = true;
-        ITextMetrics& metrics = UiSystem::Of(o.engine()).textMetrics();
-        const float wrap = axis == 1 ? rect.size().x : 0.0f;
+        ITextMetrics& metrics = UiSystem::Of(text->engine()).textMetrics();
+        const float wrap = axis == 1 ? child.rect->size().x : 0.0f;
         return MeasureText(metrics, text->font, text->fontSize, false, text->text(), wrap > 0 ? wrap : 0.0f)[axis];
     }
-    if (auto* rich = o.Find<RichText>(); rich && rich->Enabled()) {
+    if (RichText* rich = child.richText) {
         found = true;
         static std::vector<RichTextPiece> pieces;
-        LayoutRichText(*rich, UiSystem::Of(o.engine()).textMetrics(), 1.0f, pieces);
+        LayoutRichText(*rich, UiSystem::Of(rich->engine()).textMetrics(), 1.0f, pieces);
         float extent = 0;
         for (const RichTextPiece& p : pieces) extent = std::max(extent, axis == 0 ? p.x + p.width : p.y + p.height);
         return extent;
@@ -69,23 +45,22 @@ float TextPreferred(GameObject& o, RectTransform& rect, int axis, bool& found) {
 
 int CeilDiv(int a, int b) { return b <= 0 ? a : a / b + (a % b > 0 ? 1 : 0); }
 
-Sizes SizesOf(RectTransform& child, int axis, bool controlSize, bool forceExpand) {
+Sizes SizesOf(const LayoutGroup::LaidOut& child, int axis, bool controlSize, bool forceExpand) {
     Sizes s;
     if (!controlSize) {
-        s.min = s.preferred = child.sizeDelta()[axis];
+        s.min = s.preferred = child.rect->sizeDelta()[axis];
     } else {
-        GameObject& o = child.object();
         float min = 0, preferred = 0, flexible = 0;
-        if (const auto* g = GroupOf(o)) {
+        if (const LayoutGroup* g = child.group) {
             min = g->minSize(axis);
             preferred = g->preferredSize(axis);
             flexible = g->flexibleSize(axis);
         } else {
             bool text = false;
-            const float measured = TextPreferred(o, child, axis, text);
+            const float measured = TextPreferred(child, axis, text);
             if (text) preferred = measured;
         }
-        if (const LayoutElement* e = ElementOf(o)) {
+        if (const LayoutElement* e = child.element) {
             const float eMin = axis == 0 ? e->minWidth : e->minHeight;
             const float ePreferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
             const float eFlexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -114,32 +89,65 @@ void Place(RectTransform& child, int axis, float position, float size) {
     child.SetAnchoredPosition(anchored);
 }
 
-ContentSizeFitter* FitterOf(GameObject& o) {
-    auto* f = o.Find<ContentSizeFitter>();
-    return f && f->Enabled() ? f : nullptr;
-}
+// A fitter and what its object asks.
+struct Fitted {
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup::LaidOut content;
+};
 
-// Groups and, apart, the fitters on objects without a group (a fitted group is fitted as its
-// sizes are measured).
-void Collect(GameObject& o, std::vector<LayoutGroup*>& out, std::vector<ContentSizeFitter*>& fitters) {
+// Groups, with the fitter on each (or none), and, apart, the fitters on objects without a group
+// (a fitted group is fitted as its sizes are measured).
+void Collect(GameObject& o, std::vector<LayoutGroup*>& out, std::vector<Fitted>& groupFitters, std::vector<Fitted>& fitters) {
     if (!o.ActiveInHierarchy()) return;
-    if (auto* g = GroupOf(o)) out.push_back(g);
-    else if (auto* f = FitterOf(o)) fitters.push_back(f);
+    auto* group = EnabledOn<LayoutGroup>(o);
+    auto* fitter = EnabledOn<ContentSizeFitter>(o);
+    auto* rect = o.Find<RectTransform>();
+    const Fitted fitted{fitter, rect ? LayoutGroup::Resolve(*rect) : LayoutGroup::LaidOut{}};
+    if (group) {
+        out.push_back(group);
+        groupFitters.push_back(fitted.content.rect ? fitted : Fitted{});
+    } else if (fitter) {
+        fitters.push_back(fitted);
+    }
     Transform& t = o.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) Collect(t.Child(i).object(), out, fitters);
+    for (size_t i = 0; i < t.ChildCount(); ++i) Collect(t.Child(i).object(), out, groupFitters, fitters);
 }
 
-void Fit(ContentSizeFitter& fitter, int axis) {
+void Fit(const Fitted& fitted, int axis) {
+    if (!fitted.fitter || !fitted.content.rect) return;
+    const ContentSizeFitter& fitter = *fitted.fitter;
     const ContentSizeFitter::FitMode mode = axis == 0 ? fitter.horizontalFit : fitter.verticalFit;
     if (mode == ContentSizeFitter::FitMode::Unconstrained) return;
-    auto* rect = fitter.object().Find<RectTransform>();
-    if (!rect) return;
-    const Sizes s = SizesOf(*rect, axis, true, false);
-    rect->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis),
-                                    mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred);
+    const Sizes s = SizesOf(fitted.content, axis, true, false);
+    fitted.content.rect->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis),
+                                                   mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred);
 }
 
 }  // namespace
+
+LayoutGroup::LaidOut LayoutGroup::Resolve(RectTransform& rect) {
+    GameObject& o = rect.object();
+    return {&rect, EnabledOn<LayoutElement>(o), EnabledOn<LayoutGroup>(o), EnabledOn<Text>(o), EnabledOn<RichText>(o)};
+}
+
+const LayoutGroup::Children& LayoutGroup::children() const {
+    return children_.Refill([this](Children& c) {
+        c.own = object().Find<RectTransform>();
+        c.laidOut.clear();
+        Transform& t = object().transform();
+        for (size_t i = 0; i < t.ChildCount(); ++i) {
+            GameObject& child = t.Child(i).object();
+            if (!child.ActiveInHierarchy()) continue;
+            if (auto* rect = child.Find<RectTransform>()) c.laidOut.push_back(Resolve(*rect));
+        }
+    });
+}
+
+int LayoutGroup::LaidOutCount() const {
+    int n = 0;
+    ForEachLaidOut([&](const LaidOut&) { ++n; });
+    return n;
+}
 
 float LayoutGroup::Alignment(int axis) const {
     const int a = static_cast<int>(childAlignment);
@@ -148,7 +156,7 @@ float LayoutGroup::Alignment(int axis) const {
 
 float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
     const float combined = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
-    const auto* rect = object().Find<RectTransform>();
+    const RectTransform* rect = ownRect();
     const float available = rect ? rect->size()[axis] : 0.0f;
     const float surplus = available - (requiredWithoutPadding + combined);
     return (axis == 0 ? padding.left : padding.top) + surplus * Alignment(axis);
@@ -161,7 +169,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlong(int axis) {
     const bool across = vertical_ != (axis == 1);
     Totals t{combined, combined, 0};
     bool any = false;
-    ForEachLaidOut(object(), [&](RectTransform& child) {
+    ForEachLaidOut([&](const LaidOut& child) {
         any = true;
         const Sizes s = SizesOf(child, axis, control, expand);
         if (across) {
@@ -183,7 +191,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlong(int axis) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlong(int axis) {
-    const auto* rect = object().Find<RectTransform>();
+    const RectTransform* rect = ownRect();
     if (!rect) return;
     const float size = rect->size()[axis];
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -193,16 +201,16 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlong(int axis) {
     const float combined = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
     if (across) {
         const float inner = size - combined;
-        ForEachLaidOut(object(), [&](RectTransform& child) {
+        ForEachLaidOut([&](const LaidOut& child) {
             const Sizes s = SizesOf(child, axis, control, expand);
             const float high = s.flexible > 0 ? size : s.preferred;
             const float required = inner < s.min ? s.min : inner > high ? high : inner;
             const float start = StartOffset(axis, required);
             if (control) {
-                Place(child, axis, start, required);
+                Place(*child.rect, axis, start, required);
             } else {
-                const float own = child.sizeDelta()[axis];
-                Place(child, axis, start + (required - own) * alignment, own);
+                const float own = child.rect->sizeDelta()[axis];
+                Place(*child.rect, axis, start + (required - own) * alignment, own);
             }
         });
         return;
@@ -217,15 +225,15 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlong(int axis) {
     }
     float lerp = 0;
     if (t.min != t.preferred) lerp = std::clamp((size - t.min) / (t.preferred - t.min), 0.0f, 1.0f);
-    ForEachLaidOut(object(), [&](RectTransform& child) {
+    ForEachLaidOut([&](const LaidOut& child) {
         const Sizes s = SizesOf(child, axis, control, expand);
         float childSize = s.min + (s.preferred - s.min) * lerp;
         childSize += s.flexible * perFlexible;
         if (control) {
-            Place(child, axis, position, childSize);
+            Place(*child.rect, axis, position, childSize);
         } else {
-            const float own = child.sizeDelta()[axis];
-            Place(child, axis, position + (childSize - own) * alignment, own);
+            const float own = child.rect->sizeDelta()[axis];
+            Place(*child.rect, axis, position + (childSize - own) * alignment, own);
         }
         position += childSize + spacing;
     });
@@ -234,7 +242,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlong(int axis) {
 // ---- grid ----
 
 void GridLayoutGroup::CalculateAlong(int axis) {
-    const int n = LaidOutCount(object());
+    const int n = LaidOutCount();
     const int count = std::max(constraintCount, 1);
     if (axis == 0) {
         int minColumns = 1, preferredColumns = 1;
@@ -258,7 +266,7 @@ void GridLayoutGroup::CalculateAlong(int axis) {
     } else if (constraint == Constraint::FixedRowCount) {
         rows = count;
     } else {
-        const auto* rect = object().Find<RectTransform>();
+        const RectTransform* rect = ownRect();
         const float width = rect ? rect->size().x : 0.0f;
         const float step = cellSize.x + spacing.x;
         const int columns = step <= 0 ? std::max(n, 1)
@@ -271,7 +279,7 @@ void GridLayoutGroup::CalculateAlong(int axis) {
 
 void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
     const int count = std::max(constraintCount, 1);
-    const auto* rect = object().Find<RectTransform>();
+    const RectTransform* rect = ownRect();
     const glm::vec2 size = rect ? rect->size() : glm::vec2(0.0f);
     const auto fit = [&](int axis) {
         const float step = cellSize[axis] + spacing[axis];
@@ -293,7 +301,7 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
 }
 
 void GridLayoutGroup::SetChildrenAlong(int axis) {
-    const int n = LaidOutCount(object());
+    const int n = LaidOutCount();
     if (n == 0) return;
     int columns = 1, rows = 1;
     CellCounts(n, columns, rows);
@@ -312,7 +320,7 @@ void GridLayoutGroup::SetChildrenAlong(int axis) {
     const int corner = static_cast<int>(startCorner);
     const bool fromRight = corner % 2 == 1, fromBottom = corner / 2 == 1;
     int i = 0;
-    ForEachLaidOut(object(), [&](RectTransform& child) {
+    ForEachLaidOut([&](const LaidOut& child) {
         int x = startAxis == Axis::Horizontal ? i % perMain : i / perMain;
         int y = startAxis == Axis::Horizontal ? i / perMain : i % perMain;
         ++i;
@@ -320,13 +328,13 @@ void GridLayoutGroup::SetChildrenAlong(int axis) {
         if (fromBottom) y = actualRows - 1 - y;
         // The widths go first; the places wait for the heights, which the rows need.
         if (axis == 0) {
-            glm::vec2 delta = child.sizeDelta();
+            glm::vec2 delta = child.rect->sizeDelta();
             delta.x = cellSize.x;
-            child.SetSizeDelta(delta);
+            child.rect->SetSizeDelta(delta);
             return;
         }
-        Place(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
-        Place(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
+        Place(*child.rect, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
+        Place(*child.rect, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
     });
 }
 
@@ -339,14 +347,15 @@ void RunLayouts(GameObject& root) {
         const GameObject* root = nullptr;
         uint64_t version = 0;
         std::vector<LayoutGroup*> groups;
-        std::vector<ContentSizeFitter*> fitters;
+        std::vector<Fitted> groupFitters;   // one a group
+        std::vector<Fitted> fitters;
     };
     static constexpr size_t KeptWalks = 16;
     static std::vector<Walk> kept(KeptWalks);
     static size_t nextKept = 0;
     static bool running = false;
     std::vector<LayoutGroup*> own;
-    std::vector<ContentSizeFitter*> ownFitters;
+    std::vector<Fitted> ownGroupFitters, ownFitters;
     const uint64_t version = StructureVersion();
     Walk* walk = nullptr;
     if (!running) {
@@ -360,7 +369,8 @@ void RunLayouts(GameObject& root) {
         }
     }
     std::vector<LayoutGroup*>& groups = walk ? walk->groups : own;
-    std::vector<ContentSizeFitter*>& fitters = walk ? walk->fitters : ownFitters;
+    std::vector<Fitted>& groupFitters = walk ? walk->groupFitters : ownGroupFitters;
+    std::vector<Fitted>& fitters = walk ? walk->fitters : ownFitters;
     const bool outer = !running;
     running = true;
     struct End {
@@ -371,16 +381,17 @@ void RunLayouts(GameObject& root) {
     } end{outer};
     if (!walk || walk->version != version) {
         groups.clear();
+        groupFitters.clear();
         fitters.clear();
-        Collect(root, groups, fitters);
+        Collect(root, groups, groupFitters, fitters);
         if (walk) walk->version = version;
     }
     if (groups.empty() && fitters.empty()) return;
     for (int axis = 0; axis < 2; ++axis) {
-        for (ContentSizeFitter* f : fitters) Fit(*f, axis);
+        for (const Fitted& f : fitters) Fit(f, axis);
         for (size_t i = groups.size(); i-- > 0;) {
             groups[i]->CalculateAlong(axis);
-            if (ContentSizeFitter* f = FitterOf(groups[i]->object())) Fit(*f, axis);
+            Fit(groupFitters[i], axis);
         }
         for (LayoutGroup* g : groups) g->SetChildrenAlong(axis);
     }

@@ -21,11 +21,17 @@
 // Groups lay out after every frame's late hooks (nested groups inside out for the
 // sizes, then outside in for the places), or at once through UiSystem::ForceRebuildLayout.
 
+#include <vector>
+
 #include "platform/engine/game_object.h"
+#include "platform/engine/structure_version.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
+
+class Text;
+class RichText;
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -58,15 +64,48 @@ public:
     virtual void CalculateAlong(int axis) = 0;
     virtual void SetChildrenAlong(int axis) = 0;
 
+    // A child it may lay out (active, with a rectangle) and what sizes it: its enabled element,
+    // group and text, each the first of its kind on the child.
+    struct LaidOut {
+        RectTransform* rect = nullptr;
+        const LayoutElement* element = nullptr;
+        const LayoutGroup* group = nullptr;
+        const Text* text = nullptr;
+        RichText* richText = nullptr;
+    };
+    static LaidOut Resolve(RectTransform& rect);
+
 protected:
     LayoutGroup() = default;
     struct Totals {
         float min = 0, preferred = 0, flexible = 0;
     };
+    // Its own rectangle and its children's, kept while the objects' structure stands (a steady
+    // frame looks up no component).
+    struct Children {
+        RectTransform* own = nullptr;
+        std::vector<LaidOut> laidOut;
+    };
+    const Children& children() const;
+    RectTransform* ownRect() const { return children().own; }
+    // Calls `visit` with each child laid out now (not ignoring layout), in order.
+    // (By place, and each child read before its visit: a visit that changes the structure
+    // leaves the list it walks whole.)
+    template <class Visit>
+    void ForEachLaidOut(Visit&& visit) const {
+        for (size_t i = 0; i < children().laidOut.size(); ++i) {
+            const LaidOut child = children().laidOut[i];
+            if (!child.element || !child.element->ignoreLayout) visit(child);
+        }
+    }
+    int LaidOutCount() const;
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float Alignment(int axis) const;
 
     Totals totals_[2];
+
+private:
+    StructureCached<Children> children_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

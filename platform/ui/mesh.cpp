@@ -70,9 +70,11 @@ void OutlineEffect::ApplyShadow(std::vector<UiVertex>& verts, Color32 color, siz
 // ---- the text's mesh -------------------------------------------------------------------------
 
 bool Text::HasMeshModifiers() const {
-    for (size_t i = 0; i < object().ComponentCount(); ++i)
-        if (dynamic_cast<IMeshModifier*>(&object().ComponentAt(i))) return true;
-    return false;
+    return modifiers_.Get([this] {
+        for (size_t i = 0; i < object().ComponentCount(); ++i)
+            if (dynamic_cast<IMeshModifier*>(&object().ComponentAt(i))) return true;
+        return false;
+    });
 }
 
 const std::vector<UiVertex>& Text::Mesh(ITextMetrics& metrics, float pixelsPerUnit) {

@@ -31,10 +31,17 @@ RectTransform& RectOf(GameObject& object) {
     return object.Add<RectTransform>();
 }
 
-RectTransform* RectTransform::parentRectTransform() const {
-    GameObject* parent = object().parent();
-    return parent ? parent->Find<RectTransform>() : nullptr;
+const RectTransform::Found& RectTransform::Links() const {
+    return found_.Get([this] {
+        Found found;
+        if (GameObject* parent = object().parent()) found.parent = parent->Find<RectTransform>();
+        for (GameObject* o = &object(); o && !found.canvas; o = o->parent())
+            if (auto* c = o->Find<Canvas>(); c && c->Enabled()) found.canvas = c;
+        return found;
+    });
 }
+
+RectTransform* RectTransform::parentRectTransform() const { return Links().parent; }
 
 Rect RectTransform::parentRect() const {
     if (const RectTransform* p = parentRectTransform()) return p->rect();
@@ -150,11 +157,7 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
     return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
 }
 
-Canvas* RectTransform::canvas() const {
-    for (GameObject* o = &object(); o; o = o->parent())
-        if (auto* c = o->Find<Canvas>(); c && c->Enabled()) return c;
-    return nullptr;
-}
+Canvas* RectTransform::canvas() const { return Links().canvas; }
 
 std::optional<glm::vec2> RectTransform::ScreenToLocal(glm::vec2 screen) const {
     const Canvas* c = canvas();

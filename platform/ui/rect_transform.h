@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/structure_version.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
@@ -81,6 +82,14 @@ private:
     template <class Change>
     void Reshape(Change&& change);
 
+    // The parent's rectangle and the canvas it is drawn on, kept while the objects' structure
+    // stands.
+    struct Found {
+        RectTransform* parent = nullptr;
+        Canvas* canvas = nullptr;
+    };
+    const Found& Links() const;
+    StructureCached<Found> found_;
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};

@@ -235,16 +235,25 @@ float UiSystem::PixelsPerUnit(const UiDrawItem& item) {
 
 void UiSystem::LayOutRichTexts() {
     for (const UiDrawItem& item : drawList_)
-        if (auto* rich = dynamic_cast<RichText*>(item.graphic)) LayoutRichText(*rich, textMetrics(), PixelsPerUnit(item), pieces_);
+        if (item.graphic->kind() == Graphic::Kind::RichText)
+            LayoutRichText(static_cast<RichText&>(*item.graphic), textMetrics(), PixelsPerUnit(item), pieces_);
 }
 
 std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {
     const std::vector<UiDrawItem>& items = DrawList();
     std::vector<GameObject*> out;
+    // Items of one canvas mostly follow one another: its raycaster is looked for once for a run.
+    const Canvas* lastCanvas = nullptr;
+    bool lastHasRaycaster = false;
     for (size_t i = items.size(); i-- > 0;) {
         const UiDrawItem& item = items[i];
         GameObject& o = item.graphic->object();
-        if (!item.graphic->raycastTarget || !item.blocksRaycasts || !HasRaycaster(item.canvas->object())) continue;
+        if (!item.graphic->raycastTarget || !item.blocksRaycasts) continue;
+        if (item.canvas != lastCanvas) {
+            lastCanvas = item.canvas;
+            lastHasRaycaster = HasRaycaster(item.canvas->object());
+        }
+        if (!lastHasRaycaster) continue;
         if (!out.empty() && out.back() == &o) continue;   // one hit per object
         if (!item.rect->ContainsScreenPoint(screen)) continue;
         bool clipped = false;

@@ -57,6 +57,7 @@
 #include "ui/menu/loading_template.h"
 #include "ui/menu/login_ui.h"
 #include "ui/menu/menu_kit.h"
+#include "ui/menu/network_issue_template.h"
 #include "ui/menu/header/header_template.h"
 #include "ui/menu/challenges/challenges_template.h"
 #include "ui/menu/levelup/level_up_template.h"
@@ -188,6 +189,8 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.gameInputManager = [](Platform::GameObject& root) { root.Add<Game::GameInputManager>(); };
     // The way into a battle: the emblem's flight and the loading screen.
     kit.loadingUI = Game::LoadingScreenTemplate();
+    // Over everything: the signs of a server call tried again or kept waiting.
+    kit.networkIssueDisplay = Game::NetworkIssueDisplayTemplate();
     kit.battleTransition = Game::BattleTransitionTemplate();
 #if DROVN_DEVELOPMENT
     // A development build: the debug keys, the debug panel's key and options.

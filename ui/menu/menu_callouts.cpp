@@ -7,6 +7,7 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "rules/client_time.h"
+#include "rules/json/read_document.h"
 #include "ui/menu/main_menu_ui.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -30,17 +31,43 @@ int32_t RotationOf(const SDD::Player* player) {
     return player && player->StoreContents ? player->StoreContents->RotationCount : 0;
 }
 
-// The ids stored as a JSON array of strings; anything else (an old or damaged entry) reads as
-// nothing seen.
-std::vector<std::string> SeenIds(std::string_view stored) {
+// The stored text last warned of.
+struct WarnedSeenIds {
+    std::string text;
+};
+
+// The ids stored as a JSON array of strings, read by the bounded reader. What cannot be read (an
+// old or damaged entry) is warned of: a text that is no array reads as nothing seen, an item that
+// is no id is left out and the other ids kept.
+std::vector<std::string> SeenIds(Platform::Engine& engine, std::string_view key, std::string_view stored) {
     std::vector<std::string> ids;
-    if (stored.empty()) return ids;
-    const nlohmann::json parsed = nlohmann::json::parse(stored, nullptr, false);
-    if (!parsed.is_array()) return ids;
-    for (const nlohmann::json& id : parsed) {
-        if (!id.is_string()) return {};
-        ids.push_back(id.get<std::string>());
+    // Once for each damaged text: the callout reads it at every redraw.
+    std::string& warned = engine.Statics<WarnedSeenIds>().text;
+    const auto warn = [&](std::string_view why) {
+        if (warned == stored) return;
+        warned = std::string(stored);
+        engine.log().Warning("The stored \"" + std::string(key) + "\" is not readable: " + std::string(why) +
+                             "; the ids that could be read are kept");
+    };
+    std::optional<Json::Document> document;
+    try {
+        document = Json::ReadDocument(stored, key);
+    } catch (const std::exception& error) {
+        warn(error.what());
+        return ids;
     }
+    if (!document) return ids;
+    const Json::Value array = document->Root();
+    if (!array.is_array()) {
+        warn("not an array of ids");
+        return ids;
+    }
+    bool allIds = true;
+    for (const Json::Value id : array) {
+        if (id.is_string()) ids.emplace_back(id.string());
+        else allIds = false;
+    }
+    if (!allIds) warn("an item is not an id");
     return ids;
 }
 
@@ -203,7 +230,7 @@ void MainMenu::EnteredShopPage() {
 
 void MainMenu::RefreshSpecialChallengeCallout(const std::vector<SDD::ChallengeRule>& challenges) {
     Platform::Preferences* prefs = Prefs();
-    const std::vector<std::string> seen = SeenIds(prefs ? prefs->GetString(LastSeenChallengesKey) : std::string());
+    const std::vector<std::string> seen = SeenIds(engine(), LastSeenChallengesKey, prefs ? prefs->GetString(LastSeenChallengesKey) : std::string());
     const GameMaster* master = GameMaster::instance(engine());
     const DateTime now = ToDateTime(master ? master->ClientTimeUTC() : engine().time().DeviceUtcNow());
     const int32_t minLevel = master && master->CurrentChallenges ? master->CurrentChallenges->minPlayerLevel : 0;

@@ -562,7 +562,9 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
     }
     const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
 
-    if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+    const Graphic::Kind kind = item.graphic->kind();
+    if (kind == Graphic::Kind::Text) {
+        auto* text = static_cast<Text*>(item.graphic);
         const int pixels = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
         if (text->HasMeshModifiers()) {
             DrawTextMesh(*text, item, s, scale > 0 ? scale : 1.0f, pixels, box);
@@ -571,7 +573,8 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
         DrawText(text->text(), FontFile(text->font, false), pixels, TTF_STYLE_NORMAL, color, box, text->alignment, true);
         return;
     }
-    if (auto* rich = dynamic_cast<RichText*>(item.graphic)) {
+    if (kind == Graphic::Kind::RichText) {
+        auto* rich = static_cast<RichText*>(item.graphic);
         // The pieces where the interface's layout put them (the same metrics: these fonts), each
         // run in its own colour, size and style; the link boxes are the layout's.
         LayoutRichText(*rich, *this, UiSystem::PixelsPerUnit(item), pieces_);
@@ -605,7 +608,8 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
     }
 
     SDL_Texture* texture = nullptr;
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+    if (kind == Graphic::Kind::Image) {
+        const auto* image = static_cast<const Image*>(item.graphic);
         texture = TextureNamed(image->sprite, grey);
         if (image->type == Image::Type::Filled && image->fillAmount() < 1.0f) {
             const float t = image->fillAmount();
@@ -655,7 +659,8 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
             s = cs;
             uv = cu;
         }
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+    } else if (kind == Graphic::Kind::RawImage) {
+        const auto* raw = static_cast<const RawImage*>(item.graphic);
         texture = raw->runtimeTexture ? TextureOf(raw->runtimeTexture, grey) : TextureNamed(raw->texture, grey);
         const Rect r = raw->uvRect;
         uv = {glm::vec2(r.x, 1 - r.y), glm::vec2(r.x, 1 - (r.y + r.height)), glm::vec2(r.x + r.width, 1 - (r.y + r.height)),

@@ -97,7 +97,9 @@ TEST_F(Localized, LookupFormatAndLanguageChange) {
     Localization& table = Localization::Of(eng.engine());
     EXPECT_EQ(&table, &Localization::Of(eng.engine()));
     EXPECT_EQ(table.Language(), "en");
-    EXPECT_EQ(table.Load(R"({"en": {"TierNumber": "Tier {0}", "Ok": "OK"}, "fr": {"TierNumber": "Niveau {0}"}})"), "");
+    table.Set("en", "TierNumber", "Tier {0}");
+    table.Set("en", "Ok", "OK");
+    table.Set("fr", "TierNumber", "Niveau {0}");
     EXPECT_EQ(table.Format("TierNumber", {9}), "Tier 9");
     EXPECT_EQ(table.Get("Missing"), "");
     EXPECT_FALSE(table.Has("Missing"));
@@ -141,14 +143,6 @@ TEST_F(Localized, AReaderFillsTheNewLanguageBeforeTheSwitchIsHeard) {
     table.ReadWith({});
     table.SetLanguage("ru");
     EXPECT_EQ(read.size(), 2u);
-}
-
-TEST_F(Localized, MalformedTablesAddNothing) {
-    Localization& table = Localization::Of(eng.engine());
-    for (const char* bad : {"{", "[]", R"({"en": "x"})", R"({"en": {"a": "A", "b": 2}})"})
-        EXPECT_NE(table.Load(bad), "") << bad;
-    EXPECT_EQ(table.Get("a"), "");
-    EXPECT_TRUE(table.Languages().empty());
 }
 
 TEST(LocalizationPrefs, TheLanguageSurvivesARelaunch) {

@@ -193,6 +193,91 @@ TEST_F(Groups, TheFramesSeeEveryChangeOfTheTreeTheyWalk) {
     }
 }
 
+// What an element finds above and beside it (its canvas, its root's order, its parent's rectangle,
+// a group's children and what sizes them, a text's mesh modifiers) is kept between frames: each
+// change of the structure shows at once as a fresh look would find it.
+class Shifter : public Component, public IMeshModifier {
+public:
+    void ModifyMesh(std::vector<UiVertex>& triangles) override {
+        for (UiVertex& v : triangles) v.position.x += 1.0f;
+    }
+};
+
+TEST_F(Groups, WhatElementsFindAboveAndBesideFollowsTheStructure) {
+    auto& g = Make<HorizontalLayoutGroup>({500, 100}, 2);
+    g.childControlWidth = g.childControlHeight = true;
+    g.childForceExpandWidth = false;
+    for (LayoutElement* e : elements) e->preferredWidth = 100;
+    GameObject& group = g.object();
+    GameObject& nested = Element(*canvasObject, "Nested", {540, 500}, {300, 300}, false);
+    GameObject& label = Element(*canvasObject, "Label", {540, 1500}, {300, 100}, false);
+    Text& text = label.Add<Text>();
+    text.SetText("words");
+    RectTransform& kid = *kids[1];
+    const auto orderOf = [&](const GameObject& o) {
+        for (const UiDrawItem& item : ui.DrawList())
+            if (&item.graphic->object() == &o) return item.sortingOrder;
+        return -100;
+    };
+    eng.Step(2);
+    ASSERT_EQ(kid.canvas(), canvas);
+    EXPECT_NEAR(LayoutBoxOf(kid).width, 100, 1e-3);
+    EXPECT_FALSE(text.HasMeshModifiers());
+    Canvas* inner = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> seen;
+    };
+    const Case cases[] = {
+        {"a canvas added above an element is its canvas", [&] { inner = &nested.Add<Canvas>(); },
+         [&] { return nested.Find<RectTransform>()->canvas() == inner && !inner->IsRoot() && &inner->rootCanvas() == canvas; }},
+        {"an element moved under it is drawn on it, by the root's order",
+         [&] {
+             canvas->sortingOrder = 3;
+             label.transform().SetParent(&nested.transform(), false);
+         },
+         [&] { return label.Find<RectTransform>()->canvas() == inner && orderOf(label) == 3; }},
+        {"the nested canvas overriding sorts by its own", [&] {
+             inner->overrideSorting = true;
+             inner->sortingOrder = 7;
+         },
+         [&] { return orderOf(label) == 7 && inner->EffectiveSortingOrder() == 7; }},
+        {"the nested canvas disabled leaves its elements on the root", [&] { inner->SetEnabled(false); },
+         [&] { return label.Find<RectTransform>()->canvas() == canvas; }},
+        {"a child moved out of the group keeps its own size and the parent's rectangle",
+         [&] {
+             inner->SetEnabled(true);
+             kid.transform().SetParent(&nested.transform(), false);
+             kid.SetSizeDelta({40, 40});
+         },
+         [&] { return kid.parentRectTransform() == nested.Find<RectTransform>() && std::abs(kid.rect().width - 40) < 1e-3f; }},
+        {"moved back it is laid out again",
+         [&] { kid.transform().SetParent(&group.transform(), false); },
+         [&] { return kid.parentRectTransform() == group.Find<RectTransform>() && std::abs(kid.rect().width - 100) < 1e-3f; }},
+        {"its element asking for more, it gets more", [&] { elements[1]->preferredWidth = 120; },
+         [&] { return std::abs(kid.rect().width - 120) < 1e-3f; }},
+        {"its element switched off, it asks for nothing", [&] { elements[1]->SetEnabled(false); },
+         [&] { return std::abs(kid.rect().width) < 1e-3f; }},
+        {"a text given a child: the group measures the text",
+         [&] {
+             GameObject& words = group.AddChild("Words");
+             RectOf(words).SetSizeDelta({10, 10});
+             words.Add<Text>().SetText("many words here");
+         },
+         [&] {
+             const RectTransform& words = *group.transform().Child(2).object().Find<RectTransform>();
+             return words.rect().width > 10.0f;
+         }},
+        {"a mesh modifier added to a text changes its mesh", [&] { label.Add<Shifter>(); }, [&] { return text.HasMeshModifiers(); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        eng.Step(2);
+        EXPECT_TRUE(c.seen()) << c.what;
+    }
+}
+
 TEST_F(Groups, HorizontalRowsAgainstHandComputedBoxes) {
     auto& g = Make<HorizontalLayoutGroup>({500, 100}, 3);
     g.padding = {10, 20, 5, 5};

@@ -32,15 +32,7 @@ using Game::Testing::TempFolder;
 
 // The demo record with copies of card 76 for its next level and the gold for it.
 json Record(const Testing::OnlineRules& rules, int32_t level, int32_t copies, int32_t gold, int32_t experience) {
-    json record = Testing::PlayerRecord("p1", json::parse(rules.metaText));
-    for (json& card : record["PlayerProgress"]["Cards"])
-        if (card["CardId"] == 76) {
-            card["Level"] = level;
-            card["Quantity"] = copies;
-        }
-    record["PlayerProgress"]["Gold"] = gold;
-    record["PlayerProgress"]["Experience"] = experience;
-    return record;
+    return Testing::RecordWithCard(rules, 76, level, copies, gold, experience);
 }
 
 TEST(CardLevelUpWindowTest, UpgradeFromTheInfoPanelPlaysTheLevelUpAndTheExperienceFliesInOnClose) {

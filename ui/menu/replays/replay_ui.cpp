@@ -14,6 +14,7 @@
 #include "platform/tween/transform_tweens.h"
 #include "rules/client_time.h"
 #include "rules/clan_message.h"
+#include "rules/json/read_document.h"
 #include "rules/json/record.h"
 #include "server/replay_requests.h"
 #include "ui/menu/profile/profile_screen.h"
@@ -96,13 +97,32 @@ std::string Trimmed(std::string_view text) {
 
 // ----- the viewed markers -----
 
-ViewedBattles ReadViewedBattles(std::string_view json) {
+ViewedBattles ReadViewedBattles(std::string_view json, std::string* problem) {
     ViewedBattles viewed;
-    const nlohmann::json object = nlohmann::json::parse(json, nullptr, false);
-    if (!object.is_object()) return viewed;
-    for (const auto& [id, time] : object.items()) {
-        if (!time.is_string()) continue;
-        if (std::optional<DateTime> at = DateTime::TryParseIso(time.get_ref<const std::string&>())) viewed.emplace(id, *at);
+    const auto unreadable = [problem](std::string why) {
+        if (problem && problem->empty()) *problem = std::move(why);
+    };
+    std::optional<Json::Document> document;
+    try {
+        document = Json::ReadDocument(json, "the viewed replays");
+    } catch (const std::exception& error) {
+        unreadable(error.what());
+        return viewed;
+    }
+    if (!document) return viewed;
+    const Json::Value object = document->Root();
+    if (!object.is_object()) {
+        unreadable("not an object of match ids and times");
+        return viewed;
+    }
+    for (const Json::Value time : object) {
+        std::optional<DateTime> at = time.is_string() ? DateTime::TryParseIso(time.string()) : std::nullopt;
+        if (!at) {
+            unreadable("the time of \"" + std::string(time.key()) + "\" is not a date");
+            continue;
+        }
+        // A repeated id keeps its last time, as the object it was written from held it.
+        viewed.insert_or_assign(std::string(time.key()), *at);
     }
     return viewed;
 }
@@ -311,7 +331,11 @@ void ReplayScreen::OnCreate() {
     markers.loaded = true;
     const Platform::Preferences* prefs = GameMaster::Services(engine()).prefs;
     const std::string stored = prefs ? prefs->GetString(kViewedPreference) : std::string();
-    if (ViewedBattles read = ReadViewedBattles(stored); !read.empty()) markers.battles = std::move(read);
+    std::string problem;
+    if (ViewedBattles read = ReadViewedBattles(stored, &problem); !read.empty()) markers.battles = std::move(read);
+    if (!problem.empty())
+        engine().log().Warning("The stored viewed replays (\"" + std::string(kViewedPreference) + "\") are not all readable: " +
+                               problem + "; the markers that could be read are kept");
 }
 
 void ReplayScreen::Show() {

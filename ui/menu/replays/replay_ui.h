@@ -33,10 +33,12 @@ namespace Quarrystone::Drovn::Game {
 
 class ProfileCardUI;
 
-// The viewed markers: match id to the first viewing time. An unreadable text reads as none; the
-// text is the JSON object the preference holds.
+// The viewed markers: match id to the first viewing time. The text is the JSON object the
+// preference holds, read by the bounded reader: an unreadable text reads as none and a marker
+// whose time is no date is left out, the others kept; `problem`, when given, receives what could
+// not be read first (left empty when everything was read).
 using ViewedBattles = std::map<std::string, DateTime, std::less<>>;
-ViewedBattles ReadViewedBattles(std::string_view json);
+ViewedBattles ReadViewedBattles(std::string_view json, std::string* problem = nullptr);
 std::string WriteViewedBattles(const ViewedBattles& viewed);
 // Drops the markers more than 7 days before now.
 void PruneViewedBattles(ViewedBattles& viewed, DateTime now);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/log/logger.h"
 #include "presentation/headless/call_log.h"
 #include "rules/client_time.h"
 #include "ui/menu/tests/support/menu_scene.h"
@@ -257,7 +259,8 @@ TEST_F(MenuCalloutsTest, TheChallengeCalloutShowsForARunningSpecialChallengeNotY
         {"below the minimum level", {Challenge("A", false, -1, 1)}, "", 3, false},
         {"a damaged marker reads as nothing seen", {Challenge("A", false, -1, 1)}, R"({"A": 1})", 0, true},
         {"not JSON at all", {Challenge("A", false, -1, 1)}, "[\"A\"", 0, true},
-        {"not only strings", {Challenge("A", false, -1, 1)}, R"(["A", 2])", 0, true},
+        {"an item that is no id is left out, the ids kept", {Challenge("A", false, -1, 1)}, R"(["A", 2])", 0, false},
+        {"nested past the reader", {Challenge("A", false, -1, 1)}, std::string(100000, '[') + std::string(100000, ']'), 0, true},
     };
     for (const Case& c : cases) {
         scene.prefs().SetString("LastSeenChallenges", c.seen);
@@ -266,6 +269,29 @@ TEST_F(MenuCalloutsTest, TheChallengeCalloutShowsForARunningSpecialChallengeNotY
         EXPECT_EQ(shown(), c.due) << c.name;
         EXPECT_EQ(!button(4).bgImage->material.empty(), c.due) << c.name;
     }
+}
+
+TEST_F(MenuCalloutsTest, ADamagedSeenChallengesMarkerIsWarnedOfOnce) {
+    const auto log = std::make_shared<Platform::RecordingLogSink>();
+    scene.engine().log().AddSink(log);
+    const auto warnings = [&] {
+        int n = 0;
+        for (const auto& line : log->Lines())
+            n += line.level == Platform::LogLevel::Warning && line.text.find("LastSeenChallenges") != std::string::npos;
+        return n;
+    };
+    scene.master().CurrentChallenges.emplace();
+    const std::vector<SDD::ChallengeRule> challenges{Challenge("A", false, -1, 1)};
+    scene.prefs().SetString("LastSeenChallenges", R"(["A"])");
+    menu().RefreshSpecialChallengeCallout(challenges);
+    EXPECT_EQ(warnings(), 0) << "a readable marker";
+    scene.prefs().SetString("LastSeenChallenges", R"({"A": 1})");
+    menu().RefreshSpecialChallengeCallout(challenges);
+    menu().RefreshSpecialChallengeCallout(challenges);
+    EXPECT_EQ(warnings(), 1) << "the damaged marker named once, not at every redraw";
+    scene.prefs().SetString("LastSeenChallenges", R"(["A", 2])");
+    menu().RefreshSpecialChallengeCallout(challenges);
+    EXPECT_EQ(warnings(), 2) << "another damaged marker";
 }
 
 TEST_F(MenuCalloutsTest, EnteringTheChallengesPageMarksTheRunningSpecialChallengesSeen) {

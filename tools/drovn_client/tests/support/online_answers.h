@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,21 @@ struct OnlineRules {
           battleVersion(nlohmann::json::parse(battleText)["RulesetVersion"]) {}
     std::string metaText, battleText, battleVersion;
 };
+
+// The demo record with card `cardId` at `level` and `copies` copies of it, `gold` and
+// `experience`: a card upgrade's record before and after.
+inline nlohmann::json RecordWithCard(const OnlineRules& rules, int32_t cardId, int32_t level, int32_t copies, int32_t gold,
+                                     int32_t experience) {
+    nlohmann::json record = PlayerRecord("p1", nlohmann::json::parse(rules.metaText));
+    for (nlohmann::json& card : record["PlayerProgress"]["Cards"])
+        if (card["CardId"] == cardId) {
+            card["Level"] = level;
+            card["Quantity"] = copies;
+        }
+    record["PlayerProgress"]["Gold"] = gold;
+    record["PlayerProgress"]["Experience"] = experience;
+    return record;
+}
 
 // The documents every start asks for before a login.
 inline void AnswerStartUp(Game::Testing::FakeGameServer& server) {

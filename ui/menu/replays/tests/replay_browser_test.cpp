@@ -52,6 +52,33 @@ TEST(ViewedBattles, UnreadableTextReadsAsNoneAndUnreadableTimesAreLeftOut) {
         EXPECT_EQ(ReadViewedBattles(c.text).size(), c.markers) << c.text;
 }
 
+// The stored text is outside input: read by the bounded reader, what cannot be read named, and
+// every marker that can be read kept.
+TEST(ViewedBattles, WhatCannotBeReadIsNamedAndTheReadableMarkersAreKept) {
+    struct Case {
+        std::string text;
+        size_t markers;
+        bool problem;
+    };
+    const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+    for (const Case& c : std::vector<Case>{{"", 0, false},
+                                           {"{}", 0, false},
+                                           {"{\"a\":\"2030-06-01T00:00:00Z\"}", 1, false},
+                                           {"not json", 0, true},
+                                           {"[\"a\"]", 0, true},
+                                           {nested, 0, true},
+                                           {"{\"a\":5,\"b\":\"2030-06-01T00:00:00Z\",\"c\":\"2030-06-02T00:00:00Z\"}", 2, true}}) {
+        std::string problem;
+        EXPECT_EQ(ReadViewedBattles(c.text, &problem).size(), c.markers) << c.text.substr(0, 40);
+        EXPECT_EQ(!problem.empty(), c.problem) << c.text.substr(0, 40) << ": " << problem;
+    }
+    std::string problem;
+    const ViewedBattles repeated = ReadViewedBattles("{\"a\":\"2030-06-01T00:00:00Z\",\"a\":\"2030-06-02T00:00:00Z\"}", &problem);
+    EXPECT_EQ(repeated.at("a"), At(2, 0)) << "a repeated id keeps its last time";
+    ReadViewedBattles("{\"a\":5}", &problem);
+    EXPECT_NE(problem.find("\"a\""), std::string::npos) << problem;
+}
+
 TEST(ReplayItemTexts, EitherSideAndTheHigherTier) {
     Platform::Localization table;
     table.Set("en", "TierNumber", "Tier {0}");
