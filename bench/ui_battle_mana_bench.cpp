@@ -15,6 +15,9 @@
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/placement_zone.h"
+#include "ui/battle/mana_display.h"
 #include "ui/battle/gameplay_template.h"
 
 using namespace Quarrystone;
@@ -38,17 +41,17 @@ struct Display {
         hud = eng.engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
         hud->InitializeGameUI(&forwarder, nullptr, &battle.context);
         eng.Step(2);
-        battle.context.ruleset->GetCardRule(hud->cardDisplays[0]->cardId)->Bounds =
+        battle.context.ruleset->GetCardRule(hud->hand->cardDisplays[0]->cardId)->Bounds =
             Quarrystone::Drovn::SharedDataDefinitions::CardBounds::GroundLimited;
-        hud->DisplayCard(0);
+        hud->hand->DisplayCard(0);
         eng.Step(2);
     }
     void Frame() {
         hud->UpdateManaUI();
-        hud->UpdateCardManaUI();
-        hud->UpdateCooldownRadials();
-        hud->UpdatePlayableZone();
-        hud->UpdatePlayableZonePreview();
+        hud->mana->UpdateCardManaUI();
+        hud->mana->UpdateCooldownRadials();
+        hud->placement->UpdatePlayableZone();
+        hud->placement->UpdatePlayableZonePreview();
     }
 
     Platform::HeadlessEngine eng;
@@ -59,7 +62,7 @@ struct Display {
 
 // The staged card's zone and the preview exist, or the frame measures nothing.
 bool Staged(const Display& display, benchmark::State& state) {
-    if (display.hud->DisplayedCardIndex == 0 && display.hud->playableZoneObject && display.hud->playableZonePreview)
+    if (display.hud->hand->DisplayedCardIndex == 0 && display.hud->placement->playableZoneObject && display.hud->placement->playableZonePreview)
         return true;
     state.SkipWithError("no zone card staged");
     return false;

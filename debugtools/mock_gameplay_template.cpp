@@ -37,49 +37,49 @@ constexpr struct {
 } N;
 
 Node MockCost() {
-    return std::move(Node("Cost").Anchor({1, 1}).Size(N.costSize).At({-N.costSize.x / 2, -N.costSize.y / 2}).Text("")
-                         .FontSize(N.costFont).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Node("Cost").Anchor({1, 1}).Size(N.costSize).At({-N.costSize.x / 2, -N.costSize.y / 2}).Text("")
+               .FontSize(N.costFont).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 Node MockHandSlot(int32_t i) {
-    return std::move(Node("Hand" + std::to_string(i)).Anchor({0.5f, 0}).Size(N.handSize)
-                         .At(N.handFirstAt + glm::vec2{N.handStep * static_cast<float>(i), 0}).Image(N.cardColor).Button()
-                         .OnClick(&MockGameplayUI::CardClicked, i).Bind(&MockGameplayUI::cardButtons)
-                         .Children(Node("Card").Stretch({N.cardInset.x, N.cardInset.x, N.cardInset.y, N.cardInset.y})
-                                       .Image(N.card).Hits(false).Bind(&MockGameplayUI::cardImages).Children(MockCost())));
+    return Node("Hand" + std::to_string(i)).Anchor({0.5f, 0}).Size(N.handSize)
+               .At(N.handFirstAt + glm::vec2{N.handStep * static_cast<float>(i), 0}).Image(N.cardColor).Button()
+               .OnClick(&MockGameplayUI::CardClicked, i).Bind(&MockGameplayUI::cardButtons)
+               .Children(Node("Card").Stretch({N.cardInset.x, N.cardInset.x, N.cardInset.y, N.cardInset.y})
+                                       .Image(N.card).Hits(false).Bind(&MockGameplayUI::cardImages).Children(MockCost()));
 }
 
 Node MockTroopSlot(int32_t i) {
-    return std::move(Node("Troop" + std::to_string(i)).Anchor({0.5f, 0}).Size(N.troopSize)
-                         .At(N.troopFirstAt + glm::vec2{N.troopStep * static_cast<float>(i), 0}).Image(N.troop).Button()
-                         .OnClick(&MockGameplayUI::UnitClicked, i).Bind(&MockGameplayUI::unitImages).Children(MockCost()));
+    return Node("Troop" + std::to_string(i)).Anchor({0.5f, 0}).Size(N.troopSize)
+               .At(N.troopFirstAt + glm::vec2{N.troopStep * static_cast<float>(i), 0}).Image(N.troop).Button()
+               .OnClick(&MockGameplayUI::UnitClicked, i).Bind(&MockGameplayUI::unitImages).Children(MockCost());
 }
 
 Node MockGameplayDescription(std::vector<std::string> cardSprites) {
     std::vector<Node> children;
-    children.push_back(std::move(Node("Field").Stretch().Image(N.field).Button().OnClick(&MockGameplayUI::PlayfieldClicked)));
+    children.push_back(Node("Field").Stretch().Image(N.field).Button().OnClick(&MockGameplayUI::PlayfieldClicked));
     for (int32_t i = 0; i < 3; ++i) children.push_back(MockHandSlot(i));
     for (int32_t i = 0; i < 4; ++i) children.push_back(MockTroopSlot(i));
-    children.push_back(std::move(Node("Mana").Anchor({0.5f, 0}).Size(N.manaTextSize).At(N.manaTextAt).Text("0").FontSize(N.manaFont)
-                                     .Align(Platform::TextAnchor::MiddleCenter).Hits(false).Bind(&MockGameplayUI::manaText)));
-    children.push_back(std::move(
+    children.push_back(Node("Mana").Anchor({0.5f, 0}).Size(N.manaTextSize).At(N.manaTextAt).Text("0").FontSize(N.manaFont)
+                           .Align(Platform::TextAnchor::MiddleCenter).Hits(false).Bind(&MockGameplayUI::manaText));
+    children.push_back(
         Node("ManaSlider").Anchor({0.5f, 0}).Size(N.sliderSize).At(N.sliderAt).Image(N.sliderBack).Slider(0, N.manaMax, 0)
             .Interactable(false).Bind(&MockGameplayUI::manaSlider)
-            .Children(Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(N.sliderFill).Hits(false).Part(Role::SliderFill))));
-    children.push_back(std::move(
+            .Children(Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(N.sliderFill).Hits(false).Part(Role::SliderFill)));
+    children.push_back(
         Node("ErrorPanel").Active(false).Size(N.panelSize).Image(N.panel).Bind(&MockGameplayUI::errorPanel).Children(
             Node("Message").Size(N.messageSize).At(N.messageAt).Text("").FontSize(N.messageFont)
                 .Align(Platform::TextAnchor::MiddleCenter).Hits(false).Bind(&MockGameplayUI::errorText),
             Node("Restart").Size(N.restartSize).At(N.restartAt).Image(N.restart).Button().OnClick(&MockGameplayUI::RestartGameClick)
                 .Children(Node("Label").Stretch().Text("Restart").FontSize(N.messageFont).Align(Platform::TextAnchor::MiddleCenter)
-                              .Hits(false)))));
-    return std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
-                         .With<MockGameplayUI>().With<MockBattleBinder>()
-                         .Configure<MockGameplayUI>([sprites = std::move(cardSprites)](MockGameplayUI& mock) {
+                              .Hits(false))));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
+               .With<MockGameplayUI>().With<MockBattleBinder>()
+               .Configure<MockGameplayUI>([sprites = std::move(cardSprites)](MockGameplayUI& mock) {
                              mock.cardSprites = sprites;
                              mock.cardColor = N.cardColor;
-                         })
-                         .Children(std::move(children)));
+               })
+               .Children(std::move(children));
 }
 
 }  // namespace

@@ -17,8 +17,11 @@
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/placement_zone.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -67,19 +70,19 @@ DrovnCameraControl* ScriptCamera(TutorialDriver& d) {
 
 SpawnUnitButton* ScriptButton(TutorialDriver& d, int32_t slot) {
     GameplayHud* hud = ScriptHud(d);
-    if (!hud || slot < 0 || static_cast<size_t>(slot) >= hud->spawnButtons.size()) return nullptr;
-    return hud->spawnButtons[static_cast<size_t>(slot)].get();
+    if (!hud || slot < 0 || static_cast<size_t>(slot) >= hud->units->spawnButtons.size()) return nullptr;
+    return hud->units->spawnButtons[static_cast<size_t>(slot)].get();
 }
 
 CardUI* ScriptCard(TutorialDriver& d, int32_t slot) {
     GameplayHud* hud = ScriptHud(d);
-    if (!hud || slot < 0 || static_cast<size_t>(slot) >= hud->cardDisplays.size()) return nullptr;
-    return hud->cardDisplays[static_cast<size_t>(slot)].get();
+    if (!hud || slot < 0 || static_cast<size_t>(slot) >= hud->hand->cardDisplays.size()) return nullptr;
+    return hud->hand->cardDisplays[static_cast<size_t>(slot)].get();
 }
 
 void ScriptButtonsInteractable(TutorialDriver& d, bool interactable) {
     if (GameplayHud* hud = ScriptHud(d))
-        for (const Platform::Ref<SpawnUnitButton>& button : hud->spawnButtons)
+        for (const Platform::Ref<SpawnUnitButton>& button : hud->units->spawnButtons)
             if (button) button->SetButtonInteractability(interactable);
 }
 
@@ -89,7 +92,7 @@ void ScriptButtonInteractable(TutorialDriver& d, int32_t slot, bool interactable
 
 void ScriptCardsInteractable(TutorialDriver& d, bool interactable) {
     if (GameplayHud* hud = ScriptHud(d))
-        for (const Platform::Ref<CardUI>& card : hud->cardDisplays)
+        for (const Platform::Ref<CardUI>& card : hud->hand->cardDisplays)
             if (card) card->interactable = interactable;
 }
 
@@ -163,11 +166,11 @@ void ScriptResume(TutorialDriver& d) {
 
 void ScriptSlideBarUp(TutorialDriver& d) {
     GameplayHud* hud = ScriptHud(d);
-    if (!hud || !hud->spawnButtonScroll) return;
-    Toolkit::TweenAnchoredY(Platform::Tweens::Of(d.engine()), *hud->spawnButtonScroll, 0.0f, ScriptBarSlideSeconds)
+    if (!hud || !hud->units->spawnButtonScroll) return;
+    Toolkit::TweenAnchoredY(Platform::Tweens::Of(d.engine()), *hud->units->spawnButtonScroll, 0.0f, ScriptBarSlideSeconds)
         .SetEase(Platform::Ease::OutCubic)
         .SetUnscaled()
-        .SetTarget(hud->spawnButtonScroll->object());
+        .SetTarget(hud->units->spawnButtonScroll->object());
 }
 
 // After `delay` s of game time and once the next deployment of `slot` is affordable: `then`.
@@ -189,9 +192,9 @@ void ScriptShowHand(TutorialDriver& d, int32_t slot) {
     ScriptTimeScale(d, 0.0f);
     d.delayCardUI = false;
     if (GameplayHud* hud = ScriptHud(d)) {
-        for (const Platform::Ref<CardUI>& card : hud->cardDisplays)
+        for (const Platform::Ref<CardUI>& card : hud->hand->cardDisplays)
             if (card) card->object().SetActive(true);
-        hud->UpdateCardUI();
+        hud->hand->UpdateCardUI();
     }
     ScriptCardsInteractable(d, false);
     if (CardUI* card = ScriptCard(d, slot)) d.SpawnPointerDelayed(card->object(), 1.0f);
@@ -311,7 +314,7 @@ void ScriptShowPanel(TutorialDriver& d, ScriptPanel panel, const char* key) {
             .SetEase(Platform::Ease::OutCubic)
             .SetTarget(text.object());
         d.battleInfoZoom.Kill();
-        d.battleInfoZoom = Toolkit::TweenScale(tweens, text, {ScriptZoomScale, ScriptZoomScale, 1.0f}, ScriptZoomSeconds)
+        d.battleInfoZoom = Toolkit::TweenLocalScale(tweens, text, {ScriptZoomScale, ScriptZoomScale, 1.0f}, ScriptZoomSeconds)
                                .SetDelay(ScriptZoomDelay)
                                .SetTarget(text.object());
     }
@@ -382,39 +385,40 @@ void FirstOpening(TutorialDriver& d) {
             if (then) then();
         };
     };
-    Platform::Sequence opening = tweens.NewSequence();
-    if (dark) opening.Insert(0.0f, Toolkit::TweenAlpha(tweens, *dark, 0.0f, ScriptDarkFadeSeconds));
-    opening.InsertCallback(ScriptWelcomeAt, [&d] { d.SetLabel("WelcomeToDrovn", ScriptMiddleAt); });
-    opening.InsertCallback(ScriptWelcomeEndAt, [&d] { d.DisableLabel(); });
-    opening.InsertCallback(ScriptDefendBaseAt, [&d, bounceEnd] {
+    Toolkit::Timeline t{tweens};
+    Platform::Sequence opening = t.sequence;
+    if (dark) t.At(0.0f, Toolkit::TweenAlpha(tweens, *dark, 0.0f, ScriptDarkFadeSeconds), "dark fades");
+    t.CallbackAt(ScriptWelcomeAt, [&d] { d.SetLabel("WelcomeToDrovn", ScriptMiddleAt); }, "welcome");
+    t.CallbackAt(ScriptWelcomeEndAt, [&d] { d.DisableLabel(); }, "welcome ends");
+    t.CallbackAt(ScriptDefendBaseAt, [&d, bounceEnd] {
         ScriptShowPanel(d, ScriptPanel::DefendBase, "DefendBase");
         d.bounceProtectCastle = ScriptBounce(d, d.playerCastleArrow, {0, -ScriptBounceDistance},
                                              bounceEnd(d.bounceProtectCastle, [&d] {
                                                  if (DrovnCameraControl* camera = ScriptCamera(d)) camera->MoveToPlayerTowers(1.0f, {});
                                              }));
-    });
+    }, "defend base");
     // The two tower arrows bounce together (apart from each other); the left one's end moves on.
     auto towerBounce = [&d, bounceEnd](Platform::Tween& handle, std::function<void()> then) {
         ScriptBounce(d, d.rightTowerArrow, {ScriptBounceDistance, 0}, {});
         handle = ScriptBounce(d, d.leftTowerArrow, {-ScriptBounceDistance, 0}, bounceEnd(handle, std::move(then)));
     };
-    opening.InsertCallback(ScriptDefendBunkersAt, [&d, towerBounce] {
+    t.CallbackAt(ScriptDefendBunkersAt, [&d, towerBounce] {
         ScriptShowPanel(d, ScriptPanel::DefendBunkers, "DefendBunkers");
         towerBounce(d.bounceProtectTowers, [&d] {
             if (DrovnCameraControl* camera = ScriptCamera(d)) camera->MoveToOpponentTowers(2.0f, {});
         });
-    });
-    opening.InsertCallback(ScriptDestroyBunkersAt, [&d, towerBounce] {
+    }, "defend bunkers");
+    t.CallbackAt(ScriptDestroyBunkersAt, [&d, towerBounce] {
         ScriptShowPanel(d, ScriptPanel::DestroyBunkers, "DestroyBunkers");
         towerBounce(d.bounceDestroyTowers, [&d] {
             if (DrovnCameraControl* camera = ScriptCamera(d)) camera->MoveToOpponentCastle(1.0f, {});
         });
-    });
-    opening.InsertCallback(ScriptDestroyBaseAt, [&d, bounceEnd] {
+    }, "destroy bunkers");
+    t.CallbackAt(ScriptDestroyBaseAt, [&d, bounceEnd] {
         ScriptShowPanel(d, ScriptPanel::DestroyBase, "DestroyBase");
         d.bounceDestroyCastle =
             ScriptBounce(d, d.enemyCastleArrow, {0, ScriptBounceDistance}, bounceEnd(d.bounceDestroyCastle, [&d] { ScriptEndOfOpening(d); }));
-    });
+    }, "destroy base");
     opening.SetTarget(d.object());
 }
 
@@ -485,9 +489,9 @@ void SecondOpening(TutorialDriver& d) {
 void CapturePointTour(TutorialDriver& d) {
     ScriptScrolling(d, false);
     if (GameplayHud* hud = ScriptHud(d)) {
-        hud->UpdatePlayableZone(false, false);
-        if (hud->playableZoneObject) hud->playableZoneObject->SetActive(true);
-        if (hud->playableZone) hud->playableZone->TurnOnZoneRestriction();
+        hud->placement->UpdatePlayableZone(false, false);
+        if (hud->placement->playableZoneObject) hud->placement->playableZoneObject->SetActive(true);
+        if (hud->placement->playableZone) hud->placement->playableZone->TurnOnZoneRestriction();
     }
     d.ShowPlayfieldChanged();
     d.SetLabel("CapturePointTipOne", ScriptRecruitAt);

@@ -18,6 +18,7 @@
 #include "server/account_requests.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -210,10 +211,10 @@ void TutorialDriver::Initialize() {
             SetSkipTutorialActive(true);
             auto* hud = dynamic_cast<GameplayHud*>(gameplayUI.get());
             if (!hud) break;
-            for (const Platform::Ref<SpawnUnitButton>& button : hud->spawnButtons)
+            for (const Platform::Ref<SpawnUnitButton>& button : hud->units->spawnButtons)
                 if (button) button->SetButtonInteractability(false);
-            if (hud->spawnButtonScroll) hud->spawnButtonScroll->SetAnchoredPosition(hiddenSpawnBarPosition);
-            for (const Platform::Ref<CardUI>& card : hud->cardDisplays)
+            if (hud->units->spawnButtonScroll) hud->units->spawnButtonScroll->SetAnchoredPosition(hiddenSpawnBarPosition);
+            for (const Platform::Ref<CardUI>& card : hud->hand->cardDisplays)
                 if (card) card->object().SetActive(false);
             break;
         }

@@ -12,6 +12,8 @@
 #include "tutorial/tutorial_driver.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/placement_zone.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/member_tween.h"
 
@@ -92,7 +94,7 @@ void TutorialDriver::SetLabel(std::string_view key, glm::vec2 screenPosition) {
     bubble->SetAnchoredPosition(screenPosition);
     bubble->object().SetActive(true);
     bubble->transform().SetLocalScale({OverlayLabelStartScale, OverlayLabelStartScale, 1});
-    labelTween_ = Toolkit::TweenScale(Platform::Tweens::Of(engine()), bubble->transform(), {1, 1, 1}, OverlayLabelInSeconds)
+    labelTween_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), bubble->transform(), {1, 1, 1}, OverlayLabelInSeconds)
                       .SetEase(Platform::Ease::OutBack)
                       .SetUnscaled();
 }
@@ -102,7 +104,7 @@ void TutorialDriver::DisableLabel() {
     if (!bubble || !bubble->object().ActiveSelf()) return;
     labelTween_.Kill();
     Platform::Ref<Platform::RectTransform> ref(*bubble);
-    labelTween_ = Toolkit::TweenScale(Platform::Tweens::Of(engine()), bubble->transform(),
+    labelTween_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), bubble->transform(),
                                       {OverlayLabelOutScale, OverlayLabelOutScale, 1}, OverlayLabelOutSeconds)
                       .SetEase(Platform::Ease::InBack)
                       .SetUnscaled()
@@ -270,18 +272,18 @@ Platform::Routine TutorialDriver::HelperTooltip(int32_t originAction, float wait
 void TutorialDriver::HighlightUnit(int32_t unitIndex, float highlightDuration) {
     auto* hud = dynamic_cast<GameplayHud*>(gameplayUI.get());
     if (!hud) return;
-    if (unitIndex < 0 || static_cast<size_t>(unitIndex) >= hud->spawnButtons.size() || !hud->spawnButtons[static_cast<size_t>(unitIndex)]) {
+    if (unitIndex < 0 || static_cast<size_t>(unitIndex) >= hud->units->spawnButtons.size() || !hud->units->spawnButtons[static_cast<size_t>(unitIndex)]) {
         engine().log().Warning("Tutorial: no spawn button " + std::to_string(unitIndex) + " to highlight");
         return;
     }
-    hud->spawnButtons[static_cast<size_t>(unitIndex)]->StartTutorialHighlight();
+    hud->units->spawnButtons[static_cast<size_t>(unitIndex)]->StartTutorialHighlight();
     StartRoutine(StopHighlightsAfter(highlightDuration, true));
 }
 
 void TutorialDriver::HighlightCard(int32_t cardIndex, float highlightDuration) {
     auto* hud = dynamic_cast<GameplayHud*>(gameplayUI.get());
     if (!hud) return;
-    if (cardIndex < 0 || static_cast<size_t>(cardIndex) >= hud->cardDisplays.size() || !hud->cardDisplays[static_cast<size_t>(cardIndex)]) {
+    if (cardIndex < 0 || static_cast<size_t>(cardIndex) >= hud->hand->cardDisplays.size() || !hud->hand->cardDisplays[static_cast<size_t>(cardIndex)]) {
         engine().log().Warning("Tutorial: no hand card " + std::to_string(cardIndex) + " to highlight");
         return;
     }
@@ -298,7 +300,7 @@ Platform::Routine TutorialDriver::StopHighlightsAfter(float seconds, bool units)
 void TutorialDriver::StopUnitHighlights() {
     auto* hud = dynamic_cast<GameplayHud*>(gameplayUI.get());
     if (!hud) return;
-    for (const Platform::Ref<SpawnUnitButton>& button : hud->spawnButtons)
+    for (const Platform::Ref<SpawnUnitButton>& button : hud->units->spawnButtons)
         if (button) button->StopTutorialHighlight();
 }
 
@@ -352,7 +354,7 @@ Platform::Routine TutorialDriver::PlayfieldChanged() {
     auto refresh = [this](int32_t fallback) {
         auto* hud = dynamic_cast<GameplayHud*>(gameplayUI.get());
         const int32_t held = OverlayHeldPoints(BattleContext(), hud != nullptr, fallback);
-        if (hud) hud->UpdatePlayableZone(true, false);
+        if (hud) hud->placement->UpdatePlayableZone(true, false);
         return held;
     };
     int32_t held = 0;
@@ -368,7 +370,7 @@ Platform::Routine TutorialDriver::PlayfieldChanged() {
         refresh(2);
     }
     if (auto* hud = dynamic_cast<GameplayHud*>(gameplayUI.get()))
-        if (hud->playableZoneObject) hud->playableZoneObject->SetActive(false);
+        if (hud->placement->playableZoneObject) hud->placement->playableZoneObject->SetActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------

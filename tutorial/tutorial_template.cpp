@@ -17,26 +17,26 @@ namespace Anchor = Toolkit::Anchor;
 namespace {
 
 Node TemplateDarkPanel(const char* name, Platform::Ref<Platform::RectTransform> TutorialDriver::*member, const TutorialLayout& l) {
-    return std::move(Node(name).Stretch().Image(l.dark).Bind(member));
+    return Node(name).Stretch().Image(l.dark).Bind(member);
 }
 
 // A bar of the selection frame along one edge of its rectangle.
 Node TemplateSelectionBar(const char* name, glm::vec2 min, glm::vec2 max, glm::vec2 size, const TutorialLayout& l) {
-    return std::move(Node(name).Anchors(min, max).Pivot({0.5f, 0.5f}).At({0, 0}).Size(size).Image(l.selectionColor).Hits(false));
+    return Node(name).Anchors(min, max).Pivot({0.5f, 0.5f}).At({0, 0}).Size(size).Image(l.selectionColor).Hits(false);
 }
 
 // An arrow of the objective panel, in a group of its own for its fade.
 Node TemplateObjectiveArrow(const char* name, glm::vec2 at, Platform::Color color,
                             Platform::Ref<Platform::RectTransform> TutorialDriver::*member, const TutorialLayout& l) {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(l.objectiveArrowSize).Image(color).Hits(false).Group(0, false, false)
-                         .Bind(member));
+    return Node(name).Anchor(Anchor::Center).At(at).Size(l.objectiveArrowSize).Image(color).Hits(false).Group(0, false, false)
+               .Bind(member);
 }
 
 Node TemplateButton(const char* name, const char* text, glm::vec2 at, Platform::Color color, void (TutorialDriver::*click)(),
                     const TutorialLayout& l) {
-    return std::move(Node(name).Anchor(Anchor::Bottom).At(at).Size(l.confirmButtonSize).Image(color).Button().OnClick(click)
-                         .Children(Node("Text").Stretch().Text(TutorialDriver::LocalizedTextDefault(text)).FontSize(l.confirmFontSize)
-                                       .Align(Platform::TextAnchor::MiddleCenter).Hits(false)));
+    return Node(name).Anchor(Anchor::Bottom).At(at).Size(l.confirmButtonSize).Image(color).Button().OnClick(click)
+               .Children(Node("Text").Stretch().Text(TutorialDriver::LocalizedTextDefault(text)).FontSize(l.confirmFontSize)
+                                       .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ TutorialLayout DefaultTutorialLayout() {
 
 Platform::Prefab UIPointerTemplate(const TutorialLayout& l) {
     const float arrowY = l.swipeArrowOffset;
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node("Pointer")
             .Anchor(Anchor::Center)
             .Size(l.pointerSize)
@@ -81,15 +81,15 @@ Platform::Prefab UIPointerTemplate(const TutorialLayout& l) {
                                         .Hits(false).Bind(&UIPointer::handUpRect)
                                         .Children(Node("Glow").Stretch().Image(l.glowColor).Hits(false).Bind(&UIPointer::handUpFlash)),
                                     Node("HandDown").Anchor(Anchor::Center).At(l.handUpPos).Size(l.handSize).Image(l.handDownColor)
-                                        .Hits(false).Active(false).Bind(&UIPointer::handDownRect)))));
+                                        .Hits(false).Active(false).Bind(&UIPointer::handDownRect))));
 }
 
 Platform::Prefab TutorialTemplate(TutorialLayout l) {
     const Platform::Prefab pointer = UIPointerTemplate(l);
     const Platform::Prefab arrow =
-        Toolkit::PrefabOf(std::move(Node("Arrow").Anchor(Anchor::Center).Size(l.arrowSize).Image(l.arrowColor).Hits(false)));
+        Toolkit::PrefabOf(Node("Arrow").Anchor(Anchor::Center).Size(l.arrowSize).Image(l.arrowColor).Hits(false));
     const float bar = l.selectionBar;
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node("TutorialUI")
             .Stretch()
             .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
@@ -216,7 +216,7 @@ Platform::Prefab TutorialTemplate(TutorialLayout l) {
                                                                                  l.confirmYesColor, &TutorialDriver::OnLeaveConfirmPress, l),
                                                                   TemplateButton("No", "LeaveTutorialNo", {-l.confirmButtonX, l.confirmButtonY},
                                                                                  l.confirmNoColor, &TutorialDriver::HideLeaveConfirmation,
-                                                                                 l))))))));
+                                                                                 l)))))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,7 +1,7 @@
 #include "tutorial/ui_pointer.h"
 
-#include "platform/tween/transform_tweens.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -80,55 +80,56 @@ void UIPointer::Initialize(UIPointerAction action) {
                     .SetUnscaled()
                     .OnComplete([this] { PlayGlowFlash(); });
     if (handUpRect)
-        scaleUp_ = Toolkit::TweenScale(tweens, handUpRect->transform(), {1, 1, 1}, fadeInDuration)
+        scaleUp_ = Toolkit::TweenLocalScale(tweens, handUpRect->transform(), {1, 1, 1}, fadeInDuration)
                        .SetEase(Ease::OutBack)
                        .SetUnscaled()
                        .OnComplete([this] { PlayMainSequence(); });
     if (handDownRect) handDownRect->transform().SetLocalScale({1, 1, 1});
 
     // The press, looping from its start: wait, press down, the gesture, rise (and slide back).
-    mainSequence = tweens.NewSequence();
-    mainSequence.AppendInterval(handTouchDuration);
+    Toolkit::Timeline t{tweens};
+    mainSequence = t.sequence;
+    t.Pause(handTouchDuration);
     bool first = true;
     for (const Platform::Ref<Platform::RectTransform>& hand : {handUpRect, handDownRect}) {
         if (!hand) continue;
         Platform::Tween move = Toolkit::TweenAnchoredPosition(tweens, *hand, handDownPos, handTouchDuration);
         if (first) {
-            mainSequence.Append(move.OnComplete([this] { ShowHandDown(); }));
+            t.Append(move.OnComplete([this] { ShowHandDown(); }), "hand presses");
         } else {
-            mainSequence.Join(move);
+            t.Join(move, "hand presses");
         }
-        mainSequence.Join(Toolkit::TweenRotationZ(tweens, hand->transform(), PointerPressDegrees, handTouchDuration));
+        t.Join(Toolkit::TweenRotationZ(tweens, hand->transform(), PointerPressDegrees, handTouchDuration), "hand turns");
         first = false;
     }
     if (currentAction == UIPointerAction::Tap) {
         if (touchRing) {
-            mainSequence.Append(Toolkit::TweenScale(tweens, touchRing->transform(), {PointerRingScale, PointerRingScale, 1},
+            t.Append(Toolkit::TweenLocalScale(tweens, touchRing->transform(), {PointerRingScale, PointerRingScale, 1},
                                                     PointerRingSeconds)
                                     .SetEase(ringScaleEase)
-                                    .OnComplete([this] { ShowHandUp(); }));
-            mainSequence.Join(Toolkit::TweenAlpha(tweens, *touchRing, 0.0f, PointerRingSeconds));
+                                    .OnComplete([this] { ShowHandUp(); }), "touchRing scales");
+            t.Join(Toolkit::TweenAlpha(tweens, *touchRing, 0.0f, PointerRingSeconds), "touchRing fades");
         } else {
-            mainSequence.AppendCallback([this] { ShowHandUp(); });
+            t.Callback([this] { ShowHandUp(); }, "hand up");
         }
     } else if (pointerRoot) {
         const float by = currentAction == UIPointerAction::SwipeUp ? swipeDistance : -swipeDistance;
-        mainSequence.Append(Toolkit::TweenAnchoredY(tweens, *pointerRoot, by, swipeDuration)
+        t.Append(Toolkit::TweenAnchoredY(tweens, *pointerRoot, by, swipeDuration)
                                 .SetRelative()
                                 .SetEase(Ease::InOutSine)
-                                .OnComplete([this] { ShowHandUp(); }));
+                                .OnComplete([this] { ShowHandUp(); }), "pointerRoot moves");
     }
     first = true;
     for (const Platform::Ref<Platform::RectTransform>& hand : {handUpRect, handDownRect}) {
         if (!hand) continue;
         Platform::Tween back = Toolkit::TweenAnchoredPosition(tweens, *hand, handUpPos, handTouchDuration);
-        if (first) mainSequence.Append(back);
-        else mainSequence.Join(back);
-        mainSequence.Join(Toolkit::TweenRotationZ(tweens, hand->transform(), 0.0f, handTouchDuration));
+        if (first) t.Append(back, "hand lifts");
+        else t.Join(back, "hand lifts");
+        t.Join(Toolkit::TweenRotationZ(tweens, hand->transform(), 0.0f, handTouchDuration), "hand turns");
         first = false;
     }
     if (currentAction != UIPointerAction::Tap && pointerRoot)
-        mainSequence.Append(Toolkit::TweenAnchoredY(tweens, *pointerRoot, 0.0f, swipeDuration).SetEase(Ease::InOutSine));
+        t.Append(Toolkit::TweenAnchoredY(tweens, *pointerRoot, 0.0f, swipeDuration).SetEase(Ease::InOutSine), "pointerRoot moves");
     mainSequence.SetLoops(-1).SetUnscaled().SetTarget(*this);
     mainSequence.Pause();
 }

@@ -46,11 +46,11 @@ glm::vec2 GraphicsTestRow(int row, float x = GT.left) { return {x, GT.top - GT.s
 Node GraphicsTestToggle(std::string name, glm::vec2 at, void (L::*changed)(bool), Platform::Ref<Platform::Toggle> L::*bound) {
     DevControlLook label;
     label.size = GT.textSize;
-    return std::move(Node(name).Anchor(Toolkit::Anchor::TopLeft).At(at).Size(GT.toggleSize).Image(GT.toggleBack).Toggle(false)
-                         .OnValueChanged(changed).Bind(bound)
-                         .Children(Node("Check").Stretch({GT.checkInset.x, GT.checkInset.x, GT.checkInset.y, GT.checkInset.y})
+    return Node(name).Anchor(Toolkit::Anchor::TopLeft).At(at).Size(GT.toggleSize).Image(GT.toggleBack).Toggle(false)
+               .OnValueChanged(changed).Bind(bound)
+               .Children(Node("Check").Stretch({GT.checkInset.x, GT.checkInset.x, GT.checkInset.y, GT.checkInset.y})
                                        .Image(GT.check).Hits(false).Part(Role::CheckMark),
-                                   std::move(DevText("Label", name, GT.toggleLabelAt, label).Anchor({0, 1}).Pivot({0, 1}))));
+                                   DevText("Label", name, GT.toggleLabelAt, label).Anchor({0, 1}).Pivot({0, 1}));
 }
 
 Node GraphicsTestPanels(int32_t kingdoms) {
@@ -61,11 +61,11 @@ Node GraphicsTestPanels(int32_t kingdoms) {
     for (int32_t k = 0; k < kingdoms; ++k) kingdomNames.push_back("Kingdom " + std::to_string(k));
 
     Node select = Node("KingdomSelect").Stretch().Bind(&L::kingdomSelectUI).Children(
-        std::move(DevButton("Load", "Load", GraphicsTestRow(2), controls).OnClick(&L::LoadKingdoms)),
-        std::move(DevDropdown("RedKingdom", kingdomNames, 0, GraphicsTestRow(1), controls)
-                      .OnValueChanged(&L::RedKingdomChosen).Bind(&L::redKingdomDropdown)),
-        std::move(DevDropdown("BlueKingdom", kingdomNames, 0, GraphicsTestRow(0), controls)
-                      .OnValueChanged(&L::BlueKingdomChosen).Bind(&L::blueKingdomDropdown)));
+        DevButton("Load", "Load", GraphicsTestRow(2), controls).OnClick(&L::LoadKingdoms),
+        DevDropdown("RedKingdom", kingdomNames, 0, GraphicsTestRow(1), controls)
+            .OnValueChanged(&L::RedKingdomChosen).Bind(&L::redKingdomDropdown),
+        DevDropdown("BlueKingdom", kingdomNames, 0, GraphicsTestRow(0), controls)
+            .OnValueChanged(&L::BlueKingdomChosen).Bind(&L::blueKingdomDropdown));
     Node loading = Node("Loading").Stretch().Active(false).Bind(&L::loadingUI).Children(DevText("Label", "Loading ...", GraphicsTestRow(0), texts));
     Node settings = Node("SettingsPanel").Anchor(Toolkit::Anchor::TopLeft).Size(GT.panelSize).Image(GT.panel).Active(false)
         .Bind(&L::settingsUI).Children(
@@ -73,33 +73,33 @@ Node GraphicsTestPanels(int32_t kingdoms) {
             GraphicsTestToggle("Animate", GraphicsTestRow(3), &L::AnimateChanged, &L::animateToggle),
             GraphicsTestToggle("Spells", GraphicsTestRow(4), &L::SpellsChanged, &L::spellToggle),
             GraphicsTestToggle("HalfRes", GraphicsTestRow(5), &L::HalfResChanged, &L::halfResToggle),
-            std::move(Node("ActionRoot").Anchor(Toolkit::Anchor::TopLeft).At(GraphicsTestRow(6)).Size(GT.sliderSize).Image(GT.sliderBack)
-                          .Slider(0, 1, GT.sliderStart).OnValueChanged(&L::ActionRootMoved).Bind(&L::actionRootSlider)
-                          .Children(Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(GT.sliderFill).Hits(false)
-                                        .Part(Role::SliderFill))),
-            std::move(DevButton("MaxAction", "Max action", GraphicsTestRow(7), controls).OnClick(&L::MaxAction)),
-            std::move(DevButton("NoAction", "No action", GraphicsTestRow(8), controls).OnClick(&L::NoAction)),
-            std::move(DevButton("Unload", "Unload", GraphicsTestRow(9), controls).OnClick(&L::UnloadKingdoms)),
-            std::move(DevButton("Close", "Close", GraphicsTestRow(10), controls).OnClick(&L::CloseSettings)),
-            std::move(DevDropdown("HeavyCount", kGraphicsTestHeavyCounts, 0, GraphicsTestRow(1), controls)
-                          .OnValueChanged(&L::UnitCountChosen).Bind(&L::ulmogCountDropdown)),
-            std::move(DevDropdown("UnitCount", kGraphicsTestUnitCounts, 0, GraphicsTestRow(0), controls)
-                          .OnValueChanged(&L::UnitCountChosen).Bind(&L::unitCountDropdown)));
+            Node("ActionRoot").Anchor(Toolkit::Anchor::TopLeft).At(GraphicsTestRow(6)).Size(GT.sliderSize).Image(GT.sliderBack)
+                .Slider(0, 1, GT.sliderStart).OnValueChanged(&L::ActionRootMoved).Bind(&L::actionRootSlider)
+                .Children(Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(GT.sliderFill).Hits(false)
+                                        .Part(Role::SliderFill)),
+            DevButton("MaxAction", "Max action", GraphicsTestRow(7), controls).OnClick(&L::MaxAction),
+            DevButton("NoAction", "No action", GraphicsTestRow(8), controls).OnClick(&L::NoAction),
+            DevButton("Unload", "Unload", GraphicsTestRow(9), controls).OnClick(&L::UnloadKingdoms),
+            DevButton("Close", "Close", GraphicsTestRow(10), controls).OnClick(&L::CloseSettings),
+            DevDropdown("HeavyCount", kGraphicsTestHeavyCounts, 0, GraphicsTestRow(1), controls)
+                .OnValueChanged(&L::UnitCountChosen).Bind(&L::ulmogCountDropdown),
+            DevDropdown("UnitCount", kGraphicsTestUnitCounts, 0, GraphicsTestRow(0), controls)
+                .OnValueChanged(&L::UnitCountChosen).Bind(&L::unitCountDropdown));
     Node fps = DevText("Fps", "", GT.fpsAt, texts).Anchor(Toolkit::Anchor::TopRight).Bind(&L::fpsText);
     fps.Align(Platform::TextAnchor::MiddleRight);
     Node frame = DevText("FrameTime", "", GT.frameTimeAt, texts).Anchor(Toolkit::Anchor::TopRight).Bind(&L::frameTime);
     frame.Align(Platform::TextAnchor::MiddleRight);
     Node loadTime = DevText("LoadingTime", "", GraphicsTestRow(3), texts).Bind(&L::loadingTime);
     Node open = DevButton("Settings", "Settings", GT.settingsAt, controls).Anchor(Toolkit::Anchor::TopRight).OnClick(&L::OpenSettings);
-    return std::move(Node("GraphicsTestUI").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, GT.order).Scaler(GT.reference, 0.5f)
-                         .With<L>().Children(std::move(fps), std::move(frame), std::move(loadTime), std::move(open), std::move(loading),
-                                             std::move(select), std::move(settings)));
+    return Node("GraphicsTestUI").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, GT.order).Scaler(GT.reference, 0.5f)
+               .With<L>().Children(std::move(fps), std::move(frame), std::move(loadTime), std::move(open), std::move(loading),
+                                             std::move(select), std::move(settings));
 }
 
 Node GraphicsTestSpellEffect(size_t i, const GraphicsTestLook& look) {
     const Toolkit::ParticleLook burst = Toolkit::ParticleLook{}.Seconds(look.spellSeconds).Looping(false).Burst(look.spellParticles)
                                             .Rate(0).Color(look.spellColors[i]).Speed(3).Size(0.6f);
-    return std::move(Node("Spell" + std::to_string(i)).Particles(burst));
+    return Node("Spell" + std::to_string(i)).Particles(burst);
 }
 
 }  // namespace
@@ -187,9 +187,9 @@ void SetUpGraphicsTestScenes(Platform::Engine& engine, const GraphicsTestSetup& 
                 Toolkit::MakeMaterial(Toolkit::Unlit("no man's land", look.noMansLandColor, look.noMansLandQueue));
             std::vector<Node> strips;
             for (float z = -look.noMansLandHalfLength; z < look.noMansLandHalfLength; z += look.noMansLandStrip)
-                strips.push_back(std::move(Node("Strip").Mesh(Toolkit::FlatRectMesh("no man's land", 0, -look.noMansLandHalfWidth,
+                strips.push_back(Node("Strip").Mesh(Toolkit::FlatRectMesh("no man's land", 0, -look.noMansLandHalfWidth,
                                                                                     look.noMansLandHalfWidth, z, z + look.noMansLandStrip),
-                                                              ground)));
+                                                              ground));
             Toolkit::BuildOn(scene.CreateRoot("Ground"), Node("Ground").Children(std::move(strips)));
         });
     }

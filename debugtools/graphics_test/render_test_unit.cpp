@@ -118,14 +118,14 @@ Platform::Prefab RenderTestUnitTemplate(std::string name, const RenderTestUnitLo
         Platform::MaterialPtr blueMini = side("minimap blue", look.blue), redMini = side("minimap red", look.red);
         const float half = look.size.x * look.shadowScale / 2;
         Node unit = Node("RenderTestUnit").With<RenderTestUnit>().Children(
-            std::move(Node("Skin").Mesh(Toolkit::BoxMesh(name + " skin", look.size, 0.85f, 0.7f), blue).Bind(&RenderTestUnit::mesh)),
-            std::move(Node("NoSkinIdle").Mesh(Toolkit::BoxMesh(name + " idle", look.size * glm::vec3(1, 0.8f, 1), 0.85f, 0.7f), blue)
-                          .Bind(&RenderTestUnit::noSkinIdle)),
-            std::move(Node("Shadow").With<RenderTestUnitShadow>().Mesh(Toolkit::FlatRectMesh(name + " shadow", 0.02f, -half, half, -half, half),
-                                                                      Toolkit::Unlit(name + " shadow", look.shadow, 3000))),
-            std::move(Node("Minimap").Layer(look.minimapLayer)
-                          .Mesh(Toolkit::FlatRectMesh(name + " minimap", 0.05f, -half, half, -half, half), blueMini)
-                          .Bind(&RenderTestUnit::minimapRenderer)));
+            Node("Skin").Mesh(Toolkit::BoxMesh(name + " skin", look.size, 0.85f, 0.7f), blue).Bind(&RenderTestUnit::mesh),
+            Node("NoSkinIdle").Mesh(Toolkit::BoxMesh(name + " idle", look.size * glm::vec3(1, 0.8f, 1), 0.85f, 0.7f), blue)
+                .Bind(&RenderTestUnit::noSkinIdle),
+            Node("Shadow").With<RenderTestUnitShadow>().Mesh(Toolkit::FlatRectMesh(name + " shadow", 0.02f, -half, half, -half, half),
+                                                                      Toolkit::Unlit(name + " shadow", look.shadow, 3000)),
+            Node("Minimap").Layer(look.minimapLayer)
+                .Mesh(Toolkit::FlatRectMesh(name + " minimap", 0.05f, -half, half, -half, half), blueMini)
+                .Bind(&RenderTestUnit::minimapRenderer));
         unit.Configure<RenderTestUnit>([blue, red, blueMini, redMini](RenderTestUnit& u) {
             u.blueMaterial = blue;
             u.redMaterial = red;

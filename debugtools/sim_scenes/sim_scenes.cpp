@@ -56,18 +56,18 @@ Platform::MeshPtr SimScenePointer() {
 }
 
 Node SimSceneCamera() {
-    return std::move(Node("Camera").Position({0, N.cameraHeight, 0}).Rotation(Toolkit::Turn(90, {1, 0, 0})).With<Platform::Camera>()
-                         .Configure<Platform::Camera>([](Platform::Camera& camera) {
+    return Node("Camera").Position({0, N.cameraHeight, 0}).Rotation(Toolkit::Turn(90, {1, 0, 0})).With<Platform::Camera>()
+               .Configure<Platform::Camera>([](Platform::Camera& camera) {
                              camera.isMain = true;
                              camera.orthographic = true;
                              camera.orthographicSize = N.viewHalfHeight;
                              camera.clearColor = SimSceneColours.background;
-                         }));
+               });
 }
 
 Node SimSceneDiscNode(std::string name, glm::vec3 at, float scale, Color colour) {
-    return std::move(Node(std::move(name)).Position(at).Scale({scale, scale, scale})
-                         .Mesh(SimSceneDisc(), Toolkit::Unlit("SimSceneDisc", colour)));
+    return Node(std::move(name)).Position(at).Scale({scale, scale, scale})
+               .Mesh(SimSceneDisc(), Toolkit::Unlit("SimSceneDisc", colour));
 }
 
 // The refs a scene's two builds hand back, wired to one another as an editor's fields would be.
@@ -85,8 +85,8 @@ struct SimSceneRefs {
 
 // Obstacle i of a list, bound into the system and the dragger.
 Node SimSceneObstacle(const std::string& name, glm::vec3 at, float scale) {
-    return std::move(SimSceneDiscNode(name, at, scale, SimSceneColours.obstacle).With<TestSpatialObject>()
-                         .Bind(&TestSpatialSystem::sceneSpatialObjects).Bind(&SceneDragger::draggables));
+    return SimSceneDiscNode(name, at, scale, SimSceneColours.obstacle).With<TestSpatialObject>()
+               .Bind(&TestSpatialSystem::sceneSpatialObjects).Bind(&SceneDragger::draggables);
 }
 
 std::vector<Node> SimSceneObstacles(const std::vector<glm::vec3>& places, float scale) {
@@ -100,7 +100,7 @@ Node SimSceneWorld(std::string name, std::vector<Node> objects) {
     Node root(std::move(name));
     root.With<TestSpatialSystem>().Bind<SimSceneRefs>(&SimSceneRefs::system).With<SceneDragger>().Bind<SimSceneRefs>(&SimSceneRefs::dragger)
         .Configure<SceneDragger>([](SceneDragger& dragger) { dragger.pickRadius = N.pickRadius; });
-    objects.insert(objects.begin(), std::move(SimSceneCamera().Bind<SimSceneRefs>(&SimSceneRefs::camera)));
+    objects.insert(objects.begin(), SimSceneCamera().Bind<SimSceneRefs>(&SimSceneRefs::camera));
     return std::move(root.Children(std::move(objects)));
 }
 
@@ -109,10 +109,10 @@ Node SimSceneButton(std::string name, size_t slot, void (SimSceneControls::*hand
     std::string label = name;
     for (char& c : label)
         if (c == '_') c = ' ';
-    return std::move(Node(std::move(name)).Anchor(Toolkit::Anchor::TopLeft).At(at).Size(N.buttonSize).Image(SimSceneColours.button)
-                         .Button().OnClick(handler)
-                         .Children(Node("Label").Stretch().Text(label).FontSize(N.buttonFont).Color(SimSceneColours.label)
-                                       .Align(Platform::TextAnchor::MiddleCenter).Hits(false)));
+    return Node(std::move(name)).Anchor(Toolkit::Anchor::TopLeft).At(at).Size(N.buttonSize).Image(SimSceneColours.button)
+               .Button().OnClick(handler)
+               .Children(Node("Label").Stretch().Text(label).FontSize(N.buttonFont).Color(SimSceneColours.label)
+                                       .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
 }
 
 struct SimSceneButtonLine {
@@ -123,9 +123,9 @@ struct SimSceneButtonLine {
 Node SimSceneControlsCanvas(std::vector<SimSceneButtonLine> buttons) {
     std::vector<Node> nodes;
     for (size_t i = 0; i < buttons.size(); ++i) nodes.push_back(SimSceneButton(buttons[i].name, i, buttons[i].handler));
-    return std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay).With<SimSceneControls>()
-                         .Configure<SimSceneControls>([](SimSceneControls& controls) { controls.turnStep = N.turnStep; })
-                         .Children(std::move(nodes)));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay).With<SimSceneControls>()
+               .Configure<SimSceneControls>([](SimSceneControls& controls) { controls.turnStep = N.turnStep; })
+               .Children(std::move(nodes));
 }
 
 // Builds a scene: its world, then its controls, wired.
@@ -161,13 +161,13 @@ void SetUpAvoidanceScene(Platform::Engine& engine) {
         std::vector<Node> objects = SimSceneObstacles(N.wall, N.wallScale);
         for (size_t i = 0; i < N.avoiders.size(); ++i) {
             const glm::vec2 v = N.avoiderVelocities[i];
-            objects.push_back(std::move(
+            objects.push_back(
                 SimSceneDiscNode("Avoider" + std::to_string(i), N.avoiders[i], 1, SimSceneColours.avoider).With<TestAvoidanceObject>()
                     .Configure<TestAvoidanceObject>([v](TestAvoidanceObject& avoider) {
                         avoider.DesiredVelocity = {static_cast<int64_t>(v.x), static_cast<int64_t>(v.y)};
                         avoider.MaxVelocityFixed = N.avoiderMaxVelocity;
                     })
-                    .Bind(&TestSpatialSystem::testAvoidanceObjects)));
+                    .Bind(&TestSpatialSystem::testAvoidanceObjects));
         }
         BuildSimScene(scene, SimSceneWorld("AvoidanceTest", std::move(objects)), {{"Restart", &SimSceneControls::Restart}});
     });
@@ -176,14 +176,14 @@ void SetUpAvoidanceScene(Platform::Engine& engine) {
 void SetUpConeScene(Platform::Engine& engine) {
     SimSceneRegister(engine, "ConeTest", [](Platform::Scene& scene) {
         std::vector<Node> objects = SimSceneObstacles(N.obstacles, 1);
-        objects.push_back(std::move(SimSceneDiscNode("Cone", N.searcherAt, N.searcherScale, SimSceneColours.searcher).With<ConeTest>()
-                                        .Configure<ConeTest>([](ConeTest& cone) {
+        objects.push_back(SimSceneDiscNode("Cone", N.searcherAt, N.searcherScale, SimSceneColours.searcher).With<ConeTest>()
+                              .Configure<ConeTest>([](ConeTest& cone) {
                                             cone.coneRadius = N.coneRadius;
                                             cone.leftHeadingOffset = N.coneLeftOffset;
                                             cone.rightHeadingOffset = N.coneRightOffset;
-                                        })
-                                        .Bind<SimSceneRefs>(&SimSceneRefs::cone).Bind<SimSceneRefs>(&SimSceneRefs::turned)
-                                        .Bind(&SceneDragger::draggables)));
+                              })
+                              .Bind<SimSceneRefs>(&SimSceneRefs::cone).Bind<SimSceneRefs>(&SimSceneRefs::turned)
+                              .Bind(&SceneDragger::draggables));
         BuildSimScene(scene, SimSceneWorld("ConeTest", std::move(objects)),
                       {{"Turn_left", &SimSceneControls::TurnLeft}, {"Turn_right", &SimSceneControls::TurnRight},
                        {"Restart", &SimSceneControls::Restart}});
@@ -193,13 +193,13 @@ void SetUpConeScene(Platform::Engine& engine) {
 void SetUpRectangleScene(Platform::Engine& engine) {
     SimSceneRegister(engine, "RectangleTest", [](Platform::Scene& scene) {
         std::vector<Node> objects = SimSceneObstacles(N.obstacles, 1);
-        objects.push_back(std::move(
+        objects.push_back(
             SimSceneDiscNode("Rectangle", N.searcherAt, N.searcherScale, SimSceneColours.searcher).With<RectangleTest>()
                 .Configure<RectangleTest>([](RectangleTest& rectangle) {
                     rectangle.length = N.rectangleLength;
                     rectangle.width = N.rectangleWidth;
                 })
-                .Bind<SimSceneRefs>(&SimSceneRefs::rectangle).Bind<SimSceneRefs>(&SimSceneRefs::turned).Bind(&SceneDragger::draggables)));
+                .Bind<SimSceneRefs>(&SimSceneRefs::rectangle).Bind<SimSceneRefs>(&SimSceneRefs::turned).Bind(&SceneDragger::draggables));
         BuildSimScene(scene, SimSceneWorld("RectangleTest", std::move(objects)),
                       {{"Turn_left", &SimSceneControls::TurnLeft}, {"Turn_right", &SimSceneControls::TurnRight},
                        {"Restart", &SimSceneControls::Restart}});
@@ -209,20 +209,20 @@ void SetUpRectangleScene(Platform::Engine& engine) {
 void SetUpFacingScene(Platform::Engine& engine) {
     SimSceneRegister(engine, "FacingTest", [](Platform::Scene& scene) {
         std::vector<Node> objects;
-        objects.push_back(std::move(SimSceneDiscNode("Target", N.targetAt, 1, SimSceneColours.target).With<TestSpatialObject>()
-                                        .Bind<SimSceneRefs>(&SimSceneRefs::target).Bind(&SceneDragger::draggables)));
-        objects.push_back(std::move(
+        objects.push_back(SimSceneDiscNode("Target", N.targetAt, 1, SimSceneColours.target).With<TestSpatialObject>()
+                              .Bind<SimSceneRefs>(&SimSceneRefs::target).Bind(&SceneDragger::draggables));
+        objects.push_back(
             SimSceneDiscNode("Facing", N.facingAt, 0.6f, SimSceneColours.facing).With<FacingTest>()
                 .Configure<FacingTest>([](FacingTest& facing) {
                     facing.maximumRotationPerUpdate = N.maximumRotationPerUpdate;
                     facing.movementSpeed = N.movementSpeed;
                 })
                 .Bind<SimSceneRefs>(&SimSceneRefs::facing)
-                .Children(Node("Pointer").Mesh(SimScenePointer(), Toolkit::Unlit("SimScenePointer", SimSceneColours.facing)))));
+                .Children(Node("Pointer").Mesh(SimScenePointer(), Toolkit::Unlit("SimScenePointer", SimSceneColours.facing))));
         // Not a child of the facing object, whose turns would turn it too: it follows its place.
-        objects.push_back(std::move(Node("DesiredRotation").Position(N.facingAt + glm::vec3(0, 0.01f, 0))
-                                        .Mesh(SimScenePointer(), Toolkit::Unlit("SimSceneDesired", SimSceneColours.desired))
-                                        .With<SimSceneFollow>().Bind<SimSceneRefs>(&SimSceneRefs::indicator)));
+        objects.push_back(Node("DesiredRotation").Position(N.facingAt + glm::vec3(0, 0.01f, 0))
+                              .Mesh(SimScenePointer(), Toolkit::Unlit("SimSceneDesired", SimSceneColours.desired))
+                              .With<SimSceneFollow>().Bind<SimSceneRefs>(&SimSceneRefs::indicator));
         BuildSimScene(scene, SimSceneWorld("FacingTest", std::move(objects)),
                       {{"Calculate", &SimSceneControls::Calculate}, {"Turn", &SimSceneControls::Turn}, {"Move", &SimSceneControls::Move},
                        {"Restart", &SimSceneControls::Restart}});

@@ -44,7 +44,7 @@ Platform::GameObject& UnitToolGround(Platform::Scene& scene, const char* name, f
 glm::quat UnitToolLookDown(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
 
 Node UnitToolCanvas(std::string name) {
-    return std::move(Node(std::move(name)).Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, UT.order).Scaler(UT.reference, 0.5f));
+    return Node(std::move(name)).Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, UT.order).Scaler(UT.reference, 0.5f);
 }
 
 glm::vec2 UnitToolRow(int row) { return {UT.left, UT.top - UT.step * static_cast<float>(row)}; }
@@ -141,14 +141,14 @@ void BuildUnitTestScene(Platform::Scene& scene, std::vector<DevUnitModel> models
     DevControlLook texts;
     texts.size = UT.textSize;
     Node ui = UnitToolCanvas("UnitTestUI").With<UnitTestManager>().Children(
-        std::move(DevText("FrameTime", "", UnitToolRow(3), texts).Bind(&UnitTestManager::avgFrameTime)),
-        std::move(DevText("FrameRate", "", UnitToolRow(4), texts).Bind(&UnitTestManager::frameRate)),
-        std::move(DevDropdown("Material", {"Default"}, 0, UnitToolRow(2), controls)
-                      .OnValueChanged(&UnitTestManager::UnitMaterialChosen).Bind(&UnitTestManager::unitMaterialDropdown)),
-        std::move(DevDropdown("Count", counts, 0, UnitToolRow(1), controls)
-                      .OnValueChanged(&UnitTestManager::UnitCountChosen).Bind(&UnitTestManager::unitCountDropdown)),
-        std::move(DevDropdown("Unit", names, 0, UnitToolRow(0), controls)
-                      .OnValueChanged(&UnitTestManager::UnitChosen).Bind(&UnitTestManager::unitDropdown)));
+        DevText("FrameTime", "", UnitToolRow(3), texts).Bind(&UnitTestManager::avgFrameTime),
+        DevText("FrameRate", "", UnitToolRow(4), texts).Bind(&UnitTestManager::frameRate),
+        DevDropdown("Material", {"Default"}, 0, UnitToolRow(2), controls)
+            .OnValueChanged(&UnitTestManager::UnitMaterialChosen).Bind(&UnitTestManager::unitMaterialDropdown),
+        DevDropdown("Count", counts, 0, UnitToolRow(1), controls)
+            .OnValueChanged(&UnitTestManager::UnitCountChosen).Bind(&UnitTestManager::unitCountDropdown),
+        DevDropdown("Unit", names, 0, UnitToolRow(0), controls)
+            .OnValueChanged(&UnitTestManager::UnitChosen).Bind(&UnitTestManager::unitDropdown));
     ui.Configure<UnitTestManager>([units](UnitTestManager& manager) { manager.testUnits = units; });
     Toolkit::BuildOn(scene.CreateRoot("UnitTestUI"), ui);
 }
@@ -172,8 +172,8 @@ void BuildSplatPainterScene(Platform::Scene& scene, const UnitToolsLook& look) {
     painter.targetMesh = *terrain.Find<Platform::MeshRenderer>();
 
     Node ui = UnitToolCanvas("SplatPainterUI").With<SplatPainterControls>().Children(
-        std::move(DevButton("Paint", "Paint", UnitToolRow(0)).OnClick(&SplatPainterControls::Paint)),
-        std::move(DevButton("Done", "Done", UnitToolRow(1)).OnClick(&SplatPainterControls::Done)));
+        DevButton("Paint", "Paint", UnitToolRow(0)).OnClick(&SplatPainterControls::Paint),
+        DevButton("Done", "Done", UnitToolRow(1)).OnClick(&SplatPainterControls::Done));
     ui.Configure<SplatPainterControls>([material = SplatPaintingMaterial(look.splatSize, look.paintingColor),
                                         target = Platform::Ref<SplatMapPainter>(painter)](SplatPainterControls& controls) {
         controls.paintingMaterial = material;

@@ -621,6 +621,10 @@ float Tween::Duration(bool includeLoops) const noexcept {
     if (!includeLoops) return node->duration;
     return node->loops < 0 ? -1.0f : node->duration * static_cast<float>(node->loops);
 }
+float Tween::Delay() const noexcept {
+    DROVN_TWEEN_NODE(0.0f);
+    return node->delay;
+}
 float Tween::Elapsed(bool includeLoops) const noexcept {
     DROVN_TWEEN_NODE(0.0f);
     if (includeLoops) return static_cast<float>(node->position);

@@ -65,6 +65,8 @@ public:
     bool IsBackwards() const noexcept;
     // One loop's length without the delay; with loops, all loops (-1 for loops without end).
     float Duration(bool includeLoops = false) const noexcept;
+    // The rest before the first loop (SetDelay).
+    float Delay() const noexcept;
     // Time played after the delay: within the current loop, or over all loops.
     float Elapsed(bool includeLoops = false) const noexcept;
     int CompletedLoops() const noexcept;

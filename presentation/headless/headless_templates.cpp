@@ -24,7 +24,7 @@ using Toolkit::Node;
 // A child carrying one stand-in.
 template <class T>
 Node Holding(std::string name) {
-    return std::move(Node(std::move(name)).With<T>());
+    return Node(std::move(name)).With<T>();
 }
 
 // A screen's stand-in in its slot: built on the root the menu's assembly makes (a node named ""
@@ -38,7 +38,7 @@ void PanelHandler(Platform::GameObject& screen) {
 
 // A rectangle of the pages' 1080 x 1920 canvas that a reward flies to.
 Node Target(std::string name, glm::vec2 at) {
-    return std::move(Node(std::move(name)).Anchor(Toolkit::Anchor::Center).At(at).Size({100, 100}));
+    return Node(std::move(name)).Anchor(Toolkit::Anchor::Center).At(at).Size({100, 100});
 }
 
 // The battle page with the targets of the victory reward animation: the rune counter's icon,
@@ -47,44 +47,44 @@ Node BattlePageStandIn() {
     Node slots("Chests");
     slots.Stretch();
     for (int slot = 0; slot < 4; ++slot)
-        slots.Children(std::move(Target("Slot" + std::to_string(slot), {-405.0f + 270.0f * slot, -520})
-                                     .With<HeadlessChestUnlockUI>()
-                                     .Bind(&BattleScreenUI::chests)
-                                     .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
-                                         Target("Chest", {0, 0}).Bind(&ChestUnlockUI::chestUI)))));
-    return std::move(Holding<HeadlessBattleScreenUI>("")
-                         .Stretch()
-                         .Canvas(Platform::RenderMode::ScreenSpaceOverlay, 0)
-                         .Scaler({1080, 1920}, 1)
-                         .Children(Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup),
+        slots.Children(Target("Slot" + std::to_string(slot), {-405.0f + 270.0f * slot, -520})
+                           .With<HeadlessChestUnlockUI>()
+                           .Bind(&BattleScreenUI::chests)
+                           .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
+                                         Target("Chest", {0, 0}).Bind(&ChestUnlockUI::chestUI))));
+    return Holding<HeadlessBattleScreenUI>("")
+               .Stretch()
+               .Canvas(Platform::RenderMode::ScreenSpaceOverlay, 0)
+               .Scaler({1080, 1920}, 1)
+               .Children(Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup),
                                    Node("VictoryPoints").Anchor(Toolkit::Anchor::Center).At({0, 700}).Size({300, 80})
                                        .Text("").Color({1, 1, 1, 0}).Bind(&BattleScreenUI::victoryPointAmtLabel),
                                    Target("RunePointIcon", {380, 700}).Bind(&BattleScreenUI::runePointIcon),
                                    Target("ChampionChestShield", {-380, 300}).Bind(&BattleScreenUI::championChestShield),
-                                   std::move(slots)));
+                                   std::move(slots));
 }
 
 // The challenges page's progress track with the targets of the animation.
 Node ChallengeProgressStandIn() {
-    return std::move(Holding<HeadlessChallengeProgressUI>("ChallengeProgressUI")
-                         .Stretch()
-                         .Canvas(Platform::RenderMode::ScreenSpaceOverlay, 0)
-                         .Scaler({1080, 1920}, 1)
-                         .Bind(&ChallengesUI::challengeProgressUI)
-                         .Children(Target("RunePoints", {300, 500}).Bind(&ChallengeProgressUI::runePointsUI).Children(
+    return Holding<HeadlessChallengeProgressUI>("ChallengeProgressUI")
+               .Stretch()
+               .Canvas(Platform::RenderMode::ScreenSpaceOverlay, 0)
+               .Scaler({1080, 1920}, 1)
+               .Bind(&ChallengesUI::challengeProgressUI)
+               .Children(Target("RunePoints", {300, 500}).Bind(&ChallengeProgressUI::runePointsUI).Children(
                                        Target("Icon", {0, 0}).Bind(&ChallengeProgressUI::runePointsIcon)),
                                    Target("ChampionChestProgress", {-300, 500})
                                        .Bind(&ChallengeProgressUI::championChestProgressUI)
-                                       .Children(Target("Shield", {0, 0}).Bind(&ChallengeProgressUI::championChestShield))));
+                                       .Children(Target("Shield", {0, 0}).Bind(&ChallengeProgressUI::championChestShield)));
 }
 
 }  // namespace
 
 Toolkit::Node HeadlessMainMenuRoot() {
-    return std::move(Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
+    return Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
         // A button that starts a server request, switched off while one is pending.
         Node("ServerButton").With<Platform::Button>().With<ButtonLimiter>(),
-        Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o, {.cardNames = CardFaceNames(o.engine())}); })));
+        Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o, {.cardNames = CardFaceNames(o.engine())}); }));
 }
 
 MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {

@@ -39,6 +39,7 @@
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
 #include "tutorial/tutorial_template.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/battle_notices_template.h"
 #include "ui/battle/game_input_manager.h"
@@ -770,7 +771,7 @@ private:
                 // The end screen comes at once in a local battle, with the match reward from the
                 // server in a relay battle; the run leaves through it.
                 const auto* hud = pmc ? dynamic_cast<const Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
-                const bool endScreen = hud ? hud->EndGameShown()
+                const bool endScreen = hud ? hud->endOfBattle->EndGameShown()
                                            : !dynamic_cast<Game::BattleRelayGameCoordinator*>(coordinator);
                 if (!endScreen) return false;
                 coordinator->LeaveBattle();

@@ -23,6 +23,7 @@
 #include "tutorial/tutorial_driver.h"
 #include "tutorial/tutorial_template.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
 
@@ -115,7 +116,7 @@ protected:
     // Which spawn buttons take a click.
     std::vector<bool> LiveButtons() const {
         std::vector<bool> live;
-        for (const auto& button : hud->spawnButtons) live.push_back(button->myButton && button->myButton->interactable);
+        for (const auto& button : hud->units->spawnButtons) live.push_back(button->myButton && button->myButton->interactable);
         return live;
     }
     // The pointer is over `object` (within a few pixels, as the window draws it).
@@ -127,10 +128,10 @@ protected:
     // Waits for the pointer on spawn button `slot` with the battle paused, checks that the mana
     // suffices and only that button is live, and clicks it; the step moves on.
     void PressPointedSpawn(int32_t slot) {
-        SpawnUnitButton& button = *hud->spawnButtons[static_cast<size_t>(slot)];
+        SpawnUnitButton& button = *hud->units->spawnButtons[static_cast<size_t>(slot)];
         ASSERT_TRUE(StepUntil([&] { return Paused() && PointerOver(button.object()); }, 600)) << "step " << Step();
         EXPECT_GT(Mana(), static_cast<float>(Cost(button.unitId)));
-        std::vector<bool> only(hud->spawnButtons.size(), false);
+        std::vector<bool> only(hud->units->spawnButtons.size(), false);
         only[static_cast<size_t>(slot)] = true;
         EXPECT_EQ(LiveButtons(), only);
         // Paused: the battle stands still however long the player looks.
@@ -147,11 +148,11 @@ protected:
     }
     // Waits for the hand with the pointer on hand card `slot`, taps it, then taps the cast spot.
     void CastPointedSpell(int32_t slot, int32_t cardId) {
-        CardUI& card = *hud->cardDisplays[static_cast<size_t>(slot)];
+        CardUI& card = *hud->hand->cardDisplays[static_cast<size_t>(slot)];
         ASSERT_TRUE(StepUntil([&] { return Paused() && card.interactable && PointerOver(card.object()); }, 900)) << "step " << Step();
         EXPECT_EQ(card.cardId, cardId);
         EXPECT_GT(Mana(), static_cast<float>(Cost(cardId)));
-        for (const auto& other : hud->cardDisplays) EXPECT_EQ(other->interactable, other.get() == &card);
+        for (const auto& other : hud->hand->cardDisplays) EXPECT_EQ(other->interactable, other.get() == &card);
         const int32_t staged = Step();
         const glm::ivec2 at = Centre(card.object());
         PushMouseMove(at.x, at.y);
@@ -218,7 +219,7 @@ TEST_F(FirstTutorialBattle, RunsFromItsOpeningToMatchComplete) {
     // The opening: the hand hidden, the troop buttons dead, the counter at 0.
     window->Step(20, 0.05f);
     EXPECT_EQ(Step(), 0);
-    EXPECT_FALSE(hud->cardDisplays[0]->object().ActiveSelf());
+    EXPECT_FALSE(hud->hand->cardDisplays[0]->object().ActiveSelf());
     EXPECT_EQ(LiveButtons(), std::vector<bool>(4, false));
     EXPECT_TRUE(driver->battleInfoContainer->object().ActiveSelf());
     ASSERT_TRUE(StepUntil([&] { return Step() == 1; }, 600));
@@ -230,7 +231,7 @@ TEST_F(FirstTutorialBattle, RunsFromItsOpeningToMatchComplete) {
 
     // Scrolling the camera home: the first deployment is pointed at a second later (the mana
     // suffices by now).
-    ASSERT_GT(Mana(), static_cast<float>(Cost(hud->spawnButtons[0]->unitId)));
+    ASSERT_GT(Mana(), static_cast<float>(Cost(hud->units->spawnButtons[0]->unitId)));
     control->MoveToPlayerCastle(0.5f, {});
     ASSERT_TRUE(StepUntil([&] { return Step() == 2; }, 40));
     const double home = GameNow();

@@ -344,11 +344,11 @@ TEST_P(TutorialOverlay, OnEachTroopButtonTheRaisedHandIsDrawnOnTheScreenOverTheB
     GameplayHud& hud = *screen.engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
     hud.object().Find<Platform::Canvas>()->SetEnabled(true);   // as a battle binds it
     screen.Step();
-    ASSERT_EQ(hud.spawnButtons.size(), 4u);
+    ASSERT_EQ(hud.units->spawnButtons.size(), 4u);
     screen.engine().time().SetScale(0.0f);   // as at the paused steps
-    for (size_t slot = 0; slot < hud.spawnButtons.size(); ++slot) {
+    for (size_t slot = 0; slot < hud.units->spawnButtons.size(); ++slot) {
         SCOPED_TRACE("troop button " + std::to_string(slot));
-        Platform::GameObject& button = hud.spawnButtons[slot]->object();
+        Platform::GameObject& button = hud.units->spawnButtons[slot]->object();
         const glm::vec3 at = button.transform().Position();
         driver->CreatePointer({at.x, at.y}, UIPointer::UIPointerAction::Tap);
         screen.Step(12, 0.05f);   // faded in and grown, still raised

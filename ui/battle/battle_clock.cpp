@@ -9,14 +9,18 @@
 #include "battle/simulation/rune_factory.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
 #include "rules/battle_ruleset.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/hud_flights.h"
+#include "ui/battle/rune_hub.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -55,9 +59,6 @@ bool FirstTutorialMatch(Platform::Engine& engine) {
     return TutorialUI::shared(engine).activeTutorial == SDD::Tutorial::TutorialFirstMatch;
 }
 
-void ClockShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -67,8 +68,7 @@ std::string BattleClock::LengthText(int64_t minutes, int64_t seconds) {
 
 std::string BattleClock::Localized(const std::string& key) const {
     // A key the table lacks shows as itself (the keys of these texts are readable English).
-    const std::string& text = Platform::Localization::Of(const_cast<BattleClock*>(this)->engine()).Get(key);
-    return text.empty() ? key : text;
+    return Toolkit::TextOrKey(const_cast<BattleClock*>(this)->engine(), key);
 }
 
 void BattleClock::SetClockColor(Platform::Color color) {
@@ -84,7 +84,7 @@ void BattleClock::BindBattle(GameSimulationContext* context) {
         if (*group) (*group)->SetAlpha(0.0f);
     SetClockColor(defaultTimerColor);
     if (TutorialUI* tutorial = TutorialUI::instance(engine()); tutorial && tutorial->delayTimerUI)
-        ClockShow(timerDisplay, false);
+        Toolkit::Show(timerDisplay, false);
     if (context && context->score.gameRunning) EndGameGates();
     else ResetGameGates();
     StopAllRoutines();
@@ -102,7 +102,7 @@ Platform::Routine BattleClock::CheckGameTime() {
     bool first = true;
     for (;;) {
         if (!first && !(hub && hub->context)) co_return;
-        if (hub && hub->endGameUI && hub->endGameUI->ActiveInHierarchy()) co_return;
+        if (hub && hub->endOfBattle->endGameUI && hub->endOfBattle->endGameUI->ActiveInHierarchy()) co_return;
         Tick(first);
         first = false;
         co_await Platform::WaitSeconds(1.0f);
@@ -158,7 +158,7 @@ void BattleClock::UpdateRuneDisplays(float t) {
     const auto step = [&](Platform::Ref<RuneDisplay>& rune, bool isPlayer, bool& fadeStarted) {
         if (!rune) return;
         if (rune->IsActivated()) {
-            if (display.RuneActive(isPlayer)) {
+            if (display.runes->RuneActive(isPlayer)) {
                 if (static_cast<float>(remainingSeconds(isPlayer ? local : 1 - local)) <= runeBenefitTimeoutDuration &&
                     !fadeStarted) {
                     rune->StartTimeoutFade(runeBenefitTimeoutDuration, false);
@@ -174,15 +174,15 @@ void BattleClock::UpdateRuneDisplays(float t) {
             fadeStarted = true;
         }
     };
-    step(playerRune, true, display.playingPlayerRuneTimeout);
-    step(opponentRune, false, display.playingOpponentRuneTimeout);
+    step(playerRune, true, display.runes->playingPlayerRuneTimeout);
+    step(opponentRune, false, display.runes->playingOpponentRuneTimeout);
 
     if (t < static_cast<float>(match.StartRunePlayableTime / 1000) || t > windowEnd) {
         for (auto* rune : {&playerRune, &opponentRune})
             if (active(*rune) && !(*rune)->IsActivated()) (*rune)->Disable();
     } else {
         const auto enter = [&](Platform::Ref<RuneDisplay>& rune, bool isPlayer) {
-            if (!rune || active(rune) || !display.RuneAvailable(isPlayer)) return;
+            if (!rune || active(rune) || !display.runes->RuneAvailable(isPlayer)) return;
             rune->object().SetActive(true);
             rune->ShowRuneEntrance();
         };
@@ -196,22 +196,23 @@ void BattleClock::UpdateRuneDisplays(float t) {
 void BattleClock::RunBanner(Platform::CanvasGroup* banner, Platform::CanvasGroup* label,
                             Platform::RectTransform* secondsLabel) {
     Tweens& tweens = Tweens::Of(engine());
-    Platform::Sequence sequence = tweens.NewSequence();
-    if (banner) sequence.Insert(0, TweenAlpha(tweens, *banner, 1.0f, popInDuration).SetEase(overtimeTweenEase));
+    Toolkit::Timeline t{tweens};
+    Platform::Sequence sequence = t.sequence;
+    if (banner) t.At(0, TweenAlpha(tweens, *banner, 1.0f, popInDuration).SetEase(overtimeTweenEase), "banner fades");
     if (label)
-        sequence.Insert(0, TweenAlpha(tweens, *label, 1.0f, overtimeTweenDuration)
+        t.At(0, TweenAlpha(tweens, *label, 1.0f, overtimeTweenDuration)
                                .SetDelay(fadeInDelay)
-                               .SetEase(overtimeTweenEase));
+                               .SetEase(overtimeTweenEase), "label fades");
     if (secondsLabel) {
-        sequence.Insert(0, Platform::TweenLocalScale(tweens, secondsLabel->transform(), {1, 1, 1}, popInDuration).SetEase(overtimeTweenEase));
-        sequence.Insert(0, Platform::TweenLocalScale(tweens, secondsLabel->transform(), {0, 0, 0}, 0.0f)
+        t.At(0, Toolkit::TweenLocalScale(tweens, secondsLabel->transform(), {1, 1, 1}, popInDuration).SetEase(overtimeTweenEase), "secondsLabel scales");
+        t.At(0, Toolkit::TweenLocalScale(tweens, secondsLabel->transform(), {0, 0, 0}, 0.0f)
                                .SetDelay(fadeInDelay)
-                               .SetEase(overtimeTweenEase));
+                               .SetEase(overtimeTweenEase), "secondsLabel scales");
     }
     if (banner)
-        sequence.Insert(0, TweenAlpha(tweens, *banner, 0.0f, overtimeTweenDuration)
+        t.At(0, TweenAlpha(tweens, *banner, 0.0f, overtimeTweenDuration)
                                .SetDelay(fadeOutDelay)
-                               .SetEase(overtimeTweenEase));
+                               .SetEase(overtimeTweenEase), "banner fades");
     sequence.SetTarget(*this);
 }
 
@@ -264,7 +265,7 @@ Platform::Routine BattleClock::TimerBlink() {
 // ----- gates -----
 
 void BattleClock::ResetGameGates() {
-    ClockShow(gates, true);
+    Toolkit::Show(gates, true);
     if (getReadyText) {
         getReadyText->SetText(Localized("Get Ready"));
         getReadyText->object().SetActive(false);
@@ -281,20 +282,20 @@ float BattleClock::StartGameGates() {
     return gateSequenceDuration;
 }
 
-void BattleClock::RemoveGameGates() { ClockShow(gates, false); }
+void BattleClock::RemoveGameGates() { Toolkit::Show(gates, false); }
 
 void BattleClock::EndGameGates() {
     for (const auto& dust : dustEffects)
         if (dust) dust->Stop();
     if (gates)
         if (auto* rect = gates->Find<Platform::RectTransform>()) rect->SetAnchoredPosition({0, 0});
-    ClockShow(gates, false);
+    Toolkit::Show(gates, false);
 }
 
 void BattleClock::PopText(Platform::Text& text, const std::string& shown, float endScale, Ease ease) {
     text.SetText(shown);
     text.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
-    Platform::TweenLocalScale(Tweens::Of(engine()), text.transform(), {endScale, endScale, endScale}, 0.5f).SetEase(ease);
+    Toolkit::TweenLocalScale(Tweens::Of(engine()), text.transform(), {endScale, endScale, endScale}, 0.5f).SetEase(ease);
 }
 
 Platform::Routine BattleClock::GateRoutine() {
@@ -309,14 +310,7 @@ Platform::Routine BattleClock::GateRoutine() {
 
     if (gates)
         if (auto* rect = gates->Find<Platform::RectTransform>()) {
-            Platform::Ref<Platform::RectTransform> shaken(*rect);
-            tweens
-                .Shake([shaken] { return shaken ? glm::vec3(shaken->anchoredPosition(), 0) : glm::vec3(0); },
-                       [shaken](glm::vec3 p) {
-                           if (shaken) shaken->SetAnchoredPosition({p.x, p.y});
-                       },
-                       {12, 12, 0}, 0.3f, 25)
-                .SetTarget(*rect);
+            Toolkit::ShakeAnchoredPosition(tweens, *rect, {12, 12, 0}, 0.3f, 25);
         }
     for (auto* gate : {&leftGate, &rightGate}) {
         if (!*gate) continue;
@@ -343,7 +337,7 @@ Platform::Routine BattleClock::GateRoutine() {
         faded.a = 0;
         TweenColor(tweens, *getReadyGlow, faded, 0.5f).SetEase(Ease::OutQuart);
         getReadyGlow->transform().SetLocalScale({1, 1, 1});
-        Platform::TweenLocalScale(tweens, getReadyGlow->transform(), {2, 0.01f, 1}, 0.5f).SetEase(Ease::OutQuart);
+        Toolkit::TweenLocalScale(tweens, getReadyGlow->transform(), {2, 0.01f, 1}, 0.5f).SetEase(Ease::OutQuart);
     }
     co_await Platform::WaitSeconds(1.0f);
     EndGameGates();
@@ -363,12 +357,12 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
     if (!hub) return;
     GameplayHud& display = *hub;
     // The castle's damage flash goes fully transparent.
-    if (display.castleDamageFrame) display.castleDamageFrame->color.a = 0.0f;
-    ClockShow(display.inGameDisabler, false);
+    if (display.flights->castleDamageFrame) display.flights->castleDamageFrame->color.a = 0.0f;
+    Toolkit::Show(display.inGameDisabler, false);
     // The trainer's exit menu goes with the rest of the battle's controls: the end screen covers
     // the display, and its own close button leaves the battle.
     if (TrainerControlUI* controls = TrainerControlUI::instance(engine())) controls->DisableTrainerControls();
-    display.DisplayedCardIndex = -1;
+    display.hand->DisplayedCardIndex = -1;
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayVictoryCheer();
     EndGameUI::WinState outcome = won ? EndGameUI::WinState::Win : EndGameUI::WinState::Loss;
     if (context && context->score.winner == SDD::WinningPlayer::Draw) outcome = EndGameUI::WinState::Draw;
@@ -378,10 +372,10 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
         gameTime->object().SetActive(true);
         gameTime->SetText(LengthText(length / 60, length % 60));
     }
-    ClockShow(display.endGameUI, true);
+    Toolkit::Show(display.endOfBattle->endGameUI, true);
     engine().log().Info("**Showing End Game UI: " + ClockSecondsText(engine().time().Now()));
-    if (display.endGameUI)
-        if (EndGameUI* screen = display.endGameUI->Find<EndGameUI>())
+    if (display.endOfBattle->endGameUI)
+        if (EndGameUI* screen = display.endOfBattle->endGameUI->Find<EndGameUI>())
             screen->Initialize(&display, context, display.playerId, outcome, rewardPayload);
 }
 

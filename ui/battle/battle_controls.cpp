@@ -11,6 +11,7 @@
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -27,9 +28,6 @@ void LeaveRunningBattle(Platform::Engine& engine) {
     if (GameCoordinator* coordinator = GameCoordinator::instance(engine)) coordinator->LeaveBattle();
 }
 
-void ControlsShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -50,7 +48,7 @@ void BindClick(const Platform::Ref<Platform::Button>& button, C& controls, void 
 
 void TrainerControls::OnCreate() {
     ClaimInstance<TrainerControlUI>(*this);
-    ControlsShow(uiDisabler, false);
+    Toolkit::Show(uiDisabler, false);
     if (menuButton && exitMenuExpander)
         menuButton->onClick.Subscribe([menu = exitMenuExpander] {
             if (menu) menu->ToggleDisplay();
@@ -60,10 +58,10 @@ void TrainerControls::OnCreate() {
 
 void TrainerControls::ActivateTrainerControls() {
     leaving_ = false;
-    ControlsShow(uiDisabler, true);
+    Toolkit::Show(uiDisabler, true);
 }
 
-void TrainerControls::DisableTrainerControls() { ControlsShow(uiDisabler, false); }
+void TrainerControls::DisableTrainerControls() { Toolkit::Show(uiDisabler, false); }
 
 void TrainerControls::ResetMenu() {
     if (exitMenuExpander) exitMenuExpander->Reset();
@@ -98,8 +96,8 @@ void TrainerControls::OnFrame() {
 
 void ReplayControls::OnCreate() {
     ClaimInstance<ReplayControlUI>(*this);
-    ControlsShow(uiDisabler, false);
-    ControlsShow(changeViewpointUI, false);
+    Toolkit::Show(uiDisabler, false);
+    Toolkit::Show(changeViewpointUI, false);
     if (expandingMenu) defaultRetractDelay = expandingMenu->autoRetractDelay;
     BindClick(menuButton, *this, &ReplayControls::OpenControls);
     BindClick(pauseButton, *this, &ReplayControls::PauseReplay);
@@ -111,14 +109,14 @@ void ReplayControls::OnCreate() {
 
 void ReplayControls::ActivateReplayControls() {
     leaving_ = false;
-    ControlsShow(uiDisabler, true);
-    ControlsShow(changeViewpointUI, true);
+    Toolkit::Show(uiDisabler, true);
+    Toolkit::Show(changeViewpointUI, true);
 }
 
 void ReplayControls::DisableReplayControls() {
     engine().time().SetScale(1.0f);
-    ControlsShow(uiDisabler, false);
-    ControlsShow(changeViewpointUI, false);
+    Toolkit::Show(uiDisabler, false);
+    Toolkit::Show(changeViewpointUI, false);
 }
 
 void ReplayControls::ResetMenu() {

@@ -8,7 +8,6 @@
 #include "battle/units/unit.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particles.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/toolkit/member_tween.h"
@@ -115,7 +114,7 @@ void BuildingStateUI::SetImageFill(Unit* unit, int64_t& cachedLife, Platform::Im
     }
     if (!marker) return;
     if (Platform::GameObject* holder = marker->object().parent())
-        Platform::ShakeLocalPosition(Platform::Tweens::Of(engine()), holder->transform(), {5.0f, 5.0f, 0.0f}, 0.5f, 4);
+        Toolkit::ShakeLocalPosition(Platform::Tweens::Of(engine()), holder->transform(), {5.0f, 5.0f, 0.0f}, 0.5f, 4);
     ShowOrbs(*marker, orbCount);
 }
 
@@ -168,49 +167,48 @@ using Blips = std::array<Platform::Ref<Platform::Image>, 2> B::*;
 
 // A building's marker: a holder at its place along the row, the fill over it.
 Node StripBlip(const BuildingStripLook& l, const char* name, float x, Platform::Color color, Node fill) {
-    return std::move(Node(name).Anchors(Anchor::Left, Anchor::Left).Size(l.blipSize).At({x, 0}).Children(
-        std::move(fill.Stretch().Image(color).Hits(false).Fill(Platform::Image::FillMethod::Horizontal, 0, 1))));
+    return Node(name).Anchors(Anchor::Left, Anchor::Left).Size(l.blipSize).At({x, 0}).Children(
+        std::move(fill.Stretch().Image(color).Hits(false).Fill(Platform::Image::FillMethod::Horizontal, 0, 1)));
 }
 
 // A side's row: castle, fore tower and back tower from the left, the score at the right.
 Node StripRow(const BuildingStripLook& l, const char* name, float y, Platform::Color color,
               Platform::Ref<Platform::Image> B::*castle, Blips towers, Platform::Ref<Platform::Text> B::*score) {
-    return std::move(
-        Node(name)
-            .Anchors(Anchor::TopLeft, Anchor::TopRight)
-            .Pivot(Anchor::Top)
-            .Size({0, l.rowHeight})
-            .At({0, y})
-            .Children(StripBlip(l, "Castle", l.castleX, color, std::move(Node("Fill").Bind(castle))),
-                      StripBlip(l, "ForeTower", l.foreTowerX, color, std::move(Node("Fill").Bind(towers, 1))),
-                      StripBlip(l, "BackTower", l.backTowerX, color, std::move(Node("Fill").Bind(towers, 0))),
-                      Node("Score")
-                          .Anchors(Anchor::Right, Anchor::Right)
-                          .Size(l.scoreSize)
-                          .At(l.scoreAt)
-                          .Text("0")
-                          .FontSize(l.scoreFontSize)
-                          .Align(Platform::TextAnchor::MiddleCenter)
-                          .Hits(false)
-                          .Bind(score)));
+    return Node(name)
+        .Anchors(Anchor::TopLeft, Anchor::TopRight)
+        .Pivot(Anchor::Top)
+        .Size({0, l.rowHeight})
+        .At({0, y})
+        .Children(StripBlip(l, "Castle", l.castleX, color, Node("Fill").Bind(castle)),
+                  StripBlip(l, "ForeTower", l.foreTowerX, color, Node("Fill").Bind(towers, 1)),
+                  StripBlip(l, "BackTower", l.backTowerX, color, Node("Fill").Bind(towers, 0)),
+                  Node("Score")
+                      .Anchors(Anchor::Right, Anchor::Right)
+                      .Size(l.scoreSize)
+                      .At(l.scoreAt)
+                      .Text("0")
+                      .FontSize(l.scoreFontSize)
+                      .Align(Platform::TextAnchor::MiddleCenter)
+                      .Hits(false)
+                      .Bind(score));
 }
 
 }  // namespace
 
 Toolkit::Node BuildingStateStrip(BuildingStripLook l) {
     // The opponent's buildings above, the local player's below, castle first.
-    return std::move(Node("BuildingState")
-                         .Anchor(Anchor::Top)
-                         .Size(l.size)
-                         .At(l.at)
-                         .With<BuildingStateUI>()
-                         .Configure<BuildingStateUI>([boost = l.manaBoostColor](BuildingStateUI& ui) {
+    return Node("BuildingState")
+               .Anchor(Anchor::Top)
+               .Size(l.size)
+               .At(l.at)
+               .With<BuildingStateUI>()
+               .Configure<BuildingStateUI>([boost = l.manaBoostColor](BuildingStateUI& ui) {
                              ui.manaBoost = MedalEffectTemplate(boost);
-                         })
-                         .Children(StripRow(l, "Opponent", 0, l.opponentColor, &B::opponentCastleBlip,
+               })
+               .Children(StripRow(l, "Opponent", 0, l.opponentColor, &B::opponentCastleBlip,
                                             &B::opponentTowerBlips, &B::bluePlayerScore),
                                    StripRow(l, "Player", l.playerRowY, l.playerColor, &B::playerCastleBlip,
-                                            &B::playerTowerBlips, &B::redPlayerScore)));
+                                            &B::playerTowerBlips, &B::redPlayerScore));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -9,7 +9,10 @@
 #include "coordinators/game/replay_game_coordinator.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/tutorial.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/placement_zone.h"
 #include "ui/battle/hud_support.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/member_tween.h"
@@ -34,7 +37,7 @@ void CardUI::LoadCardUI(int32_t card, const SDD::CardRule* rule, GameSimulationC
         if (titleText) {
             // The title from the table made at the set-up (a card of another deck looks it up),
             // written only when it changes.
-            const std::string* kept = rule && gameUI ? gameUI->HandCardTitle(card) : nullptr;
+            const std::string* kept = rule && gameUI ? gameUI->hand->HandCardTitle(card) : nullptr;
             const std::string title = kept || !rule ? std::string() : HudSupport::CardTitle(engine(), card);
             const std::string_view shown = kept ? std::string_view(*kept) : std::string_view(title);
             if (titleText->text() != shown) titleText->SetText(shown);
@@ -128,48 +131,48 @@ void CardUI::StartCardDrawingAnimation() {
     SetY(Height() * startingHeightMultiplier);
     isStaged = false;
     MoveTo(Height() * defaultHeightMutliplier, drawdiscardAnimDuration, true);
-    if (gameUI) gameUI->PlaySound(gameUI->drawCardSfx);
+    if (gameUI) gameUI->PlaySound(gameUI->hand->drawCardSfx);
 }
 
 void CardUI::StartCardStagingAnimation() {
     SetTitleVisible(true);
-    const float offset = gameUI ? gameUI->unitButtonTweenHeight : 0.0f;
+    const float offset = gameUI ? gameUI->emotes->unitButtonTweenHeight : 0.0f;
     MoveTo(Height() * stagingHeightMultipler + offset, stageunstageAnimDuration);
     // The emote panel goes back to its place under the staged card.
-    if (gameUI) gameUI->moveEmoteContainerToOriginalPosition(0.5f);
+    if (gameUI) gameUI->emotes->moveEmoteContainerToOriginalPosition(0.5f);
     isStaged = true;
-    if (gameUI) gameUI->PlaySound(gameUI->stageCardSfx);
+    if (gameUI) gameUI->PlaySound(gameUI->hand->stageCardSfx);
 }
 
 void CardUI::StartCardUnstagingAnimation() {
     SetTitleVisible(false);
     MoveTo(Height() * defaultHeightMutliplier, stageunstageAnimDuration);
     isStaged = false;
-    if (gameUI) gameUI->PlaySound(gameUI->unstageCardSfx);
+    if (gameUI) gameUI->PlaySound(gameUI->hand->unstageCardSfx);
 }
 
 void CardUI::StartCardDiscardingAnimation() {
     MoveTo(Height() * defaultHeightMutliplier, drawdiscardAnimDuration, false, [this] { StartCardDrawingAnimation(); });
     isStaged = false;
-    if (gameUI) gameUI->PlaySound(gameUI->discardCardSfx);
+    if (gameUI) gameUI->PlaySound(gameUI->hand->discardCardSfx);
 }
 
 void CardUI::StartCardPlayingAnimation() {
     KillAllMotionTweens();
     isPlaying = true;
-    const float offset = gameUI ? gameUI->unitButtonTweenHeight : 0.0f;
+    const float offset = gameUI ? gameUI->emotes->unitButtonTweenHeight : 0.0f;
     const float top = Height() * playingHeightMultipler + offset;
     if (borderCanvasGroup) borderCanvasGroup->SetAlpha(0.0f);
     MoveTo(top, playAnimDuration, false, [this] {
         isPlaying = false;
         SetY(Height() * defaultHeightMutliplier);
         if (borderCanvasGroup) borderCanvasGroup->SetAlpha(1.0f);
-        if (gameUI) gameUI->UpdateCardUI();
+        if (gameUI) gameUI->hand->UpdateCardUI();
         StartCardDrawingAnimation();
     });
     isPlaying = true;
     isStaged = false;
-    if (gameUI) gameUI->PlaySound(gameUI->playCardSfx);
+    if (gameUI) gameUI->PlaySound(gameUI->hand->playCardSfx);
 }
 
 void CardUI::StartCardHideAnim() {
@@ -210,7 +213,7 @@ void CardUI::OnPlayAnimInterrupt() {
     if (borderCanvasGroup) borderCanvasGroup->SetAlpha(1.0f);
     if (!isPlaying) return;
     isPlaying = false;
-    if (gameUI) gameUI->UpdateCardUI();
+    if (gameUI) gameUI->hand->UpdateCardUI();
 }
 
 void CardUI::ResetUI() {
@@ -240,17 +243,17 @@ void CardUI::OnCardPressUp(bool hotkeyActivated) {
     if (!interactable || isPlaying || !gameUI) return;
     const bool dragLive = static_cast<bool>(shared(engine()).currentDragObject);
     if (!isStaged) {
-        if (isHidden && !dragLive) gameUI->CancelActivationUI();
+        if (isHidden && !dragLive) gameUI->hand->CancelActivationUI();
         TryPlayCard(hotkeyActivated);
     } else if (!dragLive) {
-        gameUI->CancelActivationUI();
+        gameUI->hand->CancelActivationUI();
     }
 }
 
 void CardUI::TryPlayCard(bool) {
     if (!gameUI) return;
-    gameUI->DisplayCard(cardIndex);
-    gameUI->WaitingForCardToBePlayed = true;
+    gameUI->hand->DisplayCard(cardIndex);
+    gameUI->hand->WaitingForCardToBePlayed = true;
 }
 
 void CardUI::OnPointerUp(Platform::PointerEventData&) {
@@ -267,7 +270,7 @@ void CardUI::OnBeginDrag(Platform::PointerEventData& e) {
     dragStartPos = e.position + glm::vec2(0.0f, DragRaise);
     lastPos = dragStartPos;
     passedDragThreshold = false;
-    if (gameUI && gameUI->dragCancelFrame && !HandHolding()) gameUI->dragCancelFrame->SetActive(true);
+    if (gameUI && gameUI->placement->dragCancelFrame && !HandHolding()) gameUI->placement->dragCancelFrame->SetActive(true);
 }
 
 void CardUI::OnDrag(Platform::PointerEventData& e) {
@@ -280,7 +283,7 @@ void CardUI::OnDrag(Platform::PointerEventData& e) {
     if (fraction > 0.9f) draggingUp = true;
     if (fraction < 0.1f) draggingDown = true;
     if (fraction < CancelFraction && !HandHolding()) dragCancel = true;
-    if (gameUI) gameUI->ShowDragSpellReticle(lastPos, cardId, cardRule);
+    if (gameUI) gameUI->placement->ShowDragSpellReticle(lastPos, cardId, cardRule);
 }
 
 void CardUI::OnFrame() {
@@ -292,28 +295,28 @@ void CardUI::OnFrame() {
             if (draggingUp) camera->ScrollUp();
             else camera->ScrollDown();
         }
-        gameUI->ShowDragSpellReticle(lastPos, cardId, cardRule);
+        gameUI->placement->ShowDragSpellReticle(lastPos, cardId, cardRule);
     }
     if (dragCancel) {
-        gameUI->EndDragSpellReticle();
-        gameUI->ShowCancelDrag();
+        gameUI->placement->EndDragSpellReticle();
+        gameUI->placement->ShowCancelDrag();
     } else {
-        gameUI->HideCancelDrag();
+        gameUI->placement->HideCancelDrag();
     }
 }
 
 void CardUI::OnEndDrag(Platform::PointerEventData&) {
     if (shared(engine()).currentDragObject.get() != this || InReplay() || playLock) return;
-    if (gameUI && gameUI->dragCancelFrame) gameUI->dragCancelFrame->SetActive(false);
+    if (gameUI && gameUI->placement->dragCancelFrame) gameUI->placement->dragCancelFrame->SetActive(false);
     if (static_cast<float>(engine().time().UnscaledNow()) - dragStartTime < FlickSeconds && !passedDragThreshold)
         dragCancel = true;
     if (borderCanvasGroup) borderCanvasGroup->SetAlpha(1.0f);
     shared(engine()).currentDragObject = {};
     if (gameUI) {
-        gameUI->EndDragSpellReticle();
-        if (!dragCancel || HandHolding()) gameUI->PlayfieldClicked(lastPos);
-        else gameUI->CancelActivationUI();
-        gameUI->HideCancelDrag();
+        gameUI->placement->EndDragSpellReticle();
+        if (!dragCancel || HandHolding()) gameUI->hand->PlayfieldClicked(lastPos);
+        else gameUI->hand->CancelActivationUI();
+        gameUI->placement->HideCancelDrag();
     }
     dragCancel = false;
 }
@@ -327,10 +330,10 @@ void CardUI::OnAppFocus(bool focused) {
     if (!focused && shared(engine()).currentDragObject) {
         shared(engine()).currentDragObject = {};
         if (gameUI) {
-            gameUI->EndDragSpellReticle();
-            gameUI->CancelActivationUI();
-            gameUI->HideCancelDrag();
-            if (gameUI->dragCancelFrame) gameUI->dragCancelFrame->SetActive(false);
+            gameUI->placement->EndDragSpellReticle();
+            gameUI->hand->CancelActivationUI();
+            gameUI->placement->HideCancelDrag();
+            if (gameUI->placement->dragCancelFrame) gameUI->placement->dragCancelFrame->SetActive(false);
         }
         draggingUp = draggingDown = dragCancel = false;
     }

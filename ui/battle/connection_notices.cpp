@@ -6,6 +6,7 @@
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/engine/instance.h"
 #include "platform/text/localization.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -17,9 +18,6 @@ BattleRelayGameCoordinator* RunningRelayCoordinator(Platform::Engine& engine) {
     return dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(engine));
 }
 
-void NoticeShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -95,7 +93,7 @@ bool BattleRelayStatusDisplay::PanelShown(State state) noexcept {
     return state != State::Battling && state != State::BattleComplete;
 }
 
-void BattleRelayStatusDisplay::OnCreate() { NoticeShow(battleABotButton, false); }
+void BattleRelayStatusDisplay::OnCreate() { Toolkit::Show(battleABotButton, false); }
 
 void BattleRelayStatusDisplay::OnFrame() {
     BattleRelayGameCoordinator* relay = RunningRelayCoordinator(engine());
@@ -103,9 +101,9 @@ void BattleRelayStatusDisplay::OnFrame() {
     if (!connector) return;
     const State state = connector->state();
     if (static_cast<int32_t>(state) == lastConnectionState) return;
-    NoticeShow(battleABotButton, false);
+    Toolkit::Show(battleABotButton, false);
     if (connectionStatusValueText) connectionStatusValueText->SetText(StatusText(state));
-    NoticeShow(disablerObject, PanelShown(state));
+    Toolkit::Show(disablerObject, PanelShown(state));
     if (state == State::WaitingForOpponent) StartRoutine(DelayedShowBattleBotButton());
     lastConnectionState = static_cast<int32_t>(state);
 }
@@ -114,7 +112,7 @@ Platform::Routine BattleRelayStatusDisplay::DelayedShowBattleBotButton() {
     co_await Platform::WaitSeconds(0.001f);
     BattleRelayGameCoordinator* relay = RunningRelayCoordinator(engine());
     BattleRelayConnector* connector = relay ? relay->battleRelayConnector() : nullptr;
-    if (connector && connector->state() == State::WaitingForOpponent) NoticeShow(battleABotButton, true);
+    if (connector && connector->state() == State::WaitingForOpponent) Toolkit::Show(battleABotButton, true);
 }
 
 // ----- shown during a battle -----
@@ -127,13 +125,13 @@ bool ShowDuringBattle::Offline() {
 void ShowDuringBattle::OnCreate() {
     // Offline the objects stay as the scene has them.
     if (Offline()) return;
-    for (const auto& object : disablerObjects) NoticeShow(object, false);
+    for (const auto& object : disablerObjects) Toolkit::Show(object, false);
 }
 
 void ShowDuringBattle::SetObjectsActiveState(bool isActive) {
     if (isActive == activeState) return;
     activeState = isActive;
-    for (const auto& object : disablerObjects) NoticeShow(object, isActive);
+    for (const auto& object : disablerObjects) Toolkit::Show(object, isActive);
 }
 
 void ShowDuringBattle::OnFrame() {

@@ -9,9 +9,12 @@
 #include "platform/ui/canvas.h"
 #include "presentation/tutorial.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/emote_ui.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/spawn_unit_button.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/hud_support.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -53,7 +56,7 @@ void BackInBattle(Platform::RectTransform& part) {
 
 // ----- the bubbles -----
 
-void GameplayHud::ShowEmote(bool fromYou, int32_t emoteIndex) {
+void EmoteStaging::ShowEmote(bool fromYou, int32_t emoteIndex) {
     if (!fromYou && muteEmotes) return;
     // The index comes from the other player (or a log): one outside the set is dropped.
     SpriteManager* sprites = SpriteManager::instance(engine());
@@ -83,7 +86,7 @@ void GameplayHud::ShowEmote(bool fromYou, int32_t emoteIndex) {
         engine().Destroy(made);
         return;
     }
-    emote->SetupEmote(fromYou, emoteIndex, this);
+    emote->SetupEmote(fromYou, emoteIndex, hub.get());
     std::vector<Platform::Ref<Emote>>& active = fromYou ? selfActiveEmotes : opponentActiveEmotes;
     std::erase_if(active, [](const Platform::Ref<Emote>& e) { return !e; });
     // The oldest gives way; Remove takes it out of the list.
@@ -96,37 +99,37 @@ void GameplayHud::ShowEmote(bool fromYou, int32_t emoteIndex) {
     HorizontallyAlignEmotes(fromYou);
 }
 
-void GameplayHud::HorizontallyAlignEmotes(bool fromYou) {
+void EmoteStaging::HorizontallyAlignEmotes(bool fromYou) {
     std::vector<Platform::Ref<Emote>>& active = fromYou ? selfActiveEmotes : opponentActiveEmotes;
     std::erase_if(active, [](const Platform::Ref<Emote>& e) { return !e; });
     const int32_t n = static_cast<int32_t>(active.size());
     for (int32_t i = 0; i < n; ++i) active[static_cast<size_t>(i)]->AlignHorizontally(i, n);
 }
 
-void GameplayHud::TryRemoveEmote(Emote* emote, bool fromYou) {
+void EmoteStaging::TryRemoveEmote(Emote* emote, bool fromYou) {
     std::vector<Platform::Ref<Emote>>& active = fromYou ? selfActiveEmotes : opponentActiveEmotes;
     std::erase_if(active, [emote](const Platform::Ref<Emote>& e) { return !e || e.get() == emote; });
 }
 
 // ----- the picker's buttons -----
 
-void GameplayHud::OnEmoteSelectionPress() {
-    if (DisplayedCardIndex != -1) return;   // a card is staged
+void EmoteStaging::OnEmoteSelectionPress() {
+    if (hub->hand->DisplayedCardIndex != -1) return;   // a card is staged
     if (HudSupport::Shown(emoteButtonGrid)) {
         UnstageEmoteUI();
         return;
     }
-    if (!EndGameShown()) {
+    if (!hub->endOfBattle->EndGameShown()) {
         StageEmoteUI();
         return;
     }
-    Platform::Ref<GameplayHud> self(*this);
+    Platform::Ref<EmoteStaging> self(*this);
     TweenLoadEmotesButtonUp([self] {
         if (self) self->StageEmoteUI();
     });
 }
 
-void GameplayHud::OnEmoteMutePress() {
+void EmoteStaging::OnEmoteMutePress() {
     muteEmotes = !muteEmotes;
     const Platform::Color color = muteEmotes ? muteActiveColor : muteInactiveColor;
     if (muteCircle) muteCircle->color = color;
@@ -140,18 +143,18 @@ void GameplayHud::OnEmoteMutePress() {
 
 // ----- the panel -----
 
-void GameplayHud::StageEmoteUI() {
+void EmoteStaging::StageEmoteUI() {
     HudSupport::Show(emoteButtonGrid, true);
     moveEmoteContainerUp();
     emoteFadeTween.Kill();
     if (emoteButtonCanvas)
         emoteFadeTween = TweenAlpha(Platform::Tweens::Of(engine()), *emoteButtonCanvas, 1.0f, unitButtonTweenDuration)
                              .SetEase(unitButtonTweenEase);
-    if (endGameUI)
-        if (EndGameUI* screen = endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, true);
+    if (hub->endOfBattle->endGameUI)
+        if (EndGameUI* screen = hub->endOfBattle->endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, true);
 }
 
-void GameplayHud::UnstageEmoteUI() {
+void EmoteStaging::UnstageEmoteUI() {
     HudSupport::Show(emoteButtonGrid, false);
     moveEmoteContainerToOriginalPosition(0.25f);
     // Replaced at once by the move back to the base, in game time.
@@ -164,12 +167,12 @@ void GameplayHud::UnstageEmoteUI() {
     if (emoteButtonCanvas)
         emoteFadeTween = TweenAlpha(Platform::Tweens::Of(engine()), *emoteButtonCanvas, 0.0f, unitButtonTweenDuration)
                              .SetEase(unitButtonTweenEase);
-    if (endGameUI)
-        if (EndGameUI* screen = endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, false);
-    if (EndGameShown()) TweenLoadEmotesButtonDown(nullptr);
+    if (hub->endOfBattle->endGameUI)
+        if (EndGameUI* screen = hub->endOfBattle->endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, false);
+    if (hub->endOfBattle->EndGameShown()) TweenLoadEmotesButtonDown(nullptr);
 }
 
-void GameplayHud::moveEmoteContainerUp() {
+void EmoteStaging::moveEmoteContainerUp() {
     emoteTween.Kill();
     if (!emoteContainerParent) return;
     const Platform::Rect r = EmotePanelRect(emoteContainerParent);
@@ -179,7 +182,7 @@ void GameplayHud::moveEmoteContainerUp() {
                      .SetUnscaled();
 }
 
-void GameplayHud::moveEmoteContainerToOriginalPosition(float animationDuration) {
+void EmoteStaging::moveEmoteContainerToOriginalPosition(float animationDuration) {
     emoteTween.Kill();
     if (!emoteContainerParent) return;
     emoteTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *emoteContainerParent,
@@ -188,47 +191,47 @@ void GameplayHud::moveEmoteContainerToOriginalPosition(float animationDuration) 
                      .SetUnscaled();
 }
 
-void GameplayHud::LowerEmoteUI(bool lowerForDragging) {
+void EmoteStaging::LowerEmoteUI(bool lowerForDragging) {
     emoteTween.Kill();
     if (!emoteContainerParent) return;
     // The hand cards have no hiding offset of their own: the strip's drop alone.
-    const float y = lowerForDragging ? unitButtonTweenHeightDragMult * EmotePanelRect(spawnButtonScroll).height
+    const float y = lowerForDragging ? unitButtonTweenHeightDragMult * EmotePanelRect(hub->units->spawnButtonScroll).height
                                      : unitButtonTweenHeight;
     emoteTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *emoteContainerParent, y, unitButtonTweenDuration)
                      .SetEase(unitButtonTweenEase)
                      .SetUnscaled();
 }
 
-void GameplayHud::RaiseUnitButtonContainer() {
+void EmoteStaging::RaiseUnitButtonContainer() {
     unitButtonTween.Kill();
-    if (!spawnButtonScroll) return;
-    unitButtonTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *spawnButtonScroll, 0.0f, unitButtonTweenDuration)
+    if (!hub->units->spawnButtonScroll) return;
+    unitButtonTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *hub->units->spawnButtonScroll, 0.0f, unitButtonTweenDuration)
                           .SetEase(unitButtonTweenEase);
 }
 
-void GameplayHud::LowerUnitButtonContainer(bool lowerForDragging) {
+void EmoteStaging::LowerUnitButtonContainer(bool lowerForDragging) {
     unitButtonTween.Kill();
-    if (!spawnButtonScroll) return;
-    const float y = lowerForDragging ? unitButtonTweenHeightDragMult * EmotePanelRect(spawnButtonScroll).height
+    if (!hub->units->spawnButtonScroll) return;
+    const float y = lowerForDragging ? unitButtonTweenHeightDragMult * EmotePanelRect(hub->units->spawnButtonScroll).height
                                      : unitButtonTweenHeight;
-    unitButtonTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *spawnButtonScroll, y, unitButtonTweenDuration)
+    unitButtonTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *hub->units->spawnButtonScroll, y, unitButtonTweenDuration)
                           .SetEase(unitButtonTweenEase)
                           .SetUnscaled();
 }
 
 // ----- the end-of-battle screen -----
 
-bool GameplayHud::EmotesOnEndScreen() const {
+bool EmoteStaging::EmotesOnEndScreen() const {
     return emoteButtonContainer && endgameEmoteContainer &&
            emoteButtonContainer->object().parent() == &endgameEmoteContainer->object();
 }
 
-float GameplayHud::LoadEmotesButtonLoweredY() const {
+float EmoteStaging::LoadEmotesButtonLoweredY() const {
     return -emoteContainerParentBaseY - EmotePanelRect(emoteButtonContainer).height + EmotePanelRect(loadEmotesButton).height +
            laodEmotesButtonYOffset;
 }
 
-void GameplayHud::MoveEmoteContainerToEndgame() {
+void EmoteStaging::MoveEmoteContainerToEndgame() {
     if (!endgameEmoteContainer) return;
     for (const auto* part : {&selfEmoteOrigin, &emoteButtonContainer, &enemyEmoteOrigin}) {
         if (!*part) continue;
@@ -241,7 +244,7 @@ void GameplayHud::MoveEmoteContainerToEndgame() {
     PutAtAnchoredY(loadEmotesButton, LoadEmotesButtonLoweredY());
 }
 
-void GameplayHud::MoveEmoteContainerToGameplayZone() {
+void EmoteStaging::MoveEmoteContainerToGameplayZone() {
     if (gameplayEmoteContainer) {
         for (const auto* part : {&selfEmoteOrigin, &emoteButtonContainer}) {
             if (!*part) continue;
@@ -249,8 +252,8 @@ void GameplayHud::MoveEmoteContainerToGameplayZone() {
             BackInBattle(**part);
         }
     }
-    if (enemyEmoteOrigin && inGameDisabler) {
-        enemyEmoteOrigin->transform().SetParent(&inGameDisabler->transform(), true);
+    if (enemyEmoteOrigin && hub->inGameDisabler) {
+        enemyEmoteOrigin->transform().SetParent(&hub->inGameDisabler->transform(), true);
         enemyEmoteOrigin->transform().SetAsFirstSibling();
         BackInBattle(*enemyEmoteOrigin);
     }
@@ -259,7 +262,7 @@ void GameplayHud::MoveEmoteContainerToGameplayZone() {
     PutAtAnchoredY(loadEmotesButton, 0.0f);
 }
 
-void GameplayHud::TweenLoadEmotesButtonDown(std::function<void()> callback) {
+void EmoteStaging::TweenLoadEmotesButtonDown(std::function<void()> callback) {
     loadEmotesButtonTween.Kill();
     if (!loadEmotesButton) return;
     loadEmotesButtonTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *loadEmotesButton,
@@ -268,7 +271,7 @@ void GameplayHud::TweenLoadEmotesButtonDown(std::function<void()> callback) {
     if (callback) loadEmotesButtonTween.OnComplete(std::move(callback));
 }
 
-void GameplayHud::TweenLoadEmotesButtonUp(std::function<void()> callback) {
+void EmoteStaging::TweenLoadEmotesButtonUp(std::function<void()> callback) {
     loadEmotesButtonTween.Kill();
     if (!loadEmotesButton) return;
     loadEmotesButtonTween =
@@ -279,7 +282,7 @@ void GameplayHud::TweenLoadEmotesButtonUp(std::function<void()> callback) {
 
 // ----- the set-up's share -----
 
-void GameplayHud::InitializeEmotes() {
+void EmoteStaging::InitializeEmotes() {
     emoteIndexWarned = false;
     if (emoteButtons.empty() && emoteButtonTemplate && emoteButtonGrid) {
         if (const SpriteManager* sprites = SpriteManager::instance(engine())) {
@@ -293,7 +296,7 @@ void GameplayHud::InitializeEmotes() {
     }
     for (size_t i = 0; i < emoteButtons.size(); ++i)
         if (emoteButtons[i])
-            emoteButtons[i]->Initialize(static_cast<int32_t>(i), commandForwarder, context, playerId, this);
+            emoteButtons[i]->Initialize(static_cast<int32_t>(i), hub->commandForwarder, hub->context, hub->playerId, hub.get());
     HudSupport::Show(emoteButtonGrid, false);
     const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
     if (gameplayEmoteContainer) HudSupport::Show(Platform::Ref<Platform::GameObject>(gameplayEmoteContainer->object()), !tutorialRuns);
@@ -303,7 +306,12 @@ void GameplayHud::InitializeEmotes() {
     if (emoteButtonCanvas) emoteButtonCanvas->SetAlpha(0.0f);
 }
 
-void GameplayHud::FinishEmoteSetUp() {
+void EmoteStaging::ContextRemoved() {
+    for (const auto& button : emoteButtons)
+        if (button) button->context = nullptr;
+}
+
+void EmoteStaging::FinishEmoteSetUp() {
     if (EmotesOnEndScreen()) MoveEmoteContainerToGameplayZone();
     PutAtAnchoredY(loadEmotesButton, 0.0f);
     muteEmotes = false;
@@ -313,7 +321,7 @@ void GameplayHud::FinishEmoteSetUp() {
         const SpriteManager* sprites = SpriteManager::instance(engine());
         muteForeground->material = sprites ? sprites->grayscaleMat : std::string(SpriteManager::GrayscaleMaterial);
     }
-    if (emoteButtonContainer) HudSupport::Show(Platform::Ref<Platform::GameObject>(emoteButtonContainer->object()), !isReplay);
+    if (emoteButtonContainer) HudSupport::Show(Platform::Ref<Platform::GameObject>(emoteButtonContainer->object()), !hub->isReplay);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -6,6 +6,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/emote_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_template_parts.h"
@@ -18,7 +19,7 @@ using namespace Platform;
 using HudParts::At;
 using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
-using H = GameplayHud;
+using E = EmoteStaging;
 
 using HudParts::Zero;
 
@@ -41,24 +42,25 @@ Prefab EmoteTemplate(EmoteLook l) {
 }
 
 Prefab EmoteButtonTemplate(EmoteLook l) {
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node("")
             .Size(l.buttonSize)
             .Image(l.buttonBack)
             .Button()
-            .With<EmoteButton>()   // after the button: it binds its press
+            .With<EmoteButton>()
+            .OnClick(&EmoteButton::OnPress)
             .Children(Node("Picture")
                           .Anchors(Anchor::BottomLeft, Anchor::TopRight)
                           .Size(l.buttonPictureInset)
                           .Image()
                           .Hits(false)
-                          .Bind(&EmoteButton::sprite))));
+                          .Bind(&EmoteButton::sprite)));
 }
 
-Toolkit::Node EndgameEmotes() { return std::move(Node("EndgameEmotes").Stretch().Bind(&H::endgameEmoteContainer)); }
+Toolkit::Node EndgameEmotes() { return Node("EndgameEmotes").Stretch().Bind(&E::endgameEmoteContainer); }
 
 Toolkit::Node EnemyEmoteOrigin(EmoteLook l) {
-    return At("EnemyEmoteOrigin", Anchor::Top, Anchor::Center, l.enemyOriginAt, Zero).Bind(&H::enemyEmoteOrigin);
+    return At("EnemyEmoteOrigin", Anchor::Top, Anchor::Center, l.enemyOriginAt, Zero).Bind(&E::enemyEmoteOrigin);
 }
 
 Toolkit::Node GameplayEmotes(EmoteLook l) {
@@ -67,39 +69,38 @@ Toolkit::Node GameplayEmotes(EmoteLook l) {
     Node open = At("EmoteOpen", Anchor::BottomLeft, Anchor::BottomLeft, Zero, l.openSize)
                     .Image(l.open)
                     .Button()
-                    .OnClick(&H::OnEmoteSelectionPress)
-                    .Bind(&H::loadEmotesButton);
+                    .OnClick(&E::OnEmoteSelectionPress)
+                    .Bind(&E::loadEmotesButton);
     Node mute = At("EmoteMute", Anchor::BottomLeft, Anchor::BottomLeft, l.muteAt, l.muteSize)
                     .Image(l.muteInactive)
-                    .Bind(&H::muteCircle)
+                    .Bind(&E::muteCircle)
                     .Button()
-                    .OnClick(&H::OnEmoteMutePress);
+                    .OnClick(&E::OnEmoteMutePress);
     const glm::quat lineTurn = glm::angleAxis(glm::radians(l.muteLineDegrees), glm::vec3(0, 0, 1));
-    mute.Children(At("Icon", Anchor::Center, Anchor::Center, Zero, l.muteIconSize).Image(l.muteIcon).Hits(false).Bind(&H::muteForeground),
+    mute.Children(At("Icon", Anchor::Center, Anchor::Center, Zero, l.muteIconSize).Image(l.muteIcon).Hits(false).Bind(&E::muteForeground),
                   At("Line", Anchor::Center, Anchor::Center, Zero, l.muteLineSize)
                       .Image(l.muteInactive)
                       .Hits(false)
                       .Configure<RectTransform>([lineTurn](RectTransform& r) { r.object().transform().SetLocalRotation(lineTurn); })
-                      .Bind(&H::muteLine));
-    return std::move(
-        Node("GameplayEmotes")
-            .Stretch()
-            .Bind(&H::gameplayEmoteContainer)
-            .Children(At("SelfEmoteOrigin", Anchor::Bottom, Anchor::Center, l.selfOriginAt, Zero).Bind(&H::selfEmoteOrigin),
-                      At("EmoteButtonContainer", Anchor::BottomLeft, Anchor::BottomLeft, l.containerAt, l.containerSize)
-                          .Bind(&H::emoteButtonContainer)
-                          .Children(At("EmotePanel", Anchor::BottomLeft, Anchor::BottomLeft, Zero, l.panelSize)
-                                        .Group(0)
-                                        .Bind(&H::emoteContainerParent)
-                                        .Bind(&H::emoteButtonCanvas)
-                                        .Children(Node("EmoteGrid")
-                                                      .Stretch()
-                                                      .Image(l.grid)
-                                                      .Hits(false)
-                                                      .Grid(l.gridCell, l.gridSpacing, l.gridColumns)
-                                                      .Active(false)
-                                                      .Bind(&H::emoteButtonGrid)),
-                                    std::move(open), std::move(mute))));
+                      .Bind(&E::muteLine));
+    return Node("GameplayEmotes")
+        .Stretch()
+        .Bind(&E::gameplayEmoteContainer)
+        .Children(At("SelfEmoteOrigin", Anchor::Bottom, Anchor::Center, l.selfOriginAt, Zero).Bind(&E::selfEmoteOrigin),
+                  At("EmoteButtonContainer", Anchor::BottomLeft, Anchor::BottomLeft, l.containerAt, l.containerSize)
+                      .Bind(&E::emoteButtonContainer)
+                      .Children(At("EmotePanel", Anchor::BottomLeft, Anchor::BottomLeft, Zero, l.panelSize)
+                                    .Group(0)
+                                    .Bind(&E::emoteContainerParent)
+                                    .Bind(&E::emoteButtonCanvas)
+                                    .Children(Node("EmoteGrid")
+                                                  .Stretch()
+                                                  .Image(l.grid)
+                                                  .Hits(false)
+                                                  .Grid(l.gridCell, l.gridSpacing, l.gridColumns)
+                                                  .Active(false)
+                                                  .Bind(&E::emoteButtonGrid)),
+                                std::move(open), std::move(mute)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

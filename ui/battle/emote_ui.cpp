@@ -5,9 +5,10 @@
 #include "coordinators/game/game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "lockstep/simulation/lockstep_simulation.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/widgets.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -25,15 +26,6 @@ void SetEmoteSprite(Platform::Engine& engine, Platform::Image* image, int32_t em
 }  // namespace
 
 // ----- EmoteButton -----
-
-void EmoteButton::OnCreate() {
-    if (auto* button = object().Find<Platform::Button>()) {
-        Platform::Ref<EmoteButton> self(*this);
-        button->onClick.Subscribe([self] {
-            if (self) self->OnPress();
-        });
-    }
-}
 
 void EmoteButton::Initialize(int32_t index, ICommandForwarder*, GameSimulationContext* simContext, int32_t,
                              GameplayHud* hub) {
@@ -54,9 +46,9 @@ void EmoteButton::OnPress() {
     if (!gameplayUI) return;
     gameplayUI->ShowEmote(true, emoteIndex);
     if (!gameplayUI) return;
-    gameplayUI->RaiseUnitButtonContainer();
-    gameplayUI->SetCardUnstaging(-1);
-    gameplayUI->UnstageEmoteUI();
+    gameplayUI->emotes->RaiseUnitButtonContainer();
+    gameplayUI->hand->SetCardUnstaging(-1);
+    gameplayUI->emotes->UnstageEmoteUI();
 }
 
 // ----- Emote -----
@@ -82,7 +74,7 @@ void Emote::SetupEmote(bool self, int32_t emoteIndex, GameplayHud* hub) {
     }
     if (emoteIndex == AngryEmoteIndex && sprite && tweenDuration > shakeDelay) {
         Platform::Transform& picture = sprite->transform();
-        shakeTween = Platform::ShakeLocalPosition(tweens, picture, {shakeStrength, 0.0f}, tweenDuration - shakeDelay,
+        shakeTween = Toolkit::ShakeLocalPosition(tweens, picture, {shakeStrength, 0.0f}, tweenDuration - shakeDelay,
                                                   vibrato)
                          .SetDelay(shakeDelay);
     }
@@ -105,7 +97,7 @@ void Emote::Remove() {
     fadeTween.Kill();
     shakeTween.Kill();
     // Out of the display's list before the object goes: no list keeps a dead bubble.
-    if (gameplayUI) gameplayUI->TryRemoveEmote(this, isSelf);
+    if (gameplayUI) gameplayUI->emotes->TryRemoveEmote(this, isSelf);
     if (!object().IsDestroyed()) engine().Destroy(object());
 }
 

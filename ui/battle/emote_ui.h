@@ -35,9 +35,6 @@ public:
     int32_t emoteIndex = 0;
     GameSimulationContext* context = nullptr;
     Platform::Ref<GameplayHud> gameplayUI;
-
-protected:
-    void OnCreate() override;
 };
 
 class Emote : public Platform::Component {

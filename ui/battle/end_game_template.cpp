@@ -47,15 +47,15 @@ Node EndGameBanner(const EndGameLayout& l, bool player, Color color) {
     name.Bind(player ? &S::playerNameLabel : &S::opponentNameLabel);
     Node clan = EndGameLabel("Clan", {0, -35}, {l.bannerWidth - 20, 50}, 30);
     clan.Bind(player ? &S::playerClanLabel : &S::opponentClanLabel);
-    Node badge = Node("ClanBackground").Anchor(Anchor::Left).At({-40, 0}).Size({70, 70}).Image({0.3f, 0.3f, 0.3f, 1}).Hits(false);
+    Node badge = Node("ClanBackground").Anchor(Anchor::Left).At(l.clanBadgeAt).Size(l.clanBadgeSize).Image({0.3f, 0.3f, 0.3f, 1}).Hits(false);
     badge.Bind(player ? &S::playerClanBackground : &S::opponentClanBackground);
     Node border = Node("ClanBorder").Stretch().Image({1, 1, 1, 0.3f}).Hits(false);
     border.Bind(player ? &S::playerClanBorder : &S::opponentClanBorder);
-    Node icon = Node("ClanIcon").Anchor(Anchor::Center).Size({40, 40}).Image({1, 1, 1, 0.8f}).Hits(false);
+    Node icon = Node("ClanIcon").Anchor(Anchor::Center).Size(l.clanIconSize).Image({1, 1, 1, 0.8f}).Hits(false);
     icon.Bind(player ? &S::playerClanIcon : &S::opponentClanIcon);
     badge.Children(std::move(border), std::move(icon));
     plate.Children(std::move(name), std::move(clan), std::move(badge));
-    Node flag = Node("Flag").Anchor(Anchor::Left).At({-l.bannerWidth / 2 - 50, 0}).Size({90, 60}).Image().Hits(false).Active(false);
+    Node flag = Node("Flag").Anchor(Anchor::Left).At({-l.bannerWidth / 2 - 50, 0}).Size(l.flagSize).Image().Hits(false).Active(false);
     flag.Bind(player ? &S::playerFlag : &S::opponentFlag);
     return Node(player ? "PlayerNameContainer" : "OpponentNameContainer")
         .Anchor(Anchor::Center)
@@ -98,14 +98,14 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
     surrendered.Group(1, false, false).Active(false).Bind(&S::surrenderedLabel);
     Node victoryPoints = Node("VictoryPoints")
                              .Anchor(Anchor::Center)
-                             .At({0, 130})
-                             .Size({300, 90})
+                             .At(l.victoryPointsAt)
+                             .Size(l.victoryPointsSize)
                              .Image({0, 0, 0, 0.5f})
                              .Hits(false)
                              .Group(0, false, false)
                              .Bind(&S::victoryPointsRect)
                              .Bind(&S::victoryPointsGroup)
-                             .Children(EndGameLabel("Points", {0, 0}, {300, 90}, 56).Bind(&S::victoryPointsLabel));
+                             .Children(EndGameLabel("Points", {0, 0}, l.victoryPointsSize, 56).Bind(&S::victoryPointsLabel));
 
     Node chestRow =
         Node("ChestReward")
@@ -116,8 +116,8 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
             .Bind(&S::chestRewardGroup)
             .Children(Node("Chest")
                           .Anchor(Anchor::Left)
-                          .At({70, 0})
-                          .Size({120, 120})
+                          .At(l.rewardIconAt)
+                          .Size(l.chestSize)
                           .Image(l.chestColor)
                           .Hits(false)
                           .With<ChestUI>()
@@ -143,8 +143,8 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                           .Bind(&S::goldRewardContainer)
                           .Children(Node("Gold")
                                         .Anchor(Anchor::Left)
-                                        .At({70, 0})
-                                        .Size({100, 100})
+                                        .At(l.rewardIconAt)
+                                        .Size(l.goldIconSize)
                                         .Image(l.goldColor)
                                         .Hits(false)
                                         .Bind(&S::goldImage),
@@ -161,6 +161,7 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                      .Size({l.closeWidth, l.closeHeight})
                      .Image(l.closeColor)
                      .Button()
+                     .OnClick(&S::CloseEndGameUI)
                      .Group(0, true, true)
                      .Active(false)
                      .Bind(&S::closeButtonGroup)
@@ -175,7 +176,7 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                               Node("OutcomeContainer")
                                   .Anchor(Anchor::Center)
                                   .At({0, l.outcomeStartY})
-                                  .Size({1080, 600})
+                                  .Size(l.outcomeContainerSize)
                                   .Bind(&S::outcomeContainer)
                                   .Children(std::move(outcome), std::move(surrendered),
                                             Node("PlayerSide")

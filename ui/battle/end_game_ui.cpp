@@ -9,14 +9,16 @@
 #include "coordinators/game/game_coordinator.h"
 #include "coordinators/game/replay_game_coordinator.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/toolkit/placed_copy.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -66,8 +68,7 @@ bool ChallengeBracket(BattleRelayGameCoordinator* relay) {
 
 std::string EndGameUI::Localized(const std::string& key) const {
     // A key the table lacks shows as itself (the keys of these texts are readable English).
-    const std::string& text = Platform::Localization::Of(const_cast<EndGameUI*>(this)->engine()).Get(key);
-    return text.empty() ? key : text;
+    return Toolkit::TextOrKey(const_cast<EndGameUI*>(this)->engine(), key);
 }
 
 void EndGameUI::PlaySound(const std::string& name) {
@@ -90,10 +91,7 @@ void EndGameUI::FillBanner(const SDD::PlayerProfile* profile, Platform::Text* na
     Platform::Engine& app = engine();
     // A key the texts lack reads as itself, and a player without a name (an offline record) as
     // one not yet named: "YOU", never a blank banner.
-    const auto localize = [&app](std::string_view key) {
-        const std::string& text = Platform::Localization::Of(app).Get(key);
-        return text.empty() ? std::string(key) : text;
-    };
+    const auto localize = [&app](std::string_view key) { return Toolkit::TextOrKey(app, key); };
     if (name) name->SetText(profile->GetDisplayName(localize).value_or(localize("YOU")));
     SpriteManager* sprites = SpriteManager::instance(app);
     if (profile->ClanID) {
@@ -151,8 +149,8 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     const SDD::PlayerBattleRewardPayload& reward = rewardPayload ? *rewardPayload : noReward;
 
     // 3. "Match Over".
-    endGameSequence = tweens.NewSequence();
-    Builder b{endGameSequence, &timeline};
+    Toolkit::Timeline b{tweens, &timeline};
+    endGameSequence = b.sequence;
     if (outcomeContainer) outcomeContainer->SetAnchoredPosition({0, outcomeContainerStartY});
     if (outcomeLabel) {
         outcomeLabel->SetText(Localized("Match Over"));
@@ -273,7 +271,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     if (outcomeLabel) {
         Platform::Ref<Platform::Text> label = outcomeLabel;
         const std::string shownText = Localized(outcomeKey);
-        b.Append(Platform::PunchLocalScale(tweens, outcomeLabel->transform(), {0.3f, 0, 0}, 0.3f, 10, 1)
+        b.Append(Toolkit::PunchLocalScale(tweens, outcomeLabel->transform(), {0.3f, 0, 0}, 0.3f, 10, 1)
                      .OnStart([label, shownText] {
                          if (!label) return;
                          label->SetText(shownText);
@@ -320,9 +318,9 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     // The emote panel comes along onto the screen (not in a replay, where there is none).
     GameCoordinator* running = GameCoordinator::instance(app);
     const bool replay = running && dynamic_cast<ReplayGameCoordinator*>(running) != nullptr;
-    if (gamePlayUI && !replay && !gamePlayUI->EmotesOnEndScreen()) gamePlayUI->MoveEmoteContainerToEndgame();
+    if (gamePlayUI && !replay && !gamePlayUI->emotes->EmotesOnEndScreen()) gamePlayUI->emotes->MoveEmoteContainerToEndgame();
     if (gamePlayUI && emoteDimmer)
-        emoteDimmer->SetActive(gamePlayUI->emoteButtonGrid && gamePlayUI->emoteButtonGrid->ActiveInHierarchy());
+        emoteDimmer->SetActive(gamePlayUI->emotes->emoteButtonGrid && gamePlayUI->emotes->emoteButtonGrid->ActiveInHierarchy());
     ChallengeProgressUI::Shared& challenges = ChallengeProgressUI::shared(app);
     challenges.pendingOneTimeReward.reset();
     if (reward.ChallengeRewards) {
@@ -332,7 +330,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     }
 }
 
-void EndGameUI::ShowRewards(Builder& b, const SDD::PlayerBattleRewardPayload& reward) {
+void EndGameUI::ShowRewards(Toolkit::Timeline& b, const SDD::PlayerBattleRewardPayload& reward) {
     Platform::Engine& app = engine();
     Tweens& tweens = Tweens::Of(app);
     GameMaster* master = GameMaster::instance(app);
@@ -370,7 +368,7 @@ void EndGameUI::ShowRewards(Builder& b, const SDD::PlayerBattleRewardPayload& re
             Platform::Transform& art = chestUI->transform();
             const glm::vec3 full = art.localScale();
             art.SetLocalScale(full * 0.25f);
-            b.Join(Platform::TweenLocalScale(tweens, art, full, rewardFadeDuration).SetEase(Ease::OutBack), "chest grows");
+            b.Join(Toolkit::TweenLocalScale(tweens, art, full, rewardFadeDuration).SetEase(Ease::OutBack), "chest grows");
         }
     } else {
         const SDD::Player* player = master && master->pmc ? master->CurrentPlayer() : nullptr;
@@ -392,7 +390,7 @@ void EndGameUI::ShowRewards(Builder& b, const SDD::PlayerBattleRewardPayload& re
             ShowObject(goldRewardCapObject, false);
             if (goldImage) {
                 goldImage->transform().SetLocalScale({0.25f, 0.25f, 0.25f});
-                b.Join(Platform::TweenLocalScale(tweens, goldImage->transform(), {1, 1, 1}, rewardFadeDuration)
+                b.Join(Toolkit::TweenLocalScale(tweens, goldImage->transform(), {1, 1, 1}, rewardFadeDuration)
                            .SetEase(Ease::OutBack),
                        "gold " + std::to_string(reward.GoldAward));
             }
@@ -419,7 +417,7 @@ void EndGameUI::ShowRewards(Builder& b, const SDD::PlayerBattleRewardPayload& re
 Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* towerLeft, CanvasGroup* towerRight,
                                                        CanvasGroup* castle, bool isPlayer) {
     Tweens& tweens = Tweens::Of(engine());
-    Builder b{tweens.NewSequence(), rowLog_};
+    Toolkit::Timeline b{tweens, rowLog_};
     if (n <= 0) return b.sequence;
     const std::string side = isPlayer ? "player " : "opponent ";
     const auto effectOf = [&](const Platform::Ref<Platform::ParticleSystem>& player,
@@ -435,7 +433,7 @@ Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* t
         }),
                  side + what);
         shield.transform().SetLocalScale(glm::vec3(shieldScaleStart));
-        b.Join(Platform::TweenLocalScale(tweens, shield.transform(), {1, 1, 1}, shieldFadeDuration).SetEase(shieldScaleEase),
+        b.Join(Toolkit::TweenLocalScale(tweens, shield.transform(), {1, 1, 1}, shieldFadeDuration).SetEase(shieldScaleEase),
                side + what + " grows");
     };
     const auto rectOf = [](CanvasGroup* shield) {
@@ -472,13 +470,6 @@ Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* t
 
 // ----- closing -----
 
-void EndGameUI::OnCreate() {
-    if (closeButton)
-        closeButton->onClick.Subscribe([self = Platform::Ref<EndGameUI>(*this)] {
-            if (self) self->CloseEndGameUI();
-        });
-}
-
 void EndGameUI::CloseEndGameUI() {
     Platform::Engine& app = engine();
     ShowObject(playerInfoContainer, false);
@@ -488,7 +479,7 @@ void EndGameUI::CloseEndGameUI() {
     if (chestRewardGroup) chestRewardGroup->SetAlpha(0);
     if (goldRewardGroup) goldRewardGroup->SetAlpha(0);
     ShowObject(closeButtonGroup, false);
-    if (gamePlayUI) gamePlayUI->MoveEmoteContainerToGameplayZone();
+    if (gamePlayUI) gamePlayUI->emotes->MoveEmoteContainerToGameplayZone();
     if (ChallengeProgressUI::shared(app).pendingOneTimeReward) {
         if (TutorialUI* tutorial = TutorialUI::instance(app))
             if (tutorial->clickBlock) tutorial->clickBlock->SetActive(true);
@@ -508,7 +499,30 @@ void EndGameUI::CloseEndGameUI() {
 }
 
 void EndGameUI::ExitBattle() {
-    if (gamePlayUI) gamePlayUI->RestartGameClick();
+    if (gamePlayUI) gamePlayUI->endOfBattle->RestartGameClick();
+}
+
+// ----- the end of the battle, the hub's part -----
+
+void EndOfBattle::MakeEndScreen() {
+    // A new end screen for each battle, under the root at its place among the layers.
+    if (endGameUI) engine().Destroy(endGameUI);
+    endGameUI = {};
+    if (endGameUITemplate && hub->mainRect) {
+        // Made in place: its elements anchored to the root's edges (the close button at the
+        // bottom, the rows below the middle) land where the template puts them.
+        Platform::GameObject& screen = Toolkit::InstantiateUnder(engine(), endGameUITemplate, hub->mainRect->transform());
+        screen.transform().SetLocalScale({1, 1, 1});
+        screen.transform().SetSiblingIndex(2);
+        endGameUI = screen;
+    }
+}
+
+bool EndOfBattle::EndGameShown() const { return endGameUI && endGameUI->ActiveSelf(); }
+
+void EndOfBattle::RestartGameClick() {
+    hub->ResetEndGame();
+    if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) coordinator->LeaveBattle();
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -99,22 +99,38 @@ public:
     WinState shownOutcome = WinState::Win;
     std::vector<Step> timeline;
 
-protected:
-    void OnCreate() override;
-
 private:
-    using Builder = Toolkit::Timeline;
     void FillBanner(const SharedDataDefinitions::PlayerProfile* profile, Platform::Text* name, Platform::Text* clan,
                     Platform::Image* border, Platform::Image* clanBackground, Platform::Image* icon, Platform::Image* flag,
                     Platform::RectTransform* plate);
     void PlaySound(const std::string& name);
     std::string Localized(const std::string& key) const;
-    void ShowRewards(Builder& builder, const SharedDataDefinitions::PlayerBattleRewardPayload& reward);
+    void ShowRewards(Toolkit::Timeline& builder, const SharedDataDefinitions::PlayerBattleRewardPayload& reward);
 
     // Where GetShieldDisplaySequence writes its steps (the row's own times).
     std::vector<Step>* rowLog_ = nullptr;
     // A won tutorial match's fixed reward (the reply given is replaced by it).
     std::unique_ptr<SharedDataDefinitions::PlayerBattleRewardPayload> tutorialReward_;
+};
+
+// The battle display's end of the battle: the end screen's copy made for each battle under the
+// display's main rectangle, whether it shows, and its exit. It lives on the display's root beside
+// the hub (GameplayHud); the clock shows the screen when the battle ends.
+class EndOfBattle final : public Platform::Component {
+public:
+    // The set-up's share: the last battle's screen destroyed, a new copy made in place.
+    void MakeEndScreen();
+    // The end-of-battle screen is up (the clock showed it, the next battle's set-up hides it).
+    bool EndGameShown() const;
+    // Leaves the battle (the end screen's exit).
+    void RestartGameClick();
+
+    Platform::Ref<GameplayHud> hub;
+
+    // The end screen: its template, and the object of the copy made for the battle (it carries an
+    // EndGameUI).
+    Platform::Prefab endGameUITemplate;
+    Platform::Ref<Platform::GameObject> endGameUI;
 };
 
 }  // namespace Quarrystone::Drovn::Game

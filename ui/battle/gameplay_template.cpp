@@ -11,15 +11,21 @@
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/emote_template.h"
 #include "ui/battle/end_game_template.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_timer_ui.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/battle/hud_template_parts.h"
 #include "ui/battle/kingdom_benefit_ui.h"
+#include "ui/battle/mana_display.h"
 #include "ui/battle/opponent_card_ui.h"
+#include "ui/battle/placement_zone.h"
 #include "ui/battle/rune_activation_ui.h"
+#include "ui/battle/rune_hub.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/battle/surrender_template.h"
@@ -47,27 +53,27 @@ struct GameplayParts {
 };
 
 Node Card(const GameplayLayout& l, int i) {
-    return std::move(At("Card" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
+    return At("Card" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
                         {static_cast<float>(i - 1) * l.cardSpacing, 0}, {l.cardWidth, l.cardHeight})
-                         .Group()
-                         .Image(l.cardColor)
-                         .With<CardUI>()
-                         .Configure<CardUI>([i, color = l.cardColor](CardUI& card) {
+               .Group()
+               .Image(l.cardColor)
+               .With<CardUI>()
+               .Configure<CardUI>([i, color = l.cardColor](CardUI& card) {
                              card.cardIndex = i;
                              card.artColor = color;
-                         })
-                         .BindAbove(&CardUI::gameUI)
-                         .Bind(&CardUI::uiTrans)
-                         .Bind(&CardUI::uiCanvG)
-                         .Bind(&CardUI::borderCanvasGroup)
-                         .Bind(&CardUI::cardArt)
-                         .Bind(&H::cardDisplays, static_cast<std::size_t>(i))
-                         .Children(Label("Cost", l.cardCost).Bind(&CardUI::manaCostText),
+               })
+               .BindAbove(&CardUI::gameUI)
+               .Bind(&CardUI::uiTrans)
+               .Bind(&CardUI::uiCanvG)
+               .Bind(&CardUI::borderCanvasGroup)
+               .Bind(&CardUI::cardArt)
+               .Bind(&HandCards::cardDisplays, static_cast<std::size_t>(i))
+               .Children(Label("Cost", l.cardCost).Bind(&CardUI::manaCostText),
                                    Label("Title", l.cardTitle).Bind(&CardUI::titleText),
                                    At("ManaGlow", Anchor::Top, Anchor::Top, Zero, {l.cardWidth, l.cardGlowHeight})
                                        .Image(l.manaGlowColor)
                                        .Hits(false)
-                                       .Bind(&CardUI::manaGlow)));
+                                       .Bind(&CardUI::manaGlow));
 }
 
 // A troop button: the portrait, its darkening, the mana glow, the radial of the missing mana (on a
@@ -75,33 +81,33 @@ Node Card(const GameplayLayout& l, int i) {
 // and the tutorial's frame.
 Node SpawnButton(const GameplayLayout& l, int i) {
     const auto flash = [&](const char* name, Color color, Ref<UIFlasher> SpawnUnitButton::*member) {
-        return std::move(Tint(name, color)
-                             .With<UIFlasher>()
-                             .Configure<UIFlasher>([alpha = l.flashAlpha](UIFlasher& f) { f.targetAlpha = alpha; })
-                             .Bind(member));
+        return Tint(name, color)
+                   .With<UIFlasher>()
+                   .Configure<UIFlasher>([alpha = l.flashAlpha](UIFlasher& f) { f.targetAlpha = alpha; })
+                   .Bind(member);
     };
-    return std::move(
-        At("Spawn" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
-           {(static_cast<float>(i) - 1.5f) * l.buttonSpacing, 0}, {l.buttonSize, l.buttonSize})
-            .Image(l.spawnColor)
-            .Button()
-            .With<SpawnUnitButton>()
-            .Bind(&SpawnUnitButton::myButton)
-            .Bind(&SpawnUnitButton::portrait)
-            .Bind(&H::spawnButtons)
-            .Children(Label("Cost", l.spawnCost).Bind(&SpawnUnitButton::manaCostText),
-                      Tint("Darken", l.spawnDarken).Active(false).Bind(&SpawnUnitButton::portraitDarken),
-                      At("ManaGlow", Anchor::Top, Anchor::Top, Zero, {l.buttonSize, l.spawnGlowHeight})
-                          .Image(l.manaGlowColor)
-                          .Hits(false)
-                          .Bind(&SpawnUnitButton::manaGlow),
-                      Node("Radial").Stretch().Children(
-                          Tint("Cooldown", l.spawnCooldown)
-                              .Fill(Image::FillMethod::Radial360, 0, 0)
-                              .Bind(&SpawnUnitButton::portraitCooldown)),
-                      flash("SuccessFlash", l.successFlash, &SpawnUnitButton::successFlash),
-                      flash("FailFlash", l.failFlash, &SpawnUnitButton::failFlash),
-                      Tint("TutorialHighlight", l.tutorialHighlight).Group(0).Bind(&SpawnUnitButton::tutorialHighlight)));
+    return At("Spawn" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
+       {(static_cast<float>(i) - 1.5f) * l.buttonSpacing, 0}, {l.buttonSize, l.buttonSize})
+        .Image(l.spawnColor)
+        .Button()
+        .With<SpawnUnitButton>()
+        .OnClick(&SpawnUnitButton::SpawnOnButtonPress)
+        .Bind(&SpawnUnitButton::myButton)
+        .Bind(&SpawnUnitButton::portrait)
+        .Bind(&UnitButtons::spawnButtons)
+        .Children(Label("Cost", l.spawnCost).Bind(&SpawnUnitButton::manaCostText),
+                  Tint("Darken", l.spawnDarken).Active(false).Bind(&SpawnUnitButton::portraitDarken),
+                  At("ManaGlow", Anchor::Top, Anchor::Top, Zero, {l.buttonSize, l.spawnGlowHeight})
+                      .Image(l.manaGlowColor)
+                      .Hits(false)
+                      .Bind(&SpawnUnitButton::manaGlow),
+                  Node("Radial").Stretch().Children(
+                      Tint("Cooldown", l.spawnCooldown)
+                          .Fill(Image::FillMethod::Radial360, 0, 0)
+                          .Bind(&SpawnUnitButton::portraitCooldown)),
+                  flash("SuccessFlash", l.successFlash, &SpawnUnitButton::successFlash),
+                  flash("FailFlash", l.failFlash, &SpawnUnitButton::failFlash),
+                  Tint("TutorialHighlight", l.tutorialHighlight).Group(0).Bind(&SpawnUnitButton::tutorialHighlight));
 }
 
 // The mana bar above the hand, clear of a staged card, and beside and above it the count with the
@@ -118,26 +124,26 @@ std::vector<Node> ManaBar(const GameplayLayout& l) {
                             .Image(l.manaSlotColor)
                             .Hits(false)
                             .Active(false)
-                            .Bind(&H::filledManaSlots, index));
+                            .Bind(&ManaDisplay::filledManaSlots, index));
         slots.push_back(At("Crystal" + std::to_string(i + 1), Anchor::Left, Anchor::Center, at,
                            {slot - l.manaCrystalInset.x, l.manaCrystalInset.y})
                             .Image(l.manaCrystalColor)
                             .Hits(false)
                             .Fill(Image::FillMethod::Vertical, 0, 0)
-                            .Bind(&H::manaCrystalFill, index));
+                            .Bind(&ManaDisplay::manaCrystalFill, index));
     }
     slots.push_back(Tint("ManaFullBar", l.manaFullBarColor)
                         .Active(false)
-                        .Bind(&H::manaFullBar)
+                        .Bind(&ManaDisplay::manaFullBar)
                         .Children(At("Shine", Anchor::Left, Anchor::Center, Zero, l.manaShineSize)
                                       .Image(l.manaShineColor)
                                       .Hits(false)
-                                      .Bind(&H::manaFullShine1)));
+                                      .Bind(&ManaDisplay::manaFullShine1)));
     slots.push_back(At("ManaFullCrystal", Anchor::Right, Anchor::Center, l.manaFullCrystalAt, l.manaFullCrystalSize)
                         .Image(l.manaFullCrystalColor)
                         .Hits(false)
                         .Active(false)
-                        .Bind(&H::manaFullCrystal));
+                        .Bind(&ManaDisplay::manaFullCrystal));
     slots.push_back(Node("LowManaBorder")
                         .Anchors(Anchor::BottomLeft, Anchor::TopRight)
                         .Pivot(Anchor::Left)
@@ -146,34 +152,34 @@ std::vector<Node> ManaBar(const GameplayLayout& l) {
                         .Image(l.lowManaBorderColor)
                         .Hits(false)
                         .Group(0, true, false)
-                        .Bind(&H::lowManaBorderRect)
-                        .Bind(&H::lowManaBorderGroup));
+                        .Bind(&ManaDisplay::lowManaBorderRect)
+                        .Bind(&ManaDisplay::lowManaBorderGroup));
 
     std::vector<Node> nodes;
-    nodes.push_back(std::move(At("ManaBar", Anchor::Bottom, Anchor::Bottom, {0, l.manaBarBaseY},
+    nodes.push_back(At("ManaBar", Anchor::Bottom, Anchor::Bottom, {0, l.manaBarBaseY},
                                  {l.manaBarWidth, l.manaBarHeight})
-                                  .Image(l.manaBarColor)
-                                  .Hits(false)
-                                  .Children(std::move(slots))));
+                        .Image(l.manaBarColor)
+                        .Hits(false)
+                        .Children(std::move(slots)));
     nodes.push_back(At("ManaCount", Anchor::Bottom, Anchor::Center,
                        {-l.manaBarWidth / 2 + l.manaCountFromBar.x, l.manaBarBaseY + l.manaCountFromBar.y},
                        l.manaCountSize)
                         .Image(l.manaCountColor)
                         .Hits(false)
-                        .Bind(&H::manaTotalContainer)
+                        .Bind(&ManaDisplay::manaTotalContainer)
                         .Children(Label("Mana", {Anchor::Center, Zero, l.manaCountSize, l.manaCountFontSize}, "0")
-                                      .Bind(&H::currentManaText),
+                                      .Bind(&ManaDisplay::currentManaText),
                                   At("SpeedBoost", Anchor::Top, Anchor::Bottom, l.speedBoostAt, l.speedBoostSize)
                                       .Image(l.speedBoostColor)
                                       .Hits(false)
                                       .Active(false)
-                                      .Bind(&H::manaSpeedBoost)));
+                                      .Bind(&ManaDisplay::manaSpeedBoost)));
     nodes.push_back(At("LowManaWarning", Anchor::Bottom, Anchor::Bottom, {0, l.manaBarBaseY + l.lowManaWarningAbove},
                        l.lowManaWarningSize)
                         .Image(l.lowManaWarningColor)
                         .Hits(false)
                         .Group(0, true, false)
-                        .Bind(&H::lowManaWarning));
+                        .Bind(&ManaDisplay::lowManaWarning));
     return nodes;
 }
 
@@ -187,20 +193,20 @@ std::vector<Node> RunePanels(const GameplayLayout& l) {
                         .Bind(&GameplayParts::runeFlightTarget));
     nodes.push_back(Place(RuneButton("PlayerRune", l.runeLook, false, false), Anchor::BottomLeft, Anchor::Center,
                           at.playerRuneAt, rune)
-                        .Bind(&H::playerRune)
+                        .Bind(&BattleRunePanels::playerRune)
                         .Bind(&BattleClock::playerRune));
     nodes.push_back(Place(RuneButton("OpponentRune", l.runeLook, true, false), Anchor::TopLeft, Anchor::Center,
                           at.opponentRuneAt, rune)
-                        .Bind(&H::opponentRune)
+                        .Bind(&BattleRunePanels::opponentRune)
                         .Bind(&BattleClock::opponentRune));
     nodes.push_back(Place(KingdomBenefit("PlayerKingdomBenefit", l.kingdomLook, false), Anchor::BottomRight,
                           Anchor::Center, at.playerKingdomAt, kingdom)
                         .Active(false)
-                        .Bind(&H::playerKingdomBenefit));
+                        .Bind(&BattleRunePanels::playerKingdomBenefit));
     nodes.push_back(Place(KingdomBenefit("OpponentKingdomBenefit", l.kingdomLook, false), Anchor::TopRight,
                           Anchor::Center, at.opponentKingdomAt, kingdom)
                         .Active(false)
-                        .Bind(&H::opponentKingdomBenefit));
+                        .Bind(&BattleRunePanels::opponentKingdomBenefit));
     return nodes;
 }
 
@@ -213,16 +219,16 @@ Node InGame(const GameplayLayout& l) {
     children.push_back(
         Tint("Activation", l.activationTint)
             .Active(false)
-            .Bind(&H::fullscreenActivationUI)
+            .Bind(&HandCards::fullscreenActivationUI)
             .Children(At("Cancel", Anchor::BottomRight, Anchor::BottomRight, l.cancelAt + glm::vec2{0, l.handBaseY},
                          l.cancelSize)
                           .Image(l.cancelColor)
                           .With<CancelActivationHandler>()
                           .BindAbove(&CancelActivationHandler::gameUI),
                       At("ActivationText", Anchor::Center, Anchor::Center, l.activationTextAt, l.activationTextSize)
-                          .Bind(&H::fullscreenCardActivationText),
+                          .Bind(&HandCards::fullscreenCardActivationText),
                       At("ActivateText", Anchor::Center, Anchor::Center, l.activationTextAt, l.activationTextSize)
-                          .Bind(&H::fullCardActivateText)));
+                          .Bind(&HandCards::fullCardActivateText)));
     // The input icon of a two-player game on one device; hidden until the display binds such a
     // battle.
     children.push_back(At("InputIcon", Anchor::TopRight, Anchor::TopRight, l.inputIconAt, l.inputIconSize)
@@ -237,7 +243,7 @@ Node InGame(const GameplayLayout& l) {
                            .Children(Card(l, 0), Card(l, 1), Card(l, 2)));
     children.push_back(At("SpawnButtons", Anchor::Bottom, Anchor::Bottom, {0, l.buttonBaseY},
                           {4 * l.buttonSpacing, l.buttonSize})
-                           .Bind(&H::spawnButtonScroll)
+                           .Bind(&UnitButtons::spawnButtonScroll)
                            .Children(SpawnButton(l, 0), SpawnButton(l, 1), SpawnButton(l, 2), SpawnButton(l, 3)));
     for (Node& n : ManaBar(l)) children.push_back(std::move(n));
     children.push_back(Label("OpponentName", l.opponentName).Bind(&H::opponentNameLabel));
@@ -247,26 +253,26 @@ Node InGame(const GameplayLayout& l) {
                            .Image(l.dragCancelColor)
                            .Hits(false)
                            .Active(false)
-                           .Bind(&H::dragCancelFrame));
+                           .Bind(&PlacementVisuals::dragCancelFrame));
     children.push_back(At("CancelDrag", Anchor::Bottom, Anchor::Center, l.cancelMarkerAt, l.cancelMarkerSize)
                            .Image(l.cancelMarkerColor)
                            .Hits(false)
                            .Active(false)
-                           .Bind(&H::cancelDragSprite));
+                           .Bind(&PlacementVisuals::cancelDragSprite));
     // The medals' targets (blue: the local side's score, red: the opponent's) and the red frame.
     children.push_back(
-        At("BlueMedalTarget", Anchor::TopRight, Anchor::Center, l.blueMedalAt, l.medalTargetSize).Bind(&H::blueMedalTarget));
+        At("BlueMedalTarget", Anchor::TopRight, Anchor::Center, l.blueMedalAt, l.medalTargetSize).Bind(&HudFlights::blueMedalTarget));
     children.push_back(
-        At("RedMedalTarget", Anchor::TopLeft, Anchor::Center, l.redMedalAt, l.medalTargetSize).Bind(&H::redMedalTarget));
+        At("RedMedalTarget", Anchor::TopLeft, Anchor::Center, l.redMedalAt, l.medalTargetSize).Bind(&HudFlights::redMedalTarget));
     children.push_back(Tint("CastleDamageFrame", l.castleDamageColor)
                            .Configure<Image>([](Image& frame) { frame.SetEnabled(false); })
-                           .Bind(&H::castleDamageFrame));
+                           .Bind(&HudFlights::castleDamageFrame));
     children.push_back(BuildingStateStrip().Bind(&H::buildingStateUI));
-    children.push_back(OpponentCardArea().Bind(&H::opponentCardContainer));
-    children.push_back(OpponentSpawnDisplay().Bind(&H::opponentSpawnDisplayUI));
+    children.push_back(OpponentCardArea().Bind(&OpponentPlays::opponentCardContainer));
+    children.push_back(OpponentSpawnDisplay().Bind(&OpponentPlays::opponentSpawnDisplayUI));
     children.push_back(GameplayEmotes());
     for (Node& n : RunePanels(l)) children.push_back(std::move(n));
-    return std::move(Node("InGame").Stretch().Bind<H, GameObject>(&H::inGameDisabler).Children(std::move(children)));
+    return Node("InGame").Stretch().Bind<H, GameObject>(&H::inGameDisabler).Children(std::move(children));
 }
 
 // A phase banner across the screen: its group, the phase label that fades in and the label that
@@ -276,13 +282,13 @@ Node Banner(const GameplayLayout& l, std::string name, Color color, std::string_
             Ref<RectTransform> BattleClock::*firstLabel, Ref<Text> BattleClock::*firstText = nullptr) {
     Node firstNode = Label("First", l.bannerFirst, first).Bind(firstLabel);
     if (firstText) firstNode.Bind(firstText);
-    return std::move(At(std::move(name), Anchor::Center, Anchor::Center, l.bannerAt, l.bannerSize)
-                         .Image(color)
-                         .Hits(false)
-                         .Group(0, true, false)
-                         .Bind(banner)
-                         .Children(Label("Phase", l.bannerPhase, phase).Group(0).Bind(phaseLabel),
-                                   std::move(firstNode)));
+    return At(std::move(name), Anchor::Center, Anchor::Center, l.bannerAt, l.bannerSize)
+               .Image(color)
+               .Hits(false)
+               .Group(0, true, false)
+               .Bind(banner)
+               .Children(Label("Phase", l.bannerPhase, phase).Group(0).Bind(phaseLabel),
+                                   std::move(firstNode));
 }
 
 // A bar of the time display: a slider over the whole bar with its fill, or with a marker handle.
@@ -293,12 +299,12 @@ Node TimeBar(const GameplayLayout& l, std::string name, bool fill, Ref<Slider> G
                            .Hits(false)
                            .Part(Toolkit::Role::SliderHandle);
     // The fill shows whole until the battle's clock sets it.
-    return std::move(Node(std::move(name))
-                         .Stretch()
-                         .Slider(0, 1, fill ? 1.0f : 0.0f)
-                         .Interactable(false)
-                         .Bind(member)
-                         .Children(std::move(part)));
+    return Node(std::move(name))
+               .Stretch()
+               .Slider(0, 1, fill ? 1.0f : 0.0f)
+               .Interactable(false)
+               .Bind(member)
+               .Children(std::move(part));
 }
 
 // The clock's parts: the phase banners, the clock with its time bar and the opening gates.
@@ -371,26 +377,57 @@ Node Gameplay(const GameplayLayout& l) {
             .Scaler(l.referenceResolution, 1)
             .With<GameplayHud>()
             .With<BattleClock>()
+            .With<HandCards>()
+            .With<UnitButtons>()
+            .With<ManaDisplay>()
             .Bind(&H::mainRect)
             .Bind(&H::battleClock)
+            .Bind(&H::hand)
+            .Bind(&H::units)
+            .Bind(&H::mana)
             .BindAbove(&BattleClock::hub)
-            .Configure<GameplayHud>([l, look](GameplayHud& hud) {
-                hud.manaPopTweenSize = l.manaPopTweenSize;
-                // The battlefield's placement visuals, the flights and the end screen.
-                hud.spellPlayableZone = CardPlayableZoneTemplate(look);
-                hud.playableZonePreviewTemplate = CardPlayableZonePreviewTemplate(look);
-                hud.blueSpellDrag = CardDragReticleTemplate(look.readyReticle);
-                hud.redSpellDrag = CardDragReticleTemplate(look.notReadyReticle);
-                hud.spellWarning = CardDragWarningTemplate(look);
-                hud.blueSpellWindup = SpellWindupTemplate(look.readyReticle);
-                hud.redSpellWindup = SpellWindupTemplate(look.notReadyReticle);
-                hud.manaBoostSmall = ManaBoostEffectTemplate();
-                hud.medalBlueEffect = MedalEffectTemplate(l.medalBlue);
-                hud.medalRedEffect = MedalEffectTemplate(l.medalRed);
-                hud.endGameUITemplate = EndGameTemplate();
-                hud.opponentCardTemplate = OpponentCardTemplate();
-                hud.emoteTemplate = EmoteTemplate();
-                hud.emoteButtonTemplate = EmoteButtonTemplate();
+            .BindAbove(&HandCards::hub)
+            .BindAbove(&UnitButtons::hub)
+            .BindAbove(&ManaDisplay::hub)
+            .Configure<ManaDisplay>([l](ManaDisplay& mana) { mana.manaPopTweenSize = l.manaPopTweenSize; })
+            .With<PlacementVisuals>()
+            .Bind(&H::placement)
+            .BindAbove(&PlacementVisuals::hub)
+            // The battlefield's placement visuals.
+            .Configure<PlacementVisuals>([look](PlacementVisuals& placement) {
+                placement.spellPlayableZone = CardPlayableZoneTemplate(look);
+                placement.playableZonePreviewTemplate = CardPlayableZonePreviewTemplate(look);
+                placement.blueSpellDrag = CardDragReticleTemplate(look.readyReticle);
+                placement.redSpellDrag = CardDragReticleTemplate(look.notReadyReticle);
+                placement.spellWarning = CardDragWarningTemplate(look);
+                placement.blueSpellWindup = SpellWindupTemplate(look.readyReticle);
+                placement.redSpellWindup = SpellWindupTemplate(look.notReadyReticle);
+            })
+            .With<HudFlights>()
+            .Bind(&H::flights)
+            .BindAbove(&HudFlights::hub)
+            .Configure<HudFlights>([l](HudFlights& flights) {
+                flights.manaBoostSmall = ManaBoostEffectTemplate();
+                flights.medalBlueEffect = MedalEffectTemplate(l.medalBlue);
+                flights.medalRedEffect = MedalEffectTemplate(l.medalRed);
+            })
+            .With<BattleRunePanels>()
+            .Bind(&H::runes)
+            .BindAbove(&BattleRunePanels::hub)
+            .With<OpponentPlays>()
+            .Bind(&H::opponentPlays)
+            .BindAbove(&OpponentPlays::hub)
+            .Configure<OpponentPlays>([](OpponentPlays& opponent) { opponent.opponentCardTemplate = OpponentCardTemplate(); })
+            .With<EndOfBattle>()
+            .Bind(&H::endOfBattle)
+            .BindAbove(&EndOfBattle::hub)
+            .Configure<EndOfBattle>([](EndOfBattle& end) { end.endGameUITemplate = EndGameTemplate(); })
+            .With<EmoteStaging>()
+            .Bind(&H::emotes)
+            .BindAbove(&EmoteStaging::hub)
+            .Configure<EmoteStaging>([](EmoteStaging& emotes) {
+                emotes.emoteTemplate = EmoteTemplate();
+                emotes.emoteButtonTemplate = EmoteButtonTemplate();
             })
             .Children(std::move(children)));
 }
@@ -403,9 +440,9 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         // The parts that take a place of a sibling: the strip's orbs fly to the mana count, the
         // rune buttons to their flight target.
         GameplayHud& hud = *root.Find<GameplayHud>();
-        hud.buildingStateUI->manaBoostTarget = hud.manaTotalContainer;
-        hud.playerRune->activationMoveTarget = parts.runeFlightTarget;
-        hud.opponentRune->activationMoveTarget = parts.runeFlightTarget;
+        hud.buildingStateUI->manaBoostTarget = hud.mana->manaTotalContainer;
+        hud.runes->playerRune->activationMoveTarget = parts.runeFlightTarget;
+        hud.runes->opponentRune->activationMoveTarget = parts.runeFlightTarget;
     };
 }
 

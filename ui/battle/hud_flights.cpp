@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "platform/render/camera.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -84,23 +84,23 @@ bool PlaceOverField(Platform::GameObject& effect, const Platform::RectTransform&
 
 }  // namespace
 
-void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
+void HudFlights::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
     if (TutorialUI::shared(engine()).activeTutorial == SDD::Tutorial::TutorialFirstMatch) return;
     const Platform::Prefab& prefab = isBlue ? medalBlueEffect : medalRedEffect;
     const Platform::Ref<Platform::RectTransform>& target = isBlue ? blueMedalTarget : redMedalTarget;
-    if (!prefab || !mainRect || !target) return;
-    Platform::GameObject& made = engine().Instantiate(prefab, &mainRect->transform(), false);
+    if (!prefab || !hub->mainRect || !target) return;
+    Platform::GameObject& made = engine().Instantiate(prefab, &hub->mainRect->transform(), false);
     made.transform().SetAsFirstSibling();
     made.transform().SetLocalScale(glm::vec3(1.0f));
     const Platform::Ref<Platform::GameObject> medal(made);
     MedalBunkerEffect* parts = made.FindInChildren<MedalBunkerEffect>(true);
-    if (!parts || !PlaceOverField(made, *mainRect, HudSupport::ViewOf(gameCamera), worldPosition)) {
+    if (!parts || !PlaceOverField(made, *hub->mainRect, HudSupport::ViewOf(hub->gameCamera), worldPosition)) {
         engine().Destroy(made);
         return;
     }
     Play(parts->primaryStartEffect);
 
-    const FlightFrame frame = FrameOf(*mainRect);
+    const FlightFrame frame = FrameOf(*hub->mainRect);
     const glm::vec2 from = frame.Of(made.transform().Position());
     const glm::vec2 to = frame.Of(target->transform().Position());
     const float duration = std::clamp(std::abs(from.y - to.y) / 5.0f, 0.75f, 1.7f);
@@ -124,11 +124,12 @@ void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
         }
         yFirst = MoveAxis(engine(), medal, frame, 1, to.y, duration);
     }
-    Platform::Tween shrink = Platform::TweenLocalScale(Platform::Tweens::Of(engine()), made.transform(),
+    Platform::Tween shrink = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), made.transform(),
                                                        glm::vec3(0.5f), duration)
                                  .SetEase(Platform::Ease::InQuint);
     const Platform::Ref<MedalBunkerEffect> holder(*parts);
-    Platform::Sequence flight = Platform::Tweens::Of(engine()).NewSequence();
+    Toolkit::Timeline timeline{Platform::Tweens::Of(engine())};
+    Platform::Sequence flight = timeline.sequence;
     flight.SetDelay(0.2f);
     flight.SetTarget(made);
     flight.OnStart([holder] {
@@ -141,16 +142,18 @@ void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
         Play(holder->endEffect);
         eng->Destroy(*medal, MainDuration(holder->endEffect));
     });
-    flight.Append(yFirst).Join(xFirst).Join(shrink);
+    timeline.Append(yFirst, "medal rises");
+    timeline.Join(xFirst, "medal slides");
+    timeline.Join(shrink, "medal shrinks");
     StartRoutine(BringObjectToTop(medal, duration * 0.55f + 0.2f));
 }
 
-void GameplayHud::ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::Ref<Platform::RectTransform>& boostTarget) {
-    if (!manaBoostSmall || !mainRect || !boostTarget) return;
-    Platform::GameObject& made = engine().Instantiate(manaBoostSmall, &mainRect->transform(), false);
+void HudFlights::ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::Ref<Platform::RectTransform>& boostTarget) {
+    if (!manaBoostSmall || !hub->mainRect || !boostTarget) return;
+    Platform::GameObject& made = engine().Instantiate(manaBoostSmall, &hub->mainRect->transform(), false);
     made.transform().SetLocalScale(glm::vec3(1.0f));
     ManaBoostEffect* parts = made.FindInChildren<ManaBoostEffect>(true);
-    if (!parts || !PlaceOverField(made, *mainRect, HudSupport::ViewOf(gameCamera), worldPosition)) {
+    if (!parts || !PlaceOverField(made, *hub->mainRect, HudSupport::ViewOf(hub->gameCamera), worldPosition)) {
         engine().Destroy(made);
         return;
     }
@@ -158,7 +161,7 @@ void GameplayHud::ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::R
     // [0, 0.4) from the engine's generator: 24 random bits.
     const float delay =
         static_cast<float>(engine().random().Next() >> 40) * (0.4f / 16777216.0f) + 0.2f;
-    const FlightFrame frame = FrameOf(*mainRect);
+    const FlightFrame frame = FrameOf(*hub->mainRect);
     const glm::vec2 to = frame.Of(boostTarget->transform().Position());
     const Platform::Ref<Platform::GameObject> spark(made);
     const Platform::Ref<ManaBoostEffect> holder(*parts);
@@ -178,13 +181,13 @@ void GameplayHud::ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::R
         });
 }
 
-Platform::Routine GameplayHud::BringObjectToTop(Platform::Ref<Platform::GameObject> target, float secondsDelay) {
+Platform::Routine HudFlights::BringObjectToTop(Platform::Ref<Platform::GameObject> target, float secondsDelay) {
     co_await Platform::WaitSeconds(secondsDelay);
     if (target) target->transform().SetAsLastSibling();
 }
 
-void GameplayHud::CastleDamaged(int32_t damagedPlayerId) {
-    if (damagedPlayerId != playerId || !castleDamageFrame) return;
+void HudFlights::CastleDamaged(int32_t damagedPlayerId) {
+    if (damagedPlayerId != hub->playerId || !castleDamageFrame) return;
     castleDamageFrame->SetEnabled(true);
     if (castleDamageTween.IsActive() && castleDamageTween.IsPlaying()) {
         scheduleTweenRestart = true;
@@ -200,7 +203,7 @@ void GameplayHud::CastleDamaged(int32_t damagedPlayerId) {
         castleDamageTween = {};
         if (scheduleTweenRestart) {
             scheduleTweenRestart = false;
-            CastleDamaged(playerId);
+            CastleDamaged(hub->playerId);
         } else {
             castleDamageFrame->SetEnabled(false);
         }
@@ -222,29 +225,29 @@ HudParts::EffectLook Tinted(HudParts::EffectLook look, glm::vec4 color) {
 Platform::Prefab MedalEffectTemplate(glm::vec4 color, FlightLook l) {
     using M = MedalBunkerEffect;
     const HudParts::EffectLook start = Tinted(l.start, color), trail = Tinted(l.trail, color);
-    return Toolkit::PrefabOf(std::move(Toolkit::Node("")
-                                           .Size(l.medalSize)
-                                           .Image(color)
-                                           .Hits(false)
-                                           .With<MedalBunkerEffect>()
-                                           .Bind(&M::image)
-                                           .Children(HudParts::Effect("Start", start).Bind(&M::primaryStartEffect),
+    return Toolkit::PrefabOf(Toolkit::Node("")
+                                 .Size(l.medalSize)
+                                 .Image(color)
+                                 .Hits(false)
+                                 .With<MedalBunkerEffect>()
+                                 .Bind(&M::image)
+                                 .Children(HudParts::Effect("Start", start).Bind(&M::primaryStartEffect),
                                                      HudParts::Effect("Start2", start).Bind(&M::secondaryStartEffect),
                                                      HudParts::Effect("Trail", trail).Bind(&M::trailEffect),
-                                                     HudParts::Effect("End", start).Bind(&M::endEffect))));
+                                                     HudParts::Effect("End", start).Bind(&M::endEffect)));
 }
 
 Platform::Prefab ManaBoostEffectTemplate(FlightLook l) {
     using B = ManaBoostEffect;
     const HudParts::EffectLook start = Tinted(l.start, l.manaBoost), trail = Tinted(l.trail, l.manaBoost);
-    return Toolkit::PrefabOf(std::move(Toolkit::Node("")
-                                           .Size(l.manaBoostSize)
-                                           .Image(l.manaBoost)
-                                           .Hits(false)
-                                           .With<ManaBoostEffect>()
-                                           .Children(HudParts::Effect("Start", start).Bind(&B::primaryStartEffect),
+    return Toolkit::PrefabOf(Toolkit::Node("")
+                                 .Size(l.manaBoostSize)
+                                 .Image(l.manaBoost)
+                                 .Hits(false)
+                                 .With<ManaBoostEffect>()
+                                 .Children(HudParts::Effect("Start", start).Bind(&B::primaryStartEffect),
                                                      HudParts::Effect("Trail", trail).Bind(&B::trailEffect),
-                                                     HudParts::Effect("End", start).Bind(&B::endEffect))));
+                                                     HudParts::Effect("End", start).Bind(&B::endEffect)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,9 +1,12 @@
 #pragma once
 // Small helpers shared by the battle display's source files.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <string>
 
+#include "lockstep/math/vector2_fixed.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/render/camera.h"
@@ -34,6 +37,11 @@ inline std::string CardTitle(Platform::Engine& engine, int32_t cardId) {
     const std::string name(names[static_cast<size_t>(cardId)]);
     const std::string& text = Platform::Localization::Of(engine).Get(name + "_Name");
     return text.empty() ? name : text;
+}
+
+// A battlefield point (milli-units) as an engine point on the ground.
+inline glm::vec3 EnginePoint(Lockstep::Math::Vector2Fixed v) {
+    return {static_cast<float>(v.X) / 1000.0f, 0.0f, static_cast<float>(v.Y) / 1000.0f};
 }
 
 // Whether a card of these bounds may land only in its playable zone.

@@ -33,11 +33,11 @@ inline Toolkit::Node At(std::string name, glm::vec2 anchor, glm::vec2 pivot, glm
 
 // A label that takes no hits, centred on its spot.
 inline Toolkit::Node Label(std::string name, const LabelSpot& spot, std::string_view text = "") {
-    return std::move(At(std::move(name), spot.anchor, Toolkit::Anchor::Center, spot.at, spot.size)
-                         .Text(text)
-                         .FontSize(spot.fontSize)
-                         .Align(Platform::TextAnchor::MiddleCenter)
-                         .Hits(false));
+    return At(std::move(name), spot.anchor, Toolkit::Anchor::Center, spot.at, spot.size)
+               .Text(text)
+               .FontSize(spot.fontSize)
+               .Align(Platform::TextAnchor::MiddleCenter)
+               .Hits(false);
 }
 
 // A particle effect of a display's part: still until played, on an object of its own.
@@ -51,7 +51,7 @@ struct EffectLook {
 };
 
 inline Toolkit::Node Effect(std::string name, const EffectLook& e) {
-    return std::move(Toolkit::Node(std::move(name)).With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
+    return Toolkit::Node(std::move(name)).With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
         [e](Platform::ParticleSystem& effect) {
             effect.playOnAwake = false;
             effect.loop = e.loop;
@@ -61,12 +61,12 @@ inline Toolkit::Node Effect(std::string name, const EffectLook& e) {
             effect.startColor = e.color;
             effect.rateOverTime = e.loop ? e.loopRate : 0.0f;
             if (e.burst > 0) effect.bursts = {{0.0f, e.burst}};
-        }));
+        });
 }
 
 // A plain colour over the whole parent that takes no hits.
 inline Toolkit::Node Tint(std::string name, Platform::Color color) {
-    return std::move(Toolkit::Node(std::move(name)).Stretch().Image(color).Hits(false));
+    return Toolkit::Node(std::move(name)).Stretch().Image(color).Hits(false);
 }
 
 }  // namespace Quarrystone::Drovn::Game::HudParts

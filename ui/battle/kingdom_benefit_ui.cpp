@@ -4,11 +4,13 @@
 
 #include "platform/engine/engine.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_animations.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -17,10 +19,6 @@ using Platform::Tweens;
 
 void KingdomBenefitUI::OnCreate() {
     foldOut_.waitInRealTime = false;
-    Platform::Ref<KingdomBenefitUI> self(*this);
-    if (toggleButton) toggleClick_ = toggleButton->onClick.SubscribeScoped([self] {
-        if (self) self->ToggleDisplay();
-    });
 }
 
 void KingdomBenefitUI::OnEnabled() {
@@ -39,10 +37,7 @@ void KingdomBenefitUI::Initialize(SDD::KingdomId kingdomId, const SDD::BattleRul
     const auto name = Json::EnumName(kingdomId);
     const std::string key =
         (name ? std::string(*name) : std::to_string(static_cast<int32_t>(kingdomId))) + "_Description";
-    if (benefitDescription) {
-        const std::string& text = Platform::Localization::Of(engine()).Get(key);
-        benefitDescription->SetText(text.empty() ? key : text);
-    }
+    if (benefitDescription) benefitDescription->SetText(Toolkit::TextOrKey(engine(), key));
     if (benefitIcon) {
         const SpriteManager* sprites = SpriteManager::instance(engine());
         const auto index = static_cast<int64_t>(kingdomId);
@@ -71,13 +66,8 @@ void KingdomBenefitUI::Initialize(SDD::KingdomId kingdomId, const SDD::BattleRul
     }
 
     Tweens& tweens = Tweens::Of(engine());
-    Platform::Sequence open = tweens.NewSequence();
-    if (descriptionContainer) {
-        const glm::vec2 closed = descriptionContainer->sizeDelta();
-        open.Append(TweenSizeDelta(tweens, *descriptionContainer, {openDistance, closed.y}, openTime).SetEase(openEase));
-    }
-    if (descriptionCanvG) open.Join(TweenAlpha(tweens, *descriptionCanvG, 1.0f, fadeTime).SetDelay(fadeDelay));
-    if (kingdomBenefitText) open.Append(TweenAlpha(tweens, *kingdomBenefitText, 1.0f, 0.1f));
+    Platform::Sequence open = Toolkit::FoldOutPanelSequence(tweens, descriptionContainer.get(), descriptionCanvG.get(),
+                                                            kingdomBenefitText.get(), {openDistance, openTime, fadeTime, fadeDelay, 0.1f, openEase});
     open.SetTarget(*this);
     foldOut_.autoRetractDelay = autoRetractDelay;
     foldOut_.UseSequence(open, /*rewindEnds=*/true);
@@ -117,7 +107,7 @@ void KingdomBenefitUI::Disable(bool immediately) {
         return;
     }
     Platform::Ref<Platform::GameObject> self(object());
-    exitTween_ = Platform::TweenLocalScale(Tweens::Of(engine()), transform(), {0, 0, 0}, 0.4f)
+    exitTween_ = Toolkit::TweenLocalScale(Tweens::Of(engine()), transform(), {0, 0, 0}, 0.4f)
                      .SetEase(Platform::Ease::InBack)
                      .OnComplete([self] {
                          if (self) self->SetActive(false);

@@ -71,7 +71,6 @@ protected:
 private:
     FoldOut foldOut_{*this};
     Platform::Tween exitTween_;
-    Platform::Subscription toggleClick_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

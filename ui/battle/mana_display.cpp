@@ -10,10 +10,14 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "lockstep/simulation/lockstep_simulation.h"
-#include "platform/tween/transform_tweens.h"
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/hud_flights.h"
+#include "ui/battle/mana_display.h"
+#include "ui/battle/placement_zone.h"
+#include "ui/battle/rune_hub.h"
 #include "ui/battle/hud_support.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/member_tween.h"
@@ -22,7 +26,16 @@ namespace Quarrystone::Drovn::Game {
 
 using HudSupport::Show;
 
-void GameplayHud::UpdateManaUI() {
+void ManaDisplay::BindBattle() {
+    lastManaCrystalFill.assign(10, -1.0f);
+    if (manaFullShine1) manaFullShineStartPos = manaFullShine1->anchoredPosition();
+    HideManaFull();
+    HideLowManaWarning();
+}
+
+void ManaDisplay::UpdateManaUI() {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
     if (!context || !context->battleServices.manaManager) return;
     ManaManager& manaManager = *context->battleServices.manaManager;
     const float available = manaManager.GetPlayerManaFloat(playerId) - manaManager.GetPlayerSpentManaFloat(playerId);
@@ -57,18 +70,18 @@ void GameplayHud::UpdateManaUI() {
             manaFullCrystal ? Platform::Ref<Platform::RectTransform>(Platform::RectOf(*manaFullCrystal))
                             : Platform::Ref<Platform::RectTransform>();
         for (const Lockstep::Math::Vector2Fixed& at : manaManager.GetPendingManaBoosts(playerId))
-            ShowManaBoostEffect(Vector2FixedEngineExtensions::ToVector3(at), ownTarget);
+            hub->flights->ShowManaBoostEffect(Vector2FixedEngineExtensions::ToVector3(at), ownTarget);
         const Platform::Ref<Platform::RectTransform> otherTarget =
-            opponentLevelLabel ? Platform::Ref<Platform::RectTransform>(Platform::RectOf(opponentLevelLabel->object()))
+            hub->opponentLevelLabel ? Platform::Ref<Platform::RectTransform>(Platform::RectOf(hub->opponentLevelLabel->object()))
                                : Platform::Ref<Platform::RectTransform>();
         for (const Lockstep::Math::Vector2Fixed& at : manaManager.GetPendingManaBoosts(1 - playerId))
-            ShowManaBoostEffect(Vector2FixedEngineExtensions::ToVector3(at), otherTarget);
+            hub->flights->ShowManaBoostEffect(Vector2FixedEngineExtensions::ToVector3(at), otherTarget);
         manaManager.ClearPendingManaBoosts();
     }
     Show(manaSpeedBoost, manaManager.GetActiveManaTowerCount(playerId) > 0);
 }
 
-void GameplayHud::SetManaCrystalFill(int32_t manaSlot, float fillAmount) {
+void ManaDisplay::SetManaCrystalFill(int32_t manaSlot, float fillAmount) {
     if (manaSlot < 1 || manaSlot > 10) return;
     const size_t index = static_cast<size_t>(manaSlot - 1);
     if (lastManaCrystalFill.size() < 10) lastManaCrystalFill.resize(10, -1.0f);
@@ -81,17 +94,17 @@ void GameplayHud::SetManaCrystalFill(int32_t manaSlot, float fillAmount) {
     else if (fillAmount > 0.99f) crystal->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
 }
 
-void GameplayHud::StartManaPopTween() {
+void ManaDisplay::StartManaPopTween() {
     if (manaPopTween.IsActive()) {
         manaPopTween.Rewind();
         manaPopTween.Kill();
     }
     if (!manaTotalContainer) return;
-    manaPopTween = Platform::PunchLocalScale(Platform::Tweens::Of(engine()), manaTotalContainer->transform(),
+    manaPopTween = Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), manaTotalContainer->transform(),
                                              glm::vec3(manaPopTweenSize), manaPopTweenDuration, 10, 1.0f);
 }
 
-void GameplayHud::ShowManaFull() {
+void ManaDisplay::ShowManaFull() {
     Show(manaFullCrystal, true);
     Show(manaFullBar, true);
     if (!manaFullShine1) return;
@@ -103,14 +116,16 @@ void GameplayHud::ShowManaFull() {
                               .SetTarget(manaFullShine1->object());
 }
 
-void GameplayHud::HideManaFull() {
+void ManaDisplay::HideManaFull() {
     Show(manaFullCrystal, false);
     manaFullShine1Tween.Kill();
     manaFullShine1Tween = {};
     Show(manaFullBar, false);
 }
 
-void GameplayHud::UpdateCardManaUI() {
+void ManaDisplay::UpdateCardManaUI() {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
     if (!context || !context->battleServices.manaManager || !context->battleServices.cardFactory ||
         !context->battleServices.deckDealer)
         return;
@@ -119,43 +134,45 @@ void GameplayHud::UpdateCardManaUI() {
     const float own = mana.GetPlayerManaFloat(playerId);
     const float available = own - mana.GetPlayerSpentManaFloat(playerId);
     for (int32_t slot = 0; slot < 3; ++slot) {
-        CardUI* card = cardDisplays[static_cast<size_t>(slot)].get();
+        CardUI* card = hub->hand->cardDisplays[static_cast<size_t>(slot)].get();
         if (!card) continue;
         const int32_t cost =
             factory.GetCardManaCost(context->battleServices.deckDealer->GetCardInSlot(playerId, slot), playerId);
         const bool playable = static_cast<float>(cost) <= available;
         if (playable != card->isPlayable) card->SetIsPlayableVisuals(playable);
-        if (playableZone && card->isStaged) playableZone->UpdateWholeMapColor(playable);
-        if (slot == DisplayedCardIndex) {
+        if (hub->placement->playableZone && card->isStaged) hub->placement->playableZone->UpdateWholeMapColor(playable);
+        if (slot == hub->hand->DisplayedCardIndex) {
             const bool ready = own > static_cast<float>(cost);
             if (ready != displayedCardManaReady) {
                 displayedCardManaReady = ready;
-                UpdatePlayableZone();
+                hub->placement->UpdatePlayableZone();
             }
         }
     }
-    if (DisplayedCardIndex < 0) displayedCardManaReady = false;
+    if (hub->hand->DisplayedCardIndex < 0) displayedCardManaReady = false;
 }
 
-void GameplayHud::UpdateCooldownRadials() {
+void ManaDisplay::UpdateCooldownRadials() {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
     if (!context || !context->battleServices.manaManager || !context->battleServices.cardFactory) return;
     const ManaManager& mana = *context->battleServices.manaManager;
     const float available = mana.GetPlayerManaFloat(playerId) - mana.GetPlayerSpentManaFloat(playerId);
     // The share of the cost still missing; a card of no cost misses nothing.
     const auto missing = [available](float cost) { return cost > 0.0f ? 1.0f - available / cost : 0.0f; };
-    for (const auto& button : spawnButtons) {
+    for (const auto& button : hub->units->spawnButtons) {
         if (!button || button->slotIndex < 0) continue;
         const float cost = static_cast<float>(button->manaCost);
         button->SetPortraitCooldownRadial(available >= cost ? 0.0f : missing(cost));
     }
-    for (const auto& card : cardDisplays) {
+    for (const auto& card : hub->hand->cardDisplays) {
         if (!card || card->cardId == 0) continue;
         card->SetPortraitCooldownRadial(missing(static_cast<float>(card->GetManaCost())));
     }
-    UpdateRuneCooldownRadial();
+    hub->runes->UpdateRuneCooldownRadial();
 }
 
-void GameplayHud::ShowLowManaWarning(int32_t requiredMana) {
+void ManaDisplay::ShowLowManaWarning(int32_t requiredMana) {
     HideLowManaWarning();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (lowManaWarning) {
@@ -176,7 +193,7 @@ void GameplayHud::ShowLowManaWarning(int32_t requiredMana) {
     }
 }
 
-void GameplayHud::HideLowManaWarning() {
+void ManaDisplay::HideLowManaWarning() {
     lowManaWarningFadeIn.Kill();
     lowManaWarningFadeOut.Kill();
     lowManaWarningFadeIn = lowManaWarningFadeOut = {};

@@ -98,7 +98,7 @@ void OpponentCardUI::SetTexts(int32_t cardId, int32_t opponentPlayerId, GameSimu
                               GameplayHud* hub) {
     const SDD::CardRule* rule = context && context->ruleset ? context->ruleset->GetCardRule(cardId) : nullptr;
     if (displayName) {
-        const std::string* title = hub ? hub->OpponentSpellTitle(cardId) : nullptr;
+        const std::string* title = hub ? hub->opponentPlays->OpponentSpellTitle(cardId) : nullptr;
         if (title) OpponentSetText(*displayName, *title);
         else OpponentSetText(*displayName, HudSupport::CardTitle(engine(), rule ? rule->CardId : cardId));
     }
@@ -119,7 +119,7 @@ void OpponentCardUI::SetTexts(int32_t cardId, int32_t opponentPlayerId, GameSimu
         const bool cardOfTheDay = context->IsCardBoosted(opponentPlayerId, cardId);
         const bool yellow = cardOfTheDay || deck->SpellsBoosted || (rule && cost != rule->ManaCost);
         if (levelText) {
-            const std::string* line = hub ? hub->OpponentLevelLine(level + 1) : nullptr;
+            const std::string* line = hub ? hub->opponentPlays->OpponentLevelLine(level + 1) : nullptr;
             if (line) OpponentSetText(*levelText, *line);
             else OpponentSetText(*levelText, OpponentLevelText(engine(), level + 1));
             levelText->color = yellow ? BoostedLevelColor : Platform::Colors::White;
@@ -410,7 +410,7 @@ void OpponentSpawnDisplayUI::ClearActiveUIs(int32_t cardIndex) {
     slot = {};
 }
 
-// ----- the hub's share -----
+// ----- the opponent's plays, the hub's part -----
 
 namespace {
 
@@ -428,7 +428,7 @@ OpponentCardUI* OpponentNewCard(Platform::Engine& engine, const Platform::Prefab
 
 }  // namespace
 
-void GameplayHud::ShowOpponentCardPlayed(int32_t cardId) {
+void OpponentPlays::ShowOpponentCardPlayed(int32_t cardId) {
     if (!opponentCardContainer || !opponentCardContainer->object().ActiveInHierarchy() || !opponentCardTemplate) return;
     OpponentCardUI* card = nullptr;
     for (const auto& kept : opponentCards_)
@@ -442,42 +442,23 @@ void GameplayHud::ShowOpponentCardPlayed(int32_t cardId) {
         if (!card) return;
         opponentCards_.emplace_back(*card);
     }
-    card->InitializeUI(cardId, 1 - playerId, context, this);
+    card->InitializeUI(cardId, 1 - hub->playerId, hub->context, hub.get());
 }
 
-const std::string* GameplayHud::OpponentLevelLine(int32_t shownLevel) const {
+const std::string* OpponentPlays::OpponentLevelLine(int32_t shownLevel) const {
     if (shownLevel < 0 || static_cast<size_t>(shownLevel) >= opponentLevelLines_.size()) return nullptr;
     return &opponentLevelLines_[static_cast<size_t>(shownLevel)];
 }
 
-const std::string* GameplayHud::OpponentSpellTitle(int32_t cardId) const {
+const std::string* OpponentPlays::OpponentSpellTitle(int32_t cardId) const {
     for (const auto& [id, title] : opponentSpellTitles_)
         if (id == cardId) return &title;
     return nullptr;
 }
 
-const std::string* GameplayHud::HandCardTitle(int32_t cardId) const {
-    for (const auto& [id, title] : handCardTitles_)
-        if (id == cardId) return &title;
-    return nullptr;
-}
-
-void GameplayHud::PrepareHandTitles() {
-    handCardTitles_.clear();
-    const SDD::PublicDeck* deck = OpponentDeckOf(context, playerId);
-    if (!deck) return;
-    for (const auto* cards : {&deck->TroopCards, &deck->SpellCards}) {
-        if (!*cards) continue;
-        for (const SDD::PublicCard& card : **cards) {
-            if (HandCardTitle(card.CardId)) continue;
-            const SDD::CardRule* rule = context && context->ruleset ? context->ruleset->GetCardRule(card.CardId) : nullptr;
-            handCardTitles_.emplace_back(card.CardId, HudSupport::CardTitle(engine(), rule ? rule->CardId : card.CardId));
-        }
-    }
-}
-
-void GameplayHud::PrepareOpponentPlays() {
-    const int32_t opponent = 1 - playerId;
+void OpponentPlays::PrepareOpponentPlays() {
+    GameSimulationContext* const context = hub->context;
+    const int32_t opponent = 1 - hub->playerId;
     const SDD::PublicDeck* deck = OpponentDeckOf(context, opponent);
     std::vector<int32_t> spells;
     if (deck && deck->SpellCards)
@@ -518,10 +499,11 @@ void GameplayHud::PrepareOpponentPlays() {
         card->object().SetActive(false);
     }
     for (const auto& card : opponentCards_)
-        if (!card->Showing()) card->WarmFor(spells, opponent, context, this);
+        if (!card->Showing()) card->WarmFor(spells, opponent, context, hub.get());
 }
 
-void GameplayHud::ShowOpponentUnitPlayed(int32_t cardId, int32_t index, int32_t playerIndex) {
+void OpponentPlays::ShowOpponentUnitPlayed(int32_t cardId, int32_t index, int32_t playerIndex) {
+    GameSimulationContext* const context = hub->context;
     if (!opponentSpawnDisplayUI || !context) return;
     const SDD::PublicDeck* deck = OpponentDeckOf(context, playerIndex);
     int32_t baseLevel = 0;
@@ -545,7 +527,7 @@ using HudParts::Label;
 
 Platform::Prefab OpponentCardTemplate(OpponentPlayLook l) {
     using C = OpponentCardUI;
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node("OpponentCard")
             .Anchors(Anchor::Center, Anchor::Center)
             .Size(l.cardSize)
@@ -569,25 +551,25 @@ Platform::Prefab OpponentCardTemplate(OpponentPlayLook l) {
                           .Bind(&C::ulmogBorder),
                       Label("Cost", l.cardCost).Bind(&C::manaCost),
                       Label("Name", l.cardName).Bind(&C::displayName),
-                      Label("Level", l.cardLevel).Bind(&C::levelText))));
+                      Label("Level", l.cardLevel).Bind(&C::levelText)));
 }
 
 Platform::Prefab OpponentUnitCardTemplate(OpponentPlayLook l) {
     using U = OpponentUnitCardUI;
-    return Toolkit::PrefabOf(std::move(Node("OpponentUnitCard")
-                                           .Anchors(Anchor::Center, Anchor::Center)
-                                           .Size(l.unitSize)
-                                           .With<OpponentUnitCardUI>()
-                                           .Group(0, true, false)
-                                           .Image(l.unitIcon)
-                                           .Hits(false)
-                                           .Bind(&U::canvasGroup)
-                                           .Bind(&U::cardIcon)
-                                           .Children(Label("Level", l.unitLevel).Bind(&U::cardLevel))));
+    return Toolkit::PrefabOf(Node("OpponentUnitCard")
+                                 .Anchors(Anchor::Center, Anchor::Center)
+                                 .Size(l.unitSize)
+                                 .With<OpponentUnitCardUI>()
+                                 .Group(0, true, false)
+                                 .Image(l.unitIcon)
+                                 .Hits(false)
+                                 .Bind(&U::canvasGroup)
+                                 .Bind(&U::cardIcon)
+                                 .Children(Label("Level", l.unitLevel).Bind(&U::cardLevel)));
 }
 
 Toolkit::Node OpponentCardArea(OpponentPlayLook l) {
-    return std::move(Node("OpponentCardArea").Anchor(Anchor::TopRight).Size(l.cardSize).At(l.cardAreaAt));
+    return Node("OpponentCardArea").Anchor(Anchor::TopRight).Size(l.cardSize).At(l.cardAreaAt);
 }
 
 Toolkit::Node OpponentSpawnDisplay(OpponentPlayLook l) {
@@ -599,14 +581,14 @@ Toolkit::Node OpponentSpawnDisplay(OpponentPlayLook l) {
                             .At({0, l.firstSlotY - l.slotSpacing * static_cast<float>(i)})
                             .Bind(&OpponentSpawnDisplayUI::unitCardPositions, i));
     }
-    return std::move(Node("OpponentSpawnDisplay")
-                         .Anchor(Anchor::TopLeft)
-                         .Size(l.slotsSize)
-                         .At(l.slotsAt)
-                         .With<OpponentSpawnDisplayUI>()
-                         .Configure<OpponentSpawnDisplayUI>(
+    return Node("OpponentSpawnDisplay")
+               .Anchor(Anchor::TopLeft)
+               .Size(l.slotsSize)
+               .At(l.slotsAt)
+               .With<OpponentSpawnDisplayUI>()
+               .Configure<OpponentSpawnDisplayUI>(
                              [l](OpponentSpawnDisplayUI& display) { display.unitCardTemplate = OpponentUnitCardTemplate(l); })
-                         .Children(std::move(slots)));
+               .Children(std::move(slots));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -13,8 +13,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
@@ -31,6 +33,40 @@ namespace Quarrystone::Drovn::Game {
 
 class GameSimulationContext;
 class GameplayHud;
+
+class OpponentCardUI;
+class OpponentSpawnDisplayUI;
+
+// The battle display's part that shows the opponent's plays: its spell cards (kept for the next
+// play), the troop strip, the level lines and titles made at the set-up. It lives on the
+// display's root beside the hub (GameplayHud), whose binding to the battle it reads.
+class OpponentPlays final : public Platform::Component {
+public:
+    void ShowOpponentCardPlayed(int32_t cardId);
+    void ShowOpponentUnitPlayed(int32_t cardId, int32_t index, int32_t playerIndex);
+    // The set-up's share: the kept spell cards, the level lines, the titles.
+    void PrepareOpponentPlays();
+    // The spell cards kept for the opponent's plays, made at the battle's set-up: enough for a
+    // hand of three spells played at once and one more bought by the mana of a card's 3 s.
+    static constexpr size_t opponentCardsKept = 4;
+    // The opponent's level line for a shown level ("LevelDisplay"), from the table made at the
+    // set-up; null past its end.
+    const std::string* OpponentLevelLine(int32_t shownLevel) const;
+    // The title of an opponent's spell (its localized name), made at the set-up; null for a card
+    // not in the opponent's deck.
+    const std::string* OpponentSpellTitle(int32_t cardId) const;
+
+    Platform::Ref<GameplayHud> hub;
+
+    Platform::Prefab opponentCardTemplate;
+    Platform::Ref<Platform::RectTransform> opponentCardContainer;
+    Platform::Ref<OpponentSpawnDisplayUI> opponentSpawnDisplayUI;
+
+private:
+    std::vector<Platform::Ref<OpponentCardUI>> opponentCards_;
+    std::vector<std::string> opponentLevelLines_;
+    std::vector<std::pair<int32_t, std::string>> opponentSpellTitles_;
+};
 
 // The level colour of a boosted, card-of-the-day or re-costed card.
 inline constexpr Platform::Color BoostedLevelColor{1.0f, 0.92f, 0.016f, 1.0f};

@@ -18,7 +18,10 @@
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/hud_support.h"
+#include "ui/battle/mana_display.h"
+#include "ui/battle/placement_zone.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -66,13 +69,14 @@ void Face(Platform::Transform& transform, glm::vec3 target) {
 
 }  // namespace
 
-float GameplayHud::ReticleRadius(int32_t cardId, const SDD::CardRule* rule) const {
+float PlacementVisuals::ReticleRadius(int32_t cardId, const SDD::CardRule* rule) const {
+    const GameSimulationContext* const context = hub->context;
     if (rule && rule->Stats) {
         std::vector<int32_t> values;
         if (rule->Stats->TryGetValue(std::string("spellRadius"), values))
-            return StatAtDeckLevel(*this, cardId, values, 1.0f, "spellRadius");
+            return StatAtDeckLevel(*hub, cardId, values, 1.0f, "spellRadius");
         if (rule->Stats->TryGetValue(std::string("rectWidth"), values))
-            return StatAtDeckLevel(*this, cardId, values, 0.5f, "rectWidth");
+            return StatAtDeckLevel(*hub, cardId, values, 0.5f, "rectWidth");
     }
     if (context)
         if (auto* spells = dynamic_cast<SpellVisualizerFactory*>(context->services.spellVisualizerFactory))
@@ -81,18 +85,22 @@ float GameplayHud::ReticleRadius(int32_t cardId, const SDD::CardRule* rule) cons
     return 2.0f;
 }
 
-float GameplayHud::SpellWarningRadius(int32_t cardId) const { return ReticleRadius(cardId, CardRuleOf(cardId)); }
+float PlacementVisuals::SpellWarningRadius(int32_t cardId) const { return ReticleRadius(cardId, hub->CardRuleOf(cardId)); }
 
 // ----- the zone highlight -----
 
-void GameplayHud::UpdatePlayableZone() {
-    if (!context || !context->battleServices.cardFactory || DisplayedCardIndex < 0 || DisplayedCardIndex >= 3) return;
-    const CardUI* card = cardDisplays[static_cast<size_t>(DisplayedCardIndex)].get();
+void PlacementVisuals::UpdatePlayableZone() {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
+    if (!context || !context->battleServices.cardFactory || hub->hand->DisplayedCardIndex < 0 || hub->hand->DisplayedCardIndex >= 3) return;
+    const CardUI* card = hub->hand->cardDisplays[static_cast<size_t>(hub->hand->DisplayedCardIndex)].get();
     if (!card) return;
     UpdatePlayableZone(true, context->battleServices.cardFactory->CardUsesExtendedPlayZone(card->cardId, playerId));
 }
 
-void GameplayHud::UpdatePlayableZone(bool showReticle, bool useExtendedPlayZone) {
+void PlacementVisuals::UpdatePlayableZone(bool showReticle, bool useExtendedPlayZone) {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
     if (!context || !context->ruleset || !context->ruleset->MatchRuleset || (playerId != 0 && playerId != 1)) return;
     const float y = static_cast<float>(context->GetFieldSpawnMaxY(playerId, useExtendedPlayZone)) / 1000.0f;
     const glm::vec3 position{0.0f, PlacementHeight, y};
@@ -125,16 +133,16 @@ void GameplayHud::UpdatePlayableZone(bool showReticle, bool useExtendedPlayZone)
         if (zone.blueSide) zone.blueSide->Set(zone.blueSide->width(), own, -own * 0.5f);
         if (zone.wholeMap && zone.blueSide)
             zone.wholeMap->Set(zone.blueSide->width(), own + enemy, (enemy - own) * 0.5f);
-        if (DisplayedCardIndex >= 0 && DisplayedCardIndex < 3 && cardDisplays[static_cast<size_t>(DisplayedCardIndex)]) {
-            const CardUI& card = *cardDisplays[static_cast<size_t>(DisplayedCardIndex)];
+        if (hub->hand->DisplayedCardIndex >= 0 && hub->hand->DisplayedCardIndex < 3 && hub->hand->cardDisplays[static_cast<size_t>(hub->hand->DisplayedCardIndex)]) {
+            const CardUI& card = *hub->hand->cardDisplays[static_cast<size_t>(hub->hand->DisplayedCardIndex)];
             switch (card.cardRule ? card.cardRule->Bounds : SDD::CardBounds::Untargeted) {
                 case SDD::CardBounds::CapturePoint:
-                    zone.HighlightOwnedCapturePoints(playerId, *context, displayedCardManaReady);
+                    zone.HighlightOwnedCapturePoints(playerId, *context, hub->mana->displayedCardManaReady);
                     break;
                 case SDD::CardBounds::FarthestCapturePoint:
-                    zone.HighlightFarthestOwnedCapturePoint(playerId, *context, displayedCardManaReady);
+                    zone.HighlightFarthestOwnedCapturePoint(playerId, *context, hub->mana->displayedCardManaReady);
                     break;
-                case SDD::CardBounds::Bunker: zone.HighlightBunkers(playerId, *context, displayedCardManaReady); break;
+                case SDD::CardBounds::Bunker: zone.HighlightBunkers(playerId, *context, hub->mana->displayedCardManaReady); break;
                 default: break;
             }
         }
@@ -142,8 +150,10 @@ void GameplayHud::UpdatePlayableZone(bool showReticle, bool useExtendedPlayZone)
     if (dragReticle && showReticle) UpdateDragReticleWarning();
 }
 
-void GameplayHud::UpdatePlayableZonePreview() {
-    if (isReplay || !context || !context->ruleset || !context->ruleset->MatchRuleset ||
+void PlacementVisuals::UpdatePlayableZonePreview() {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
+    if (hub->isReplay || !context || !context->ruleset || !context->ruleset->MatchRuleset ||
         (playerId != 0 && playerId != 1))
         return;
     if (!playableZonePreview) {
@@ -176,11 +186,13 @@ void GameplayHud::UpdatePlayableZonePreview() {
 
 // ----- the drag reticle -----
 
-void GameplayHud::ShowDragSpellReticle(glm::vec2 screenPosition, int32_t cardId, const SDD::CardRule* rule) {
+void PlacementVisuals::ShowDragSpellReticle(glm::vec2 screenPosition, int32_t cardId, const SDD::CardRule* rule) {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
     if (!context || !context->battleServices.manaManager || !context->battleServices.cardFactory) return;
-    if (DisplayedCardIndex < 0 || DisplayedCardIndex >= 3) return;
+    if (hub->hand->DisplayedCardIndex < 0 || hub->hand->DisplayedCardIndex >= 3) return;
     bool anyCard = false;
-    for (const auto& card : cardDisplays) anyCard = anyCard || static_cast<bool>(card);
+    for (const auto& card : hub->hand->cardDisplays) anyCard = anyCard || static_cast<bool>(card);
     if (!anyCard) return;
 
     const float cost = static_cast<float>(context->battleServices.cardFactory->GetCardManaCost(cardId, playerId));
@@ -200,7 +212,7 @@ void GameplayHud::ShowDragSpellReticle(glm::vec2 screenPosition, int32_t cardId,
         }
     }
     if (!dragReticle) return;
-    Platform::Camera* view = HudSupport::ViewOf(gameCamera);
+    Platform::Camera* view = HudSupport::ViewOf(hub->gameCamera);
     if (!view) return;
     const Platform::Ray ray = view->ScreenPointToRay(screenPosition);
     const Platform::Plane groundPlane({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
@@ -211,12 +223,14 @@ void GameplayHud::ShowDragSpellReticle(glm::vec2 screenPosition, int32_t cardId,
     UpdateDragReticleWarning();
 }
 
-void GameplayHud::UpdateDragReticleWarning() {
-    if (!context || !context->battleServices.cardFactory || !dragReticle || DisplayedCardIndex < 0 ||
-        DisplayedCardIndex >= 3 || !cardDisplays[static_cast<size_t>(DisplayedCardIndex)] ||
+void PlacementVisuals::UpdateDragReticleWarning() {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
+    if (!context || !context->battleServices.cardFactory || !dragReticle || hub->hand->DisplayedCardIndex < 0 ||
+        hub->hand->DisplayedCardIndex >= 3 || !hub->hand->cardDisplays[static_cast<size_t>(hub->hand->DisplayedCardIndex)] ||
         (playerId != 0 && playerId != 1))
         return;
-    const CardUI& card = *cardDisplays[static_cast<size_t>(DisplayedCardIndex)];
+    const CardUI& card = *hub->hand->cardDisplays[static_cast<size_t>(hub->hand->DisplayedCardIndex)];
     CardDragReticle& reticle = *dragReticle;
     const glm::vec3 at = reticle.transform().Position();
     const Vector2Fixed pos = Vector2FixedEngineExtensions::ToVector2Fixed(at);
@@ -261,7 +275,7 @@ void GameplayHud::UpdateDragReticleWarning() {
     DestroyDragReticleWarning();
 }
 
-void GameplayHud::DestroyDragReticleWarning() {
+void PlacementVisuals::DestroyDragReticleWarning() {
     if (!dragReticle || !dragReticle->warning) return;
     CardDragReticle& reticle = *dragReticle;
     // The warning's copy: the child of the reticle that holds it.
@@ -273,14 +287,34 @@ void GameplayHud::DestroyDragReticleWarning() {
     if (reticle.mainReticleParticles) reticle.mainReticleParticles->Play();
 }
 
-void GameplayHud::EndDragSpellReticle() {
+void PlacementVisuals::EndDragSpellReticle() {
     if (dragReticle) engine().Destroy(dragReticle->object());
     dragReticle = {};
 }
 
-// ----- the landing reticle and the cancel marker -----
+// ----- the out-of-zone warning, the landing reticle and the cancel marker -----
 
-void GameplayHud::ShowSpellReticle(glm::vec3 position, int32_t cardId, const SDD::CardRule* rule) {
+void PlacementVisuals::ShowWarning(glm::vec3 marker, bool hideArrows, glm::vec3 target, float radius) {
+    if (warning) engine().Destroy(warning);
+    Platform::GameObject& made =
+        spellWarning ? engine().Instantiate(spellWarning, nullptr, true) : engine().CreateObject("SpellWarning");
+    made.transform().SetPosition(marker);
+    made.transform().SetLocalScale(glm::vec3(radius));
+    if (!hideArrows && glm::distance(marker, target) > 0.1f) {
+        const glm::vec3 look{target.x - marker.x, 0.0f, target.z - marker.z};
+        if (glm::length(look) > 0.0f) made.transform().SetRotation(glm::quatLookAtLH(glm::normalize(look), {0, 1, 0}));
+    }
+    if (hideArrows)
+        if (CardDragWarning* arrows = made.FindInChildren<CardDragWarning>(true)) arrows->HideArrows();
+    warning = made;
+    warningRadius = radius;
+    engine().Destroy(made, 1.0f);
+}
+
+
+void PlacementVisuals::ShowSpellReticle(glm::vec3 position, int32_t cardId, const SDD::CardRule* rule) {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
     if (!context || (playerId != 0 && playerId != 1)) return;
     const float radius = ReticleRadius(cardId, rule);
     if (go) engine().Destroy(go);
@@ -297,17 +331,17 @@ void GameplayHud::ShowSpellReticle(glm::vec3 position, int32_t cardId, const SDD
     engine().Destroy(made, 1.0f);
 }
 
-void GameplayHud::ShowCancelDrag() {
+void PlacementVisuals::ShowCancelDrag() {
     if (!cancelDragSprite) return;
     Show(cancelDragSprite, true);
-    if (!mainRect) return;
+    if (!hub->mainRect) return;
     const glm::vec2 pointer = Platform::UiSystem::Of(engine()).input().MousePosition();
-    if (const std::optional<glm::vec2> local = mainRect->ScreenToLocal(pointer))
+    if (const std::optional<glm::vec2> local = hub->mainRect->ScreenToLocal(pointer))
         cancelDragSprite->transform().SetPosition(
-            glm::vec3(mainRect->transform().LocalToWorld() * glm::vec4(local->x, local->y, 0.0f, 1.0f)));
+            glm::vec3(hub->mainRect->transform().LocalToWorld() * glm::vec4(local->x, local->y, 0.0f, 1.0f)));
 }
 
-void GameplayHud::HideCancelDrag() {
+void PlacementVisuals::HideCancelDrag() {
     if (Shown(cancelDragSprite)) cancelDragSprite->SetActive(false);
 }
 

@@ -5,9 +5,10 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "platform/text/localization.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "rules/names.h"
+#include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -15,11 +16,6 @@ namespace Quarrystone::Drovn::Game {
 namespace SDD = SharedDataDefinitions;
 
 namespace {
-
-std::string PreviewLocalized(Platform::Engine& engine, const std::string& key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? key : text;
-}
 
 }  // namespace
 
@@ -45,12 +41,12 @@ void PreviewCardUI::LoadCardUI(int32_t card, const SDD::CardRule& rule, const Ga
         if (profile && profile->ActiveDeck && profile->ActiveDeck->SpellCards)
             for (const SDD::PublicCard& entry : *profile->ActiveDeck->SpellCards)
                 if (entry.CardId == card) {
-                    levelText->SetText(Platform::FormatText(PreviewLocalized(eng, "LevelDisplay"), {entry.Level + 1}));
+                    levelText->SetText(Platform::FormatText(Toolkit::TextOrKey(eng, "LevelDisplay"), {entry.Level + 1}));
                     break;
                 }
     }
     if (titleText && rule.CardId >= 0 && static_cast<size_t>(rule.CardId) < SDD::Names::CardNames.size())
-        titleText->SetText(PreviewLocalized(eng, std::string(SDD::Names::CardNames[static_cast<size_t>(rule.CardId)]) + "_Name"));
+        titleText->SetText(Toolkit::TextOrKey(eng, std::string(SDD::Names::CardNames[static_cast<size_t>(rule.CardId)]) + "_Name"));
 
     Platform::Transform& own = object().transform();
     own.SetLocalScale({1, 1, 1});
@@ -63,7 +59,7 @@ void PreviewCardUI::LoadCardUI(int32_t card, const SDD::CardRule& rule, const Ga
     if (gameUI && gameUI->inGameDisabler) own.SetParent(&gameUI->inGameDisabler->transform(), true);
 
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    Platform::TweenLocalScale(tweens, own, {0, 0, 0}, ShownSeconds).SetUnscaled().SetTarget(object());
+    Toolkit::TweenLocalScale(tweens, own, {0, 0, 0}, ShownSeconds).SetUnscaled().SetTarget(object());
     if (hiding_) StopRoutine(hiding_);
     hiding_ = StartRoutine(HideAfterDelay());
 }

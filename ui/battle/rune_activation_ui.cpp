@@ -12,12 +12,15 @@
 #include "platform/prefs/preferences.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/rune_hub.h"
 #include "ui/battle/hud_support.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_animations.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -85,13 +88,6 @@ void RuneActivationUI::OnCreate() {
         ShowUseButton(false);
         if (runeName && !showRuneName) runeName->object().SetActive(false);
     };
-    Platform::Ref<RuneActivationUI> self(*this);
-    if (toggleButton) toggleClick_ = toggleButton->onClick.SubscribeScoped([self] {
-        if (self) self->ToggleDisplay();
-    });
-    if (usePressButton) useClick_ = usePressButton->onClick.SubscribeScoped([self] {
-        if (self) self->OnUsePress();
-    });
 }
 
 void RuneActivationUI::OnEnabled() {
@@ -129,8 +125,7 @@ void RuneActivationUI::ResetUI() {
 
 std::string RuneActivationUI::Localized(const std::string& key) const {
     // A key the table lacks shows as itself.
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? key : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 Platform::Color RuneActivationUI::RankColorOf(int32_t runeId) {
@@ -190,8 +185,7 @@ void RuneActivationUI::Initialize(GameplayHud* hub, int32_t runeId, const SDD::B
             Z83RuneImplementation texts(RuneTextSources{
                 [ruleset] { return ruleset; },
                 [eng](const std::string& key, const std::vector<std::string>& arguments) {
-                    const std::string& text = Platform::Localization::Of(*eng).Get(key);
-                    return FillRuneTextPlaces(text.empty() ? key : text, arguments);
+                    return FillRuneTextPlaces(Toolkit::TextOrKey(*eng, key), arguments);
                 }});
             try {
                 description = texts.GetRuneDescription(runeId, runeLevel);
@@ -253,13 +247,8 @@ void RuneActivationUI::Initialize(GameplayHud* hub, int32_t runeId, const SDD::B
     }
 
     Tweens& tweens = Tweens::Of(engine());
-    Platform::Sequence open = tweens.NewSequence();
-    if (descriptionContainer) {
-        const glm::vec2 closed = descriptionContainer->sizeDelta();
-        open.Append(TweenSizeDelta(tweens, *descriptionContainer, {openDistance, closed.y}, openTime).SetEase(openEase));
-    }
-    if (descriptionCanvG) open.Join(TweenAlpha(tweens, *descriptionCanvG, 1.0f, fadeTime).SetDelay(fadeDelay));
-    if (runeBenefitText) open.Append(TweenAlpha(tweens, *runeBenefitText, 1.0f, 0.1f));
+    Platform::Sequence open = Toolkit::FoldOutPanelSequence(tweens, descriptionContainer.get(), descriptionCanvG.get(),
+                                                            runeBenefitText.get(), {openDistance, openTime, fadeTime, fadeDelay, 0.1f, openEase});
     open.SetTarget(*this);
     foldOut_.autoRetractDelay = autoRetractDelay;
     foldOut_.UseSequence(open, /*rewindEnds=*/true);
@@ -296,7 +285,7 @@ void RuneActivationUI::ShowUseButton(bool shown) {
 }
 
 void RuneActivationUI::OnUsePress() {
-    if (gameUI) gameUI->PlayRune();
+    if (gameUI) gameUI->runes->PlayRune();
     PlaySound(activationStartSound);
     if (selectionEffect) selectionEffect->Play();
     // The rune chosen for the next battle is used up, whatever came of the play.
@@ -328,41 +317,42 @@ void RuneActivationUI::StartTimeoutFade(float timeoutDuration, bool showArrows) 
                           .SetLoops(-1, Platform::LoopType::Yoyo);
     }
     timeoutSequence.Kill();
-    timeoutSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    timeoutSequence = t.sequence;
     if (timeoutSliderGroup) {
         Platform::CanvasGroup& group = *timeoutSliderGroup;
         Platform::Transform& bar = group.transform();
         group.SetAlpha(0.0f);
         bar.SetLocalScale({0.25f, 0.25f, 0.25f});
-        timeoutSequence.Append(TweenAlpha(tweens, group, 1.0f, 0.5f));
-        timeoutSequence.Join(Platform::TweenLocalScale(tweens, bar, {1, 1, 1}, 0.5f).SetEase(Ease::OutBack));
+        t.Append(TweenAlpha(tweens, group, 1.0f, 0.5f), "group fades");
+        t.Join(Toolkit::TweenLocalScale(tweens, bar, {1, 1, 1}, 0.5f).SetEase(Ease::OutBack), "bar scales");
     } else {
-        timeoutSequence.AppendInterval(0.5f);
+        t.Pause(0.5f);
     }
     if (showArrows) {
         Platform::Ref<Platform::ParticleSystem> effect = timeoutEffect;
-        timeoutSequence.JoinCallback([effect] {
+        t.CallbackAt(t.lastAt, [effect] {
             if (effect) effect->Play();
-        });
-        if (timeoutArrows) timeoutSequence.Join(TweenAlpha(tweens, *timeoutArrows, 1.0f, 0.5f));
+        }, "effect plays");
+        if (timeoutArrows) t.Join(TweenAlpha(tweens, *timeoutArrows, 1.0f, 0.5f), "timeoutArrows fades");
     }
     if (timeoutSliderFill) {
         timeoutSliderFill->SetFillAmount(1.0f);
-        timeoutSequence.Join(Toolkit::TweenMember(timeoutSliderFill, &Platform::Image::fillAmount, &Platform::Image::SetFillAmount,
+        t.Join(Toolkit::TweenMember(timeoutSliderFill, &Platform::Image::fillAmount, &Platform::Image::SetFillAmount,
                                                     0.0f, timeoutDuration)
-                                 .SetEase(Ease::Linear));
+                                 .SetEase(Ease::Linear), "timeoutSliderFill fills");
     }
     if (timeoutSliderGroup) {
         Platform::CanvasGroup& group = *timeoutSliderGroup;
-        timeoutSequence.Append(TweenAlpha(tweens, group, 0.0f, 0.5f));
-        timeoutSequence.Join(
-            Platform::TweenLocalScale(tweens, group.transform(), {0.25f, 0.25f, 0.25f}, 0.5f).SetEase(Ease::InBack));
+        t.Append(TweenAlpha(tweens, group, 0.0f, 0.5f), "group fades");
+        t.Join(
+            Toolkit::TweenLocalScale(tweens, group.transform(), {0.25f, 0.25f, 0.25f}, 0.5f).SetEase(Ease::InBack), "group scales");
     }
-    if (showArrows && timeoutArrows) timeoutSequence.Join(TweenAlpha(tweens, *timeoutArrows, 0.0f, 0.5f));
+    if (showArrows && timeoutArrows) t.Join(TweenAlpha(tweens, *timeoutArrows, 0.0f, 0.5f), "timeoutArrows fades");
     Platform::Ref<Platform::ParticleSystem> effect = timeoutEffect;
-    timeoutSequence.AppendCallback([effect] {
+    t.Callback([effect] {
         if (effect) effect->Stop();
-    });
+    }, "effect stops");
     timeoutSequence.SetTarget(*this);
 }
 
@@ -378,9 +368,10 @@ void RuneActivationUI::ShowRuneEntrance() {
     root.SetAnchoredPosition(rootStartPosition);
     const float d = entranceDuration + (isOpponentsUI ? 0.25f : 0.0f);
     Tweens& tweens = Tweens::Of(engine());
-    entranceSequence = tweens.NewSequence();
-    entranceSequence.Append(Platform::TweenLocalScale(tweens, root.transform(), {1, 1, 1}, d).SetEase(Ease::InCubic));
-    if (contentGroup) entranceSequence.Join(TweenAlpha(tweens, *contentGroup, 1.0f, d / 2));
+    Toolkit::Timeline t{tweens};
+    entranceSequence = t.sequence;
+    t.Append(Toolkit::TweenLocalScale(tweens, root.transform(), {1, 1, 1}, d).SetEase(Ease::InCubic), "root scales");
+    if (contentGroup) t.Join(TweenAlpha(tweens, *contentGroup, 1.0f, d / 2), "contentGroup fades");
     // One copy at a time: the last entrance's goes with the next.
     if (entranceCopy_) engine().Destroy(entranceCopy_);
     entranceCopy_ = {};
@@ -389,10 +380,10 @@ void RuneActivationUI::ShowRuneEntrance() {
         SetParticleStartColors(copy, rankColor);
         entranceCopy_ = copy;
         Platform::Ref<Platform::GameObject> played(copy);
-        entranceSequence.AppendCallback([played] {
+        t.Callback([played] {
             if (played)
                 if (auto* system = played->FindInChildren<Platform::ParticleSystem>()) system->Play();
-        });
+        }, "effect plays");
     }
     entranceSequence.SetTarget(*this);
     PlaySound(runeAvailableSound);
@@ -423,7 +414,7 @@ void RuneActivationUI::Disable() {
         return;
     }
     Platform::Ref<Platform::GameObject> self(object());
-    exitTween_ = Platform::TweenLocalScale(Tweens::Of(engine()), contentRoot->transform(), {0, 0, 0}, 0.4f)
+    exitTween_ = Toolkit::TweenLocalScale(Tweens::Of(engine()), contentRoot->transform(), {0, 0, 0}, 0.4f)
                      .SetEase(Ease::InBack)
                      .OnComplete([self] {
                          if (self) self->SetActive(false);
@@ -493,32 +484,33 @@ void RuneActivationUI::PlayActivationSequence() {
     const glm::vec2 target = FlightTarget();
     Tweens& tweens = Tweens::Of(engine());
     Platform::RectTransform& root = *contentRoot;
-    activateSequence = tweens.NewSequence();
-    activateSequence.Append(TweenAnchoredX(tweens, root, target.x, activateMoveOutDuration)
-                                .SetEase(activateMoveOutCurveX));
-    activateSequence.Join(TweenAnchoredY(tweens, root, target.y, activateMoveOutDuration).SetEase(activateMoveOutCurveY));
-    activateSequence.Join(Platform::TweenLocalScale(tweens, root.transform(), glm::vec3(activateScale),
+    Toolkit::Timeline t{tweens};
+    activateSequence = t.sequence;
+    t.Append(TweenAnchoredX(tweens, root, target.x, activateMoveOutDuration)
+                                .SetEase(activateMoveOutCurveX), "root moves");
+    t.Join(TweenAnchoredY(tweens, root, target.y, activateMoveOutDuration).SetEase(activateMoveOutCurveY), "root moves");
+    t.Join(Toolkit::TweenLocalScale(tweens, root.transform(), glm::vec3(activateScale),
                                                     activateMoveOutDuration)
-                              .SetEase(activateMoveOutCurveY));
+                              .SetEase(activateMoveOutCurveY), "root scales");
     if (iconBackground)
-        activateSequence.Join(
-            TweenAlpha(tweens, *iconBackground, activateFade, activateMoveOutDuration).SetEase(Ease::InSine));
-    activateSequence.AppendInterval(activatePauseDuration);
-    activateSequence.AppendCallback([this] { ActivationHit(); });
-    activateSequence.Append(Platform::PunchLocalScale(tweens, root.transform(), glm::vec3(activatePunchScale),
-                                                      activatePunchDuration, 5, 0.25f));
-    activateSequence.AppendInterval(activatePauseDuration);
-    activateSequence.Append(
-        TweenAnchoredX(tweens, root, rootStartPosition.x, activateMoveInDuration).SetEase(activateMoveInCurveX));
-    activateSequence.Join(
-        TweenAnchoredY(tweens, root, rootStartPosition.y, activateMoveInDuration).SetEase(activateMoveInCurveY));
-    activateSequence.Join(
-        Platform::TweenLocalScale(tweens, root.transform(), {1, 1, 1}, activateMoveInDuration).SetEase(Ease::InSine));
+        t.Join(
+            TweenAlpha(tweens, *iconBackground, activateFade, activateMoveOutDuration).SetEase(Ease::InSine), "iconBackground fades");
+    t.Pause(activatePauseDuration);
+    t.Callback([this] { ActivationHit(); }, "hit");
+    t.Append(Toolkit::PunchLocalScale(tweens, root.transform(), glm::vec3(activatePunchScale),
+                                                      activatePunchDuration, 5, 0.25f), "root punches");
+    t.Pause(activatePauseDuration);
+    t.Append(
+        TweenAnchoredX(tweens, root, rootStartPosition.x, activateMoveInDuration).SetEase(activateMoveInCurveX), "root moves");
+    t.Join(
+        TweenAnchoredY(tweens, root, rootStartPosition.y, activateMoveInDuration).SetEase(activateMoveInCurveY), "root moves");
+    t.Join(
+        Toolkit::TweenLocalScale(tweens, root.transform(), {1, 1, 1}, activateMoveInDuration).SetEase(Ease::InSine), "root scales");
     if (iconBackground)
-        activateSequence.Join(TweenAlpha(tweens, *iconBackground, 1.0f, activateMoveOutDuration).SetEase(Ease::InSine));
+        t.Join(TweenAlpha(tweens, *iconBackground, 1.0f, activateMoveOutDuration).SetEase(Ease::InSine), "iconBackground fades");
     if (runeName)
-        activateSequence.Join(TweenAlpha(tweens, *runeName, 0.0f, activateMoveOutDuration).SetEase(Ease::InSine));
-    activateSequence.AppendCallback([this] { ActivationEnd(); });
+        t.Join(TweenAlpha(tweens, *runeName, 0.0f, activateMoveOutDuration).SetEase(Ease::InSine), "runeName fades");
+    t.Callback([this] { ActivationEnd(); }, "end");
     activateSequence.SetTarget(*this);
 }
 
@@ -560,7 +552,7 @@ void RuneActivationUI::SetPortraitCooldownRadial(float percentTimeLeft) {
         if (portraitCooldown && portraitCooldown->object().parent()) {
             // A punch still running ends at its rest first, so that punches never drift.
             manaPunch_.Kill(true);
-            manaPunch_ = Platform::PunchLocalScale(Tweens::Of(engine()), portraitCooldown->object().parent()->transform(),
+            manaPunch_ = Toolkit::PunchLocalScale(Tweens::Of(engine()), portraitCooldown->object().parent()->transform(),
                                                    glm::vec3(manaPopTweenSize), manaPopTweenDuration, 10, 1.0f);
         }
         if (portrait) portrait->material = portraitMaterial;

@@ -162,7 +162,6 @@ private:
     Platform::Tween exitTween_, manaPunch_;
     Platform::Ref<Platform::GameObject> entranceCopy_;
     float pulseStartAlpha_ = 1.0f;
-    Platform::Subscription toggleClick_, useClick_;
 };
 
 // Sets the start colour of every particle system of an object's tree.

@@ -27,17 +27,17 @@ Node Centred(std::string name, glm::vec2 at, glm::vec2 size) {
 
 Node Caption(std::string name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 at, glm::vec2 size, float fontSize,
              TextAnchor alignment, std::string_view text = "") {
-    return std::move(At(std::move(name), anchor, pivot, at, size).Text(text).FontSize(fontSize).Align(alignment).Hits(false));
+    return At(std::move(name), anchor, pivot, at, size).Text(text).FontSize(fontSize).Align(alignment).Hits(false);
 }
 
 // A particle effect of the button's, in the colour the button gives it.
 Node Effect(const char* name, const RuneEffectLook& e, Ref<ParticleSystem> R::*member) {
-    return std::move(HudParts::Effect(name, e).Bind(member));
+    return HudParts::Effect(name, e).Bind(member);
 }
 
 // A burst copied under the button (its entrance, its hit).
 Prefab Burst(const char* name, const RuneEffectLook& e) {
-    return Toolkit::PrefabOf(std::move(HudParts::Effect(name, e).Size(HudParts::Zero)));
+    return Toolkit::PrefabOf(HudParts::Effect(name, e).Size(HudParts::Zero));
 }
 
 }  // namespace
@@ -68,6 +68,7 @@ Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool oppo
         description.Children(At("Use", textAnchor, textPivot, {-side * look.textInset, 0}, useSize)
                                  .Image(look.useColor)
                                  .Button()
+                                 .OnClick(&R::OnUsePress)
                                  .Active(false)
                                  .Bind(&R::usePressButton)
                                  .Bind(&R::useButton),
@@ -90,6 +91,7 @@ Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool oppo
     content.push_back(Centred("Disc", HudParts::Zero, glm::vec2{size * look.discShare})
                           .Image(opponents ? look.opponentDisc : look.localDisc)
                           .Button()
+                          .OnClick(&R::ToggleDisplay)
                           .Bind(&R::iconBackground)
                           .Bind(&R::toggleButton));
     content.push_back(Centred("Icon", HudParts::Zero, glm::vec2{look.iconSize})
@@ -161,74 +163,73 @@ Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool oppo
                               .Bind(&R::timeoutArrows));
     }
 
-    return std::move(
-        Node(std::move(name))
-            .Size(glm::vec2{size})
-            .With<RuneActivationUI>()
-            .Configure<RuneActivationUI>([look](RuneActivationUI& rune) {
-                rune.entranceEffect = Burst("EntranceEffect", look.entranceBurst);
-                rune.activationEffectTemplate = Burst("ActivationEffect", look.activationBurst);
-                rune.openTime = look.openTime;
-                rune.openDistance = look.openDistance;
-                rune.fadeTime = look.fadeTime;
-                rune.fadeDelay = look.fadeDelay;
-                rune.autoRetractDelay = look.autoRetractDelay;
-                rune.openEase = look.openEase;
-                rune.entranceDuration = look.entranceDuration;
-                rune.entranceStartScale = look.entranceStartScale;
-                rune.activateMoveOutDuration = look.activateMoveOutDuration;
-                rune.activateScale = look.activateScale;
-                rune.activateFade = look.activateFade;
-                rune.activatePunchScale = look.activatePunchScale;
-                rune.activatePunchDuration = look.activatePunchDuration;
-                rune.activatePauseDuration = look.activatePauseDuration;
-                rune.activateMoveInDuration = look.activateMoveInDuration;
-                rune.timeoutCycleDuration = look.timeoutCycleDuration;
-                rune.timeoutFadeTarget = look.timeoutFadeTarget;
-            })
-            .Children(Centred("Content", HudParts::Zero, glm::vec2{size})
-                          .Group()
-                          .Bind(&R::contentRoot)
-                          .Bind(&R::contentGroup)
-                          .Children(std::move(content))));
+    return Node(std::move(name))
+        .Size(glm::vec2{size})
+        .With<RuneActivationUI>()
+        .Configure<RuneActivationUI>([look](RuneActivationUI& rune) {
+            rune.entranceEffect = Burst("EntranceEffect", look.entranceBurst);
+            rune.activationEffectTemplate = Burst("ActivationEffect", look.activationBurst);
+            rune.openTime = look.openTime;
+            rune.openDistance = look.openDistance;
+            rune.fadeTime = look.fadeTime;
+            rune.fadeDelay = look.fadeDelay;
+            rune.autoRetractDelay = look.autoRetractDelay;
+            rune.openEase = look.openEase;
+            rune.entranceDuration = look.entranceDuration;
+            rune.entranceStartScale = look.entranceStartScale;
+            rune.activateMoveOutDuration = look.activateMoveOutDuration;
+            rune.activateScale = look.activateScale;
+            rune.activateFade = look.activateFade;
+            rune.activatePunchScale = look.activatePunchScale;
+            rune.activatePunchDuration = look.activatePunchDuration;
+            rune.activatePauseDuration = look.activatePauseDuration;
+            rune.activateMoveInDuration = look.activateMoveInDuration;
+            rune.timeoutCycleDuration = look.timeoutCycleDuration;
+            rune.timeoutFadeTarget = look.timeoutFadeTarget;
+        })
+        .Children(Centred("Content", HudParts::Zero, glm::vec2{size})
+                      .Group()
+                      .Bind(&R::contentRoot)
+                      .Bind(&R::contentGroup)
+                      .Children(std::move(content)));
 }
 
 Toolkit::Node KingdomBenefit(std::string name, const KingdomBenefitLook& look, bool opensRight) {
     const float edge = opensRight ? 1.0f : 0.0f;
     const float textWidth = look.openDistance - look.iconSize / 2 - look.textGap;
-    return std::move(
-        Node(std::move(name))
-            .Size(glm::vec2{look.iconSize})
-            .With<KingdomBenefitUI>()
-            .Configure<KingdomBenefitUI>([look](KingdomBenefitUI& panel) {
-                panel.openTime = look.openTime;
-                panel.openDistance = look.openDistance;
-                panel.fadeTime = look.fadeTime;
-                panel.fadeDelay = look.fadeDelay;
-                panel.autoRetractDelay = look.autoRetractDelay;
-                panel.openEase = look.openEase;
-                panel.timeoutFadeCycleDuration = look.timeoutFadeCycleDuration;
-                panel.timeoutFadeTarget = look.timeoutFadeTarget;
-            })
-            .Children(At("Description", Anchor::Center, {1.0f - edge, 0.5f}, HudParts::Zero,
-                         {look.panelClosedWidth, look.panelHeight})
-                          .Image(look.panel)
-                          .Hits(false)
-                          .Group(0)
-                          .Bind(&K::descriptionContainer)
-                          .Bind(&K::descriptionCanvG)
-                          .Children(Caption("Text", {edge, 0.5f}, {edge, 0.5f}, {opensRight ? -look.textInset : look.textInset, 0},
-                                            {textWidth, look.panelHeight - look.textHeightInset}, look.textFontSize,
-                                            TextAnchor::MiddleLeft)
-                                        .Bind(&K::benefitDescription)
-                                        .Bind(&K::kingdomBenefitText)),
-                      Node("Icon")
-                          .Stretch()
-                          .Image(look.icon)
-                          .PreserveAspect()
-                          .Button()
-                          .Bind(&K::benefitIcon)
-                          .Bind(&K::toggleButton)));
+    return Node(std::move(name))
+        .Size(glm::vec2{look.iconSize})
+        .With<KingdomBenefitUI>()
+        .Configure<KingdomBenefitUI>([look](KingdomBenefitUI& panel) {
+            panel.openTime = look.openTime;
+            panel.openDistance = look.openDistance;
+            panel.fadeTime = look.fadeTime;
+            panel.fadeDelay = look.fadeDelay;
+            panel.autoRetractDelay = look.autoRetractDelay;
+            panel.openEase = look.openEase;
+            panel.timeoutFadeCycleDuration = look.timeoutFadeCycleDuration;
+            panel.timeoutFadeTarget = look.timeoutFadeTarget;
+        })
+        .Children(At("Description", Anchor::Center, {1.0f - edge, 0.5f}, HudParts::Zero,
+           {look.panelClosedWidth, look.panelHeight})
+                      .Image(look.panel)
+                      .Hits(false)
+                      .Group(0)
+                      .Bind(&K::descriptionContainer)
+                      .Bind(&K::descriptionCanvG)
+                      .Children(Caption("Text", {edge, 0.5f}, {edge, 0.5f}, {opensRight ? -look.textInset : look.textInset, 0},
+                                        {textWidth, look.panelHeight - look.textHeightInset}, look.textFontSize,
+                                        TextAnchor::MiddleLeft)
+                                    .Bind(&K::benefitDescription)
+                                    .Bind(&K::kingdomBenefitText)),
+                  Node("Icon")
+                      .Stretch()
+                      .Image(look.icon)
+                      .PreserveAspect()
+                      .Button()
+                      .OnClick(&K::ToggleDisplay)
+                      .Bind(&K::benefitIcon)
+                      .Bind(&K::toggleButton));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -7,23 +7,21 @@
 
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
+#include "battle/simulation/deck_dealer.h"
 #include "battle/units/unit.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/mana_display.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace SDD = SharedDataDefinitions;
-
-void SpawnUnitButton::OnCreate() {
-    if (myButton) click_ = myButton->onClick.SubscribeScoped([this] { SpawnOnButtonPress(); });
-}
 
 void SpawnUnitButton::Initialize(int32_t unit, ICommandForwarder* forwarder, int32_t slot,
                                  GameSimulationContext* simcontext, GameplayHud* parentUI) {
@@ -65,7 +63,7 @@ void SpawnUnitButton::SetPortraitCooldownRadial(float percentTimeLeft) {
     } else if (!was && cooldownReady) {
         if (portraitCooldown)
             if (Platform::Transform* parent = portraitCooldown->transform().parent())
-                Platform::PunchLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(manaPopTweenSize),
+                Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(manaPopTweenSize),
                                           manaPopTweenDuration, 10, 1.0f)
                     .SetTarget(parent->object());
         if (portrait) portrait->material.clear();
@@ -94,13 +92,13 @@ void SpawnUnitButton::SpawnOnButtonPress() {
                 default: break;
             }
         }
-        if (gameplayUI) gameplayUI->HideLowManaWarning();
+        if (gameplayUI) gameplayUI->mana->HideLowManaWarning();
         if (commandForwarder && slotIndex >= 0) commandForwarder->PlayerActionSpawnUnit(slotIndex);
         if (portraitDarken) portraitDarken->SetActive(true);
         if (gameplayUI) gameplayUI->PlaySound(playedSfx);
     } else {
         if (gameplayUI) {
-            gameplayUI->ShowLowManaWarning(manaCost);
+            gameplayUI->mana->ShowLowManaWarning(manaCost);
             gameplayUI->PlaySound(failedSfx);
         }
     }
@@ -159,7 +157,7 @@ void PlayfieldClickUI::OnDrag(Platform::PointerEventData& e) {
 }
 
 void PlayfieldClickUI::OnPointerUp(Platform::PointerEventData& e) {
-    if (gameplayUI && glm::distance(startClickPos, e.position) <= maxDisplacement) gameplayUI->PlayfieldClicked();
+    if (gameplayUI && glm::distance(startClickPos, e.position) <= maxDisplacement) gameplayUI->hand->PlayfieldClicked();
     startClickPos = {0.0f, 0.0f};
     if (!gameplayUI) return;
     gameplayUI->playfieldClickDown = false;
@@ -167,7 +165,45 @@ void PlayfieldClickUI::OnPointerUp(Platform::PointerEventData& e) {
 }
 
 void CancelActivationHandler::OnPointerDown(Platform::PointerEventData&) {
-    if (gameUI) gameUI->CancelActivationUI();
+    if (gameUI) gameUI->hand->CancelActivationUI();
+}
+
+// ----- the row of troop buttons, the hub's part -----
+
+void UnitButtons::InitializeSpawnButtons() {
+    GameSimulationContext* const context = hub->context;
+    const int32_t playerId = hub->playerId;
+    if (!context || !context->battleServices.deckDealer) return;
+    for (size_t i = 0; i < spawnButtons.size(); ++i) {
+        if (!spawnButtons[i]) continue;
+        const int32_t slot = static_cast<int32_t>(i);
+        spawnButtons[i]->Initialize(context->battleServices.deckDealer->GetUnitInSlot(playerId, slot), hub->commandForwarder,
+                                    slot, context, hub.get());
+    }
+}
+
+int32_t UnitButtons::GetUnitUIIndex(int32_t unitId) const {
+    int32_t found = -1;
+    for (size_t i = 0; i < spawnButtons.size(); ++i)
+        if (spawnButtons[i] && spawnButtons[i]->unitId == unitId) found = static_cast<int32_t>(i);
+    return found;
+}
+
+void UnitButtons::FlashUnitButton(int32_t unitId, bool spawnSucceeded) {
+    const int32_t index = GetUnitUIIndex(unitId);
+    if (index < 0) return;
+    if (spawnSucceeded) {
+        spawnButtons[index]->SpawnSuccess();
+        hub->PlaySound(unitSpawnSuccessSfx);
+    } else {
+        spawnButtons[index]->SpawnFailed();
+        hub->PlaySound(unitSpawnFailedSfx);
+    }
+}
+
+void UnitButtons::SpawnUnitKey(int32_t slotIndex) {
+    if (hub->context && hub->context->score.gameRunning && hub->commandForwarder)
+        hub->commandForwarder->PlayerActionSpawnUnit(slotIndex);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/ref.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "ui/toolkit/motion_behaviours.h"
 
@@ -56,12 +58,6 @@ public:
     GameSimulationContext* context = nullptr;
     ICommandForwarder* commandForwarder = nullptr;
     Platform::Ref<GameplayHud> gameplayUI;
-
-protected:
-    void OnCreate() override;
-
-private:
-    Platform::Subscription click_;   // the button's press, for as long as this lives
 };
 
 // The battlefield's input layer: tells a tap (placed at the pointer) from a drag (the camera
@@ -86,6 +82,24 @@ class CancelActivationHandler final : public Platform::Component, public Platfor
 public:
     void OnPointerDown(Platform::PointerEventData& e) override;
     Platform::Ref<GameplayHud> gameUI;
+};
+
+// The battle display's row of troop buttons: each bound to its slot's unit at the set-up, flashed
+// when its unit lands or fails to, and the keys that spawn a slot's unit. It lives on the
+// display's root beside the hub (GameplayHud), whose binding to the battle it reads.
+class UnitButtons final : public Platform::Component {
+public:
+    void InitializeSpawnButtons();
+    // The last button of that unit, or -1.
+    int32_t GetUnitUIIndex(int32_t unitId) const;
+    void FlashUnitButton(int32_t unitId, bool spawnSucceeded);
+    void SpawnUnitKey(int32_t slotIndex);
+
+    Platform::Ref<GameplayHud> hub;
+
+    std::vector<Platform::Ref<SpawnUnitButton>> spawnButtons;
+    Platform::Ref<Platform::RectTransform> spawnButtonScroll;
+    std::string unitSpawnSuccessSfx = "UnitSpawnSuccess", unitSpawnFailedSfx = "UnitSpawnFailed";
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -17,19 +17,19 @@ using V = VictoryRewardOverlay;
 
 Node RewardShield(std::string name, glm::vec2 at, float size, Platform::Color color,
                   Platform::Ref<Platform::CanvasGroup> V::*group) {
-    return std::move(Node(std::move(name))
-                         .Anchor(Anchor::Center)
-                         .At(at)
-                         .Size({size, size})
-                         .Image(color)
-                         .Hits(false)
-                         .Group(0, false, false)
-                         .Bind(group));
+    return Node(std::move(name))
+               .Anchor(Anchor::Center)
+               .At(at)
+               .Size({size, size})
+               .Image(color)
+               .Hits(false)
+               .Group(0, false, false)
+               .Bind(group);
 }
 
 // A marker that turns a place of the battle page into the overlay's space.
 Node Marker(std::string name, Platform::Ref<Platform::RectTransform> V::*member) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).Size({10, 10}).Bind(member));
+    return Node(std::move(name)).Anchor(Anchor::Center).Size({10, 10}).Bind(member);
 }
 
 }  // namespace

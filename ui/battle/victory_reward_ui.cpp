@@ -12,7 +12,6 @@
 #include "coordinators/game/local_battle_host.h"
 #include "platform/render/particles.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/collection.h"
 #include "presentation/main_menu.h"
@@ -239,8 +238,8 @@ void VictoryRewardOverlay::AnimateEndGame(IEndGameUI& endGameUI, int32_t playerO
         Need(castleShield, "castle shield").SetAlpha(0);
         if (chestUI) chestUI->object().SetActive(false);
         objectivesComplete = playerObjectivesComplete;
-        endGameSequence = tweens.NewSequence();
-        Builder b{endGameSequence, &timeline};
+        Toolkit::Timeline b{tweens, &timeline};
+        endGameSequence = b.sequence;
         Platform::Image& dim = Need(dimmer, "dimmer");
         dim.color = {0, 0, 0, 0};
         b.Append(TweenAlpha(tweens, dim, 1, 0.5f), "dimmer");
@@ -292,7 +291,7 @@ void VictoryRewardOverlay::AnimateEndGame(IEndGameUI& endGameUI, int32_t playerO
     }
 }
 
-void VictoryRewardOverlay::TakeOverShields(EndGameUI& endGame, Builder& b) {
+void VictoryRewardOverlay::TakeOverShields(EndGameUI& endGame, Toolkit::Timeline& b) {
     Tweens& tweens = Tweens::Of(engine());
     RectTransform& endRoot = Platform::RectOf(endGame.object());
     const auto takeOut = [&](const Platform::Ref<Platform::CanvasGroup>& shield, const char* what) -> RectTransform& {
@@ -338,7 +337,7 @@ void VictoryRewardOverlay::TakeOverShields(EndGameUI& endGame, Builder& b) {
          "right shield turns");
 }
 
-void VictoryRewardOverlay::TakeOverChest(EndGameUI& endGame, Builder& b) {
+void VictoryRewardOverlay::TakeOverChest(EndGameUI& endGame, Toolkit::Timeline& b) {
     Platform::Engine& app = engine();
     Tweens& tweens = Tweens::Of(app);
     RectTransform& endRoot = Platform::RectOf(endGame.object());
@@ -364,7 +363,7 @@ void VictoryRewardOverlay::TakeOverChest(EndGameUI& endGame, Builder& b) {
     else b.Join(x, "chest moves in x");
     b.Join(TweenAnchoredY(tweens, rect, chestUIStartPos.y, endGameMoveDuration).SetEase(endGameChestYMoveEase),
            "chest moves in y");
-    b.Join(Platform::TweenLocalScale(tweens, rect.transform(), chestUIStartSize, endGameMoveDuration).SetEase(endGameMoveEase),
+    b.Join(Toolkit::TweenLocalScale(tweens, rect.transform(), chestUIStartSize, endGameMoveDuration).SetEase(endGameMoveEase),
            "chest scales");
 }
 
@@ -388,8 +387,8 @@ void VictoryRewardOverlay::AnimateRewards(BattleScreenUI& battleScreenUI) {
     runeIcons.clear();
     try {
         CaptureStart();
-        rewardSequence = tweens.NewSequence();
-        Builder b{rewardSequence, &timeline};
+        Toolkit::Timeline b{tweens, &timeline};
+        rewardSequence = b.sequence;
         BattleScreenUI& page = battleScreenUI;
         const Platform::Ref<BattleScreenUI> pageRef(page);
         const Platform::Ref<VictoryRewardOverlay> self(*this);
@@ -586,7 +585,7 @@ void VictoryRewardOverlay::AnimateRewards(BattleScreenUI& battleScreenUI) {
                      "chest flies in x");
             b.Join(TweenAnchoredY(tweens, chest, chestTarget.y, battleScreenMoveDuration).SetEase(battleScreenMoveEaseY),
                    "chest flies in y");
-            b.Join(Platform::TweenLocalScale(tweens, chest.transform(), slotChest.transform().localScale(), battleScreenMoveDuration)
+            b.Join(Toolkit::TweenLocalScale(tweens, chest.transform(), slotChest.transform().localScale(), battleScreenMoveDuration)
                        .SetEase(battleScreenMoveEaseY),
                    "chest scales");
         }

@@ -95,13 +95,11 @@ protected:
     void OnDestroyed() override;
 
 private:
-    using Builder = Toolkit::Timeline;
-
     // The start values, captured once (the overlay may be set up before it is ever shown).
     void CaptureStart();
     // The end-screen steps (3 and 4) that need the end screen's own parts.
-    void TakeOverShields(EndGameUI& endGame, Builder& b);
-    void TakeOverChest(EndGameUI& endGame, Builder& b);
+    void TakeOverShields(EndGameUI& endGame, Toolkit::Timeline& b);
+    void TakeOverChest(EndGameUI& endGame, Toolkit::Timeline& b);
     void LeaveBattle(IEndGameUI& endGameUI);
     // A place on the battle page, in the overlay's anchored space (the marker goes under `under`
     // at `at`, then back under the overlay keeping its place).

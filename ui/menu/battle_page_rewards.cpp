@@ -10,7 +10,6 @@
 #include "app/social_manager.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
 #include "rules/client_time.h"
@@ -18,7 +17,9 @@
 #include "server/card_requests.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -46,11 +47,6 @@ constexpr int32_t kTutorialCoins = 10;
 
 const SDD::PlayerProgress* ProgressOf(const SDD::Player* player) {
     return player && player->PlayerProgress ? &*player->PlayerProgress : nullptr;
-}
-
-std::string TextOrKey(Platform::Engine& engine, std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? std::string(key) : text;
 }
 
 ChallengeProgressUI* ChallengeTrack(MainMenuUI* menu) {
@@ -101,7 +97,7 @@ void BattlePage::StartOpenChest(int32_t chestIndex) {
         UnlockChestPopup* popup = menu ? menu->unlockChestPopup.get() : nullptr;
         if (!popup) return;
         const SDD::ChestContentsRarityRule* rule = rules->GetChestById(chest.Rarity);
-        const std::string name = TextOrKey(engine(), (rule && rule->ChestName ? *rule->ChestName : std::string()) + "_Name");
+        const std::string name = Toolkit::TextOrKey(engine(), (rule && rule->ChestName ? *rule->ChestName : std::string()) + "_Name");
         const int32_t gemsToOpen = chest.GemsToOpen(*rules, now);
         const bool unlocking = std::any_of(record.begin(), record.end(), [&](const std::optional<SDD::ChestSlot>& c) {
             return c && c->IsUnlocking && !c->IsUnlocked(*rules, now);
@@ -173,7 +169,7 @@ void BattlePage::PunchChampionShield(bool upgrade) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     const auto shieldPunch = [&](Platform::RectTransform* shield) {
         if (!shield) return;
-        Platform::PunchLocalScale(tweens, shield->transform(), glm::vec3(punch.amount), punch.seconds, 10, 1.0f).SetTarget(*shield);
+        Toolkit::PunchLocalScale(tweens, shield->transform(), glm::vec3(punch.amount), punch.seconds, 10, 1.0f).SetTarget(*shield);
     };
     shieldPunch(championChestShield.get());
     PlayEffect(upgrade ? championChestUpgradeEffect : championChestPointEffect);
@@ -301,7 +297,7 @@ void BattlePage::DoVictoryPointChange(int32_t oldPoints) {
 
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     victoryPointSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &victoryPointSteps};
+    Toolkit::Timeline t{tweens, &victoryPointSteps};
     const bool gain = diff > 0;
     if (victoryPointGainLoss) {
         victoryPointGainLoss->SetColor(gain ? victoryPointPosColor : victoryPointNegativeColor);
@@ -309,7 +305,7 @@ void BattlePage::DoVictoryPointChange(int32_t oldPoints) {
     }
     const Platform::Ref<BattlePage> self(*this);
     const auto crownTo = [&](float scale, float seconds, Ease ease) {
-        return tierCrownTransform ? Platform::TweenLocalScale(tweens, tierCrownTransform->transform(), glm::vec3(scale), seconds).SetEase(ease)
+        return tierCrownTransform ? Toolkit::TweenLocalScale(tweens, tierCrownTransform->transform(), glm::vec3(scale), seconds).SetEase(ease)
                                   : Platform::Tween();
     };
     const auto counter = [&] {
@@ -334,7 +330,7 @@ void BattlePage::DoVictoryPointChange(int32_t oldPoints) {
             t.Join(TweenAnchoredPosition(tweens, *tierCrownShine, kPoints.shineTo, kPoints.popSeconds), "shine moves");
         if (gainLossGroup) t.Join(TweenAlpha(tweens, *gainLossGroup, 1.0f, kPoints.popSeconds), "flyer fades in");
         if (gainLossRect)
-            t.Join(Platform::PunchLocalScale(tweens, gainLossRect->transform(), glm::vec3(kPoints.flyerPunch), kPoints.popSeconds,
+            t.Join(Toolkit::PunchLocalScale(tweens, gainLossRect->transform(), glm::vec3(kPoints.flyerPunch), kPoints.popSeconds,
                                              kPoints.flyerVibrato, 1.0f),
                    "flyer punches");
     };
@@ -349,10 +345,8 @@ void BattlePage::DoVictoryPointChange(int32_t oldPoints) {
     } else {
         pop();
         if (tierCrownTransform) {
-            Platform::Transform* crown = &tierCrownTransform->transform();
-            t.Append(tweens
-                         .Shake([crown] { return crown->localPosition(); }, [crown](glm::vec3 p) { crown->SetLocalPosition(p); },
-                                glm::vec3(kPoints.shakeStrength, kPoints.shakeStrength, 0), kPoints.driftSeconds, kPoints.shakeVibrato)
+            t.Append(Toolkit::ShakeLocalPosition(tweens, tierCrownTransform->transform(), glm::vec3(kPoints.shakeStrength, kPoints.shakeStrength, 0),
+                                                 kPoints.driftSeconds, kPoints.shakeVibrato)
                          .SetTarget(*tierCrownTransform),
                      "crown shakes");
         } else {

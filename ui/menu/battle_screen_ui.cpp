@@ -8,7 +8,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/collection.h"
@@ -16,7 +15,9 @@
 #include "rules/json/record.h"
 #include "server/account_requests.h"
 #include "ui/toolkit/button_limiter.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -61,8 +62,7 @@ BattlePage::CreationLayout BattlePage::LayoutFor(bool hideHomeBanner, float scre
 std::string BattlePage::TierText(const Platform::Localization& table, int32_t tier) {
     if (tier >= kFirstPrestigeTier) {
         const std::string key = "PrestigeTier_" + std::to_string(tier - kFirstPrestigeTier);
-        const std::string& text = table.Get(key);
-        return text.empty() ? key : text;
+        return Toolkit::TextOrKey(table, key);
     }
     const int32_t shown = std::min(tier, kFirstPrestigeTier - 1) + 1;
     const std::string& text = table.Get("TierNumber");
@@ -81,8 +81,7 @@ MainMenuUI* BattlePage::Menu() {
 }
 
 std::string BattlePage::Localized(std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? std::string(key) : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 void BattlePage::OnCreate() {
@@ -337,7 +336,7 @@ void BattlePage::ShowChestSlotsFullWarning() {
     if (!chestSlotFullDialogue) return;
     Platform::Transform& dialogue = chestSlotFullDialogue->object().transform();
     dialogue.SetLocalScale(glm::vec3(0.0f));
-    Platform::TweenLocalScale(Platform::Tweens::Of(engine()), dialogue, glm::vec3(1.0f), chestFullPopupSeconds)
+    Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), dialogue, glm::vec3(1.0f), chestFullPopupSeconds)
         .SetEase(Platform::Ease::OutBack)
         .SetTarget(*chestSlotFullDialogue);
 }

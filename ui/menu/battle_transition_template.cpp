@@ -11,7 +11,7 @@ using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 
 Platform::Prefab BattleTransitionTemplate(BattleTransitionLayout l) {
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node("")
             .Rect()
             .With<BattleTransition>()
@@ -40,7 +40,7 @@ Platform::Prefab BattleTransitionTemplate(BattleTransitionLayout l) {
                                                       .Size(l.shieldSize)
                                                       .Image(l.shield)
                                                       .Hits(false)
-                                                      .Bind(&BattleTransition::shield))))));
+                                                      .Bind(&BattleTransition::shield)))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

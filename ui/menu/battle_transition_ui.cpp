@@ -2,7 +2,6 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_presentation.h"
 #include "ui/toolkit/member_tween.h"
@@ -48,12 +47,12 @@ float BattleTransition::TransitionToLoading(glm::vec3 battleButtonPosition, bool
     dimmer->SetAlpha(0);
     shieldCanvasGroup->SetAlpha(1);
 
-    Toolkit::Timeline t{tweens.NewSequence(), nullptr};
+    Toolkit::Timeline t{tweens, nullptr};
     t.Append(TweenAnchoredX(tweens, root, 0.0f, moveToCenterDuration).SetEase(fromRuneUI ? shieldMoveX_RuneUI : shieldMoveX),
              "the emblem flies across");
     t.Join(TweenAnchoredY(tweens, root, centreY, moveToCenterDuration).SetEase(fromRuneUI ? shieldMoveY_RuneUI : shieldMoveY),
            "the emblem flies up");
-    t.Join(Platform::TweenLocalScale(tweens, rootTransform, glm::vec3(scaleUpScale), moveToCenterDuration)
+    t.Join(Toolkit::TweenLocalScale(tweens, rootTransform, glm::vec3(scaleUpScale), moveToCenterDuration)
                .SetEase(Platform::Ease::InQuad)
                .SetTarget(root),
            "the emblem grows");
@@ -71,7 +70,7 @@ float BattleTransition::TransitionToLoading(glm::vec3 battleButtonPosition, bool
             }
         },
         "the burst opens the loading screen");
-    t.Append(Platform::TweenLocalScale(tweens, rootTransform, {scaleDownScale, scaleDownScale, 0.0f}, swordMoveDuration)
+    t.Append(Toolkit::TweenLocalScale(tweens, rootTransform, {scaleDownScale, scaleDownScale, 0.0f}, swordMoveDuration)
                  .SetEase(shieldScale)
                  .SetTarget(root),
              "the emblem shrinks away");
@@ -92,26 +91,27 @@ void BattleTransition::KillFadeSequences() {
     fadeOutSequence_ = {};
 }
 
-Platform::Sequence BattleTransition::Fade(float from, float to) {
+Toolkit::Timeline BattleTransition::Fade(float from, float to) {
     KillFadeSequences();
     if (mainCanvas) mainCanvas->SetEnabled(true);
     if (shieldCanvas) shieldCanvas->SetEnabled(false);
     if (!dimmer) return {};
     dimmer->SetAlpha(from);
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    Platform::Sequence fade = tweens.NewSequence();
-    fade.Append(TweenAlpha(tweens, *dimmer, to, kFadeSeconds).SetEase(Platform::Ease::OutCubic));
-    fade.SetTarget(*this);
-    return fade;
+    Toolkit::Timeline t{tweens};
+    t.Append(TweenAlpha(tweens, *dimmer, to, kFadeSeconds).SetEase(Platform::Ease::OutCubic), "the screen fades");
+    t.sequence.SetTarget(*this);
+    return t;
 }
 
-void BattleTransition::FadeToBlack() { fadeInSequence_ = Fade(0, 1); }
+void BattleTransition::FadeToBlack() { fadeInSequence_ = Fade(0, 1).sequence; }
 
 void BattleTransition::FadeOut() {
-    fadeOutSequence_ = Fade(1, 0);
-    fadeOutSequence_.AppendCallback([canvas = mainCanvas] {
+    Toolkit::Timeline t = Fade(1, 0);
+    fadeOutSequence_ = t.sequence;
+    t.Callback([canvas = mainCanvas] {
         if (canvas) canvas->SetEnabled(false);
-    });
+    }, "the canvas goes");
 }
 
 void BattleTransition::OnFrame() {

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/main_menu.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -51,7 +52,7 @@ protected:
 private:
     void SetScrollLock(bool locked);
     // Stops the fades, shows the black canvas alone and fades its alpha from `from` to `to`.
-    Platform::Sequence Fade(float from, float to);
+    Toolkit::Timeline Fade(float from, float to);
     Platform::Sequence fadeInSequence_, fadeOutSequence_;
 };
 

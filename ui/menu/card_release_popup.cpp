@@ -5,7 +5,6 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/collection.h"
 #include "presentation/tutorial.h"
@@ -101,15 +100,15 @@ void CardReleaseScreen::Show(int32_t theNewCard) {
 
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     steps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &steps};
+    Toolkit::Timeline t{tweens, &steps};
     const float finalTurn = glm::degrees(glm::roll(cardFinalRot));
     t.Append(TweenAnchoredX(tweens, *card, cardFinalPos.x, cardMoveDuration).SetEase(cardMoveXCurve), "card flies in: x");
     t.Join(TweenAnchoredY(tweens, *card, cardFinalPos.y, cardMoveDuration).SetEase(cardMoveYCurve), "card flies in: y");
-    t.Join(Platform::TweenLocalScale(tweens, cardTransform, glm::vec3(1), cardMoveDuration).SetEase(cardScaleCurve),
+    t.Join(Toolkit::TweenLocalScale(tweens, cardTransform, glm::vec3(1), cardMoveDuration).SetEase(cardScaleCurve),
            "card grows");
     t.Join(TweenRotationZ(tweens, cardTransform, finalTurn + 2 * cardRotation, cardMoveDuration).SetEase(Platform::Ease::InQuad),
            "card turns");
-    t.Join(Platform::TweenLocalScale(tweens, header, glm::vec3(1), cardMoveDuration).SetEase(Platform::Ease::OutBack),
+    t.Join(Toolkit::TweenLocalScale(tweens, header, glm::vec3(1), cardMoveDuration).SetEase(Platform::Ease::OutBack),
            "header grows");
     const float moveEnd = t.end;
     t.At(moveEnd - headerFadeDuration,
@@ -120,23 +119,23 @@ void CardReleaseScreen::Show(int32_t theNewCard) {
         Play(cardHitImpactEffect);
         PlaySound(cardHitSound);
     }, "card hits");
-    t.Append(Platform::PunchLocalScale(tweens, cardTransform, glm::vec3(0.15f), headerFadeDuration, 10, 1), "card punches");
+    t.Append(Toolkit::PunchLocalScale(tweens, cardTransform, glm::vec3(0.15f), headerFadeDuration, 10, 1), "card punches");
     t.Pause(1);
-    t.Append(Platform::TweenLocalScale(tweens, cardTransform, glm::vec3(0.85f), cardContractDuration), "card contracts");
+    t.Append(Toolkit::TweenLocalScale(tweens, cardTransform, glm::vec3(0.85f), cardContractDuration), "card contracts");
     t.Callback([this] {
         Play(cardRevealEffect);
         PlaySound(cardRevealSound);
     }, "card revealed");
     t.Append(TweenAlpha(tweens, *footerCanvasGroup, footerAlpha, footerFadeDuration).SetEase(Platform::Ease::InSine),
              "footer fades in");
-    t.Join(Platform::TweenLocalScale(tweens, cardTransform, glm::vec3(1), footerFadeDuration).SetEase(cardPunchCurve),
+    t.Join(Toolkit::TweenLocalScale(tweens, cardTransform, glm::vec3(1), footerFadeDuration).SetEase(cardPunchCurve),
            "card returns");
     t.Callback([this] {
         for (const auto& effect : cardNameEffects) Play(effect);
     }, "name effects");
     t.Pause(1);
     t.Append(TweenAlpha(tweens, *buttonCanvasGroup, 1.0f, footerFadeDuration), "button fades in");
-    t.Join(Platform::TweenLocalScale(tweens, buttonRoot->transform(), glm::vec3(1), footerFadeDuration)
+    t.Join(Toolkit::TweenLocalScale(tweens, buttonRoot->transform(), glm::vec3(1), footerFadeDuration)
                .SetEase(Platform::Ease::OutBack),
            "button grows");
     // The button takes taps once its fade has ended.

@@ -2,6 +2,7 @@
 
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -45,8 +46,9 @@ void MainMenuFooterButtonUI::Animate(bool selectedLook) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     const float d = buttonTweenDuration;
     const float inner = selectedLook ? 1.0f / S : 1.0f;
-    Platform::Sequence sequence = tweens.NewSequence();
-    const auto join = [&](Tween t) { sequence.Join(t.SetEase(buttonTweenEase)); };
+    Toolkit::Timeline timeline{tweens};
+    Platform::Sequence sequence = timeline.sequence;
+    const auto join = [&](Tween t) { timeline.Join(t.SetEase(buttonTweenEase), "part scales"); };
     if (pill) join(TweenScaleY(tweens, pill->transform(), inner, d));
     if (selectionHighlight) {
         join(TweenColor(tweens, *selectionHighlight, selectedLook ? Platform::Color{1, 1, 1, 1} : Platform::Color{1, 1, 1, 0}, d));

@@ -41,25 +41,25 @@ Node RuneTileNode(glm::vec2 at, const LoadingLayout& l) {
         marks.Children(Box("Level" + std::to_string(i + 1), {(static_cast<float>(i) - (l.runeMarks - 1) / 2.0f) * step, 0},
                            {mark, mark}, l.fill)
                            .Bind(&RuneTile::levelMarks));
-    return std::move(Node("Rune").Anchor(Anchor::Center).At(at).Size({size, size}).With<RuneTile>().Active(false).Children(
+    return Node("Rune").Anchor(Anchor::Center).At(at).Size({size, size}).With<RuneTile>().Active(false).Children(
         Node("Icon").Stretch().Image(l.fill).PreserveAspect().Hits(false).Bind(&RuneTile::runeIcon),
         Label("Name", {-size / 2 - l.runeNameWidth / 2 - 10, 0}, {l.runeNameWidth, size}, l.runeFontSize, l.text, "",
               Platform::TextAnchor::MiddleRight)
             .Bind(&RuneTile::runeName),
-        std::move(marks)));
+        std::move(marks));
 }
 
 Node Banner(std::string name, float y, Color color, const BannerFields& f, const LoadingLayout& l) {
     const float w = l.bannerWidth, h = l.bannerHeight;
     Node level = Box("LevelIcon", {-w / 2 + 230, -h / 4}, {70, 70}, l.fill);
     if (f.levelIcon) level.Bind(f.levelIcon);
-    return std::move(Node(std::move(name))
-                         .Anchor(Anchor::Center)
-                         .At({0, y})
-                         .Size({w, h})
-                         .Image(color)
-                         .Hits(false)
-                         .Children(Node("Clan").Anchor(Anchor::Center).At({-w / 2 + 90, 0}).Size({120, 120}).Children(
+    return Node(std::move(name))
+               .Anchor(Anchor::Center)
+               .At({0, y})
+               .Size({w, h})
+               .Image(color)
+               .Hits(false)
+               .Children(Node("Clan").Anchor(Anchor::Center).At({-w / 2 + 90, 0}).Size({120, 120}).Children(
                                        Box("Background", {0, 0}, {120, 120}, l.bar).Bind(f.clanBackground),
                                        Box("Border", {0, 0}, {120, 120}, l.text).Bind(f.clanBorder),
                                        Box("Icon", {0, 0}, {80, 80}, l.text).Bind(f.clanIcon)),
@@ -69,7 +69,7 @@ Node Banner(std::string name, float y, Color color, const BannerFields& f, const
                                    Label("Level", {-w / 2 + 230, -h / 4}, {70, 70}, l.smallFontSize, l.background).Bind(f.level),
                                    Label("VictoryPoints", {60, -h / 4}, {300, 60}, l.smallFontSize, l.text).Bind(f.vp),
                                    Box("Flag", {w / 2 - 80, h / 4}, {90, 60}, l.text).Bind(f.flag),
-                                   std::move(RuneTileNode({w / 2 - 80, -h / 4}, l).Bind(f.rune))));
+                                   RuneTileNode({w / 2 - 80, -h / 4}, l).Bind(f.rune));
 }
 
 }  // namespace
@@ -84,15 +84,15 @@ Platform::Prefab LoadingScreenTemplate(LoadingLayout l) {
     Node strips("Energy");
     strips.Anchor(Anchor::Center).At({0, l.stripY}).Size({1080, l.stripHeight * 2});
     for (int j = 0; j < 2; ++j)
-        strips.Children(std::move(Node("Strip" + std::to_string(j))
-                                      .Anchors({0, 0.5f}, {1, 0.5f})
-                                      .Size({0, l.stripHeight})
-                                      .RawImage("", l.strip)
-                                      .Hits(false)
-                                      .Bind(&S::loadingEnergy)));
+        strips.Children(Node("Strip" + std::to_string(j))
+                            .Anchors({0, 0.5f}, {1, 0.5f})
+                            .Size({0, l.stripHeight})
+                            .RawImage("", l.strip)
+                            .Hits(false)
+                            .Bind(&S::loadingEnergy));
     const glm::vec2 range = l.loadingFillRange;
     const int tips = l.tipsAndTricksCount;
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node("")
             .Stretch()
             .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
@@ -133,7 +133,7 @@ Platform::Prefab LoadingScreenTemplate(LoadingLayout l) {
                       Node("Gates").Stretch().Active(false).Bind(&S::gates).Children(
                           Node("Left").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({l.gateWidth, 0}).Image(l.gate).Bind(&S::leftGate),
                           Node("Right").Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Size({l.gateWidth, 0}).Image(l.gate)
-                              .Bind(&S::rightGate)))));
+                              .Bind(&S::rightGate))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -17,7 +17,7 @@ struct LoadingLayout {
     // A banner's rune tile: its icon, the level marks under it, the name to its left.
     float runeTileSize = 80, runeMarkSize = 14, runeMarkGap = 4, runeNameWidth = 240, runeFontSize = 32;
     int runeMarks = 5;
-    int tipsAndTricksCount = 0;   // no tips in the placeholder texts
+    int tipsAndTricksCount = 5;   // the text table's "TipsAndTricks_1" to "TipsAndTricks_5"
     glm::vec2 loadingFillRange{0.0f, 1.0f};
     Platform::Color background{0.08f, 0.1f, 0.16f, 1}, banner{0.15f, 0.25f, 0.45f, 1}, opponent{0.45f, 0.15f, 0.15f, 1},
         bar{0.2f, 0.2f, 0.25f, 1}, fill{0.95f, 0.7f, 0.15f, 1}, strip{0.4f, 0.6f, 1.0f, 0.5f}, text{1, 1, 1, 1},

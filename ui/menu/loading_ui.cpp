@@ -7,12 +7,12 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/member_tween.h"
 
@@ -53,8 +53,7 @@ void LoadingScreen::OnCreate() {
 }
 
 std::string LoadingScreen::Localized(std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? std::string(key) : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 const std::string& LoadingScreen::PercentString(double fraction) const {
@@ -228,7 +227,7 @@ Platform::Routine LoadingScreen::GameGatesClosing() {
         rightGate->SetAnchoredPosition(rightGate->anchoredPosition() + glm::vec2(rightWidth, 0));
         gates->object().SetActive(true);
         if (AudioManager* audio = AudioManager::instance(engine()); audio && !gatesSfx.empty()) audio->PlayUISound(gatesSfx, 1.0f);
-        Platform::ShakeLocalPosition(tweens, gates->object().transform(), {kShakeStrength, kShakeStrength, 0}, kShakeSeconds,
+        Toolkit::ShakeLocalPosition(tweens, gates->object().transform(), {kShakeStrength, kShakeStrength, 0}, kShakeSeconds,
                                      kShakeVibrato)
             .SetTarget(*gates);
         TweenAnchoredPosition(tweens, *leftGate, leftGate->anchoredPosition() + glm::vec2(leftWidth, 0), kGateSeconds)

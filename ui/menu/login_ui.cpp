@@ -141,26 +141,25 @@ constexpr struct {
 } L;
 
 Node LoginTree() {
-    return std::move(
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, L.sortingOrder).Scaler(L.reference, 1)
-            .With<LoginScreen>()
-            .Children(Node("Panel").Stretch().Image(L.backdrop).Active(false).Bind(&LoginUI::disabler).Children(
-                Node("Box").Anchor(Anchor::Center).Size(L.boxSize).Image(L.box).Children(
-                    Node("UsernameInputField").Anchor(Anchor::Center).At(L.fieldAt).Size(L.fieldSize).Image(L.field)
-                        .InputField().OnValueChanged(&LoginScreen::ValueChanged).Bind(&LoginScreen::usernameField)
-                        .Children(Node("Text").Stretch().Text("").FontSize(L.nameSize).Color(L.fieldText).Hits(false)
-                                      .Part(Role::InputText)),
-                    Node("NameLabel").Anchor(Anchor::Center).At(L.fieldAt).Size(L.fieldSize).Text("")
-                        .FontSize(L.nameSize).Color(L.name).Align(Platform::TextAnchor::MiddleCenter).Hits(false)
-                        .Bind(&LoginScreen::emojiText),
-                    Node("Error").Anchor(Anchor::Center).At(L.errorAt).Size(L.errorBox).Text("")
-                        .FontSize(L.errorSize).Color(L.error).Align(Platform::TextAnchor::MiddleCenter).Hits(false)
-                        .Bind(&LoginScreen::errorText),
-                    Node("Login").Anchor(Anchor::Center).At(L.loginAt).Size(L.loginSize).Image(L.login).Button()
-                        .OnClick(&LoginScreen::OnLoginButtonClick)
-                        .Children(Node("Label").Stretch().Text("").FontSize(L.labelSize).Color(L.label)
-                                      .Align(Platform::TextAnchor::MiddleCenter).Hits(false)
-                                      .Bind(&LoginScreen::loginLabel))))));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, L.sortingOrder).Scaler(L.reference, 1)
+        .With<LoginScreen>()
+        .Children(Node("Panel").Stretch().Image(L.backdrop).Active(false).Bind(&LoginUI::disabler).Children(
+            Node("Box").Anchor(Anchor::Center).Size(L.boxSize).Image(L.box).Children(
+                Node("UsernameInputField").Anchor(Anchor::Center).At(L.fieldAt).Size(L.fieldSize).Image(L.field)
+                    .InputField().OnValueChanged(&LoginScreen::ValueChanged).Bind(&LoginScreen::usernameField)
+                    .Children(Node("Text").Stretch().Text("").FontSize(L.nameSize).Color(L.fieldText).Hits(false)
+                                  .Part(Role::InputText)),
+                Node("NameLabel").Anchor(Anchor::Center).At(L.fieldAt).Size(L.fieldSize).Text("")
+                    .FontSize(L.nameSize).Color(L.name).Align(Platform::TextAnchor::MiddleCenter).Hits(false)
+                    .Bind(&LoginScreen::emojiText),
+                Node("Error").Anchor(Anchor::Center).At(L.errorAt).Size(L.errorBox).Text("")
+                    .FontSize(L.errorSize).Color(L.error).Align(Platform::TextAnchor::MiddleCenter).Hits(false)
+                    .Bind(&LoginScreen::errorText),
+                Node("Login").Anchor(Anchor::Center).At(L.loginAt).Size(L.loginSize).Image(L.login).Button()
+                    .OnClick(&LoginScreen::OnLoginButtonClick)
+                    .Children(Node("Label").Stretch().Text("").FontSize(L.labelSize).Color(L.label)
+                                  .Align(Platform::TextAnchor::MiddleCenter).Hits(false)
+                                  .Bind(&LoginScreen::loginLabel)))));
 }
 
 }  // namespace

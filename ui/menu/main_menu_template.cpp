@@ -16,8 +16,7 @@ using F = MainMenuFooterButtonUI;
 
 // A centred line of text that takes no hits.
 Node Caption(std::string name, std::string_view text, float fontSize) {
-    return std::move(
-        Node(std::move(name)).Text(text).FontSize(fontSize).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Node(std::move(name)).Text(text).FontSize(fontSize).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 Node Page(size_t index, const MainMenuLayout& l) {
@@ -25,7 +24,7 @@ Node Page(size_t index, const MainMenuLayout& l) {
     page.Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
         .Image(l.pageColors[index])
         .Bind(&M::pageCanvases)
-        .Children(std::move(Caption("Title", l.pageTitles[index], l.titleFontSize).Anchor(Anchor::Center).At(l.titleAt).Size(l.titleSize)));
+        .Children(Caption("Title", l.pageTitles[index], l.titleFontSize).Anchor(Anchor::Center).At(l.titleAt).Size(l.titleSize));
     return page;
 }
 
@@ -33,15 +32,15 @@ Node Page(size_t index, const MainMenuLayout& l) {
 void HiddenLabel(Platform::GameObject& label) { label.transform().SetLocalScale({1, 0, 1}); }
 
 Node FooterButton(size_t index, const MainMenuLayout& l) {
-    return std::move(Node(l.buttonNames[index])
-                         .Pivot({0.5f, 0})
-                         .Size(l.buttonSize)
-                         .Image(l.buttonColor)
-                         .Button()
-                         .Preferred(l.buttonSize.x, l.buttonSize.y)
-                         .With<F>()
-                         .Bind(&M::pageButtons)
-                         .Children(Node("Highlight").Stretch().Image(l.highlightColor).Hits(false).Bind(&F::selectionHighlight),
+    return Node(l.buttonNames[index])
+               .Pivot({0.5f, 0})
+               .Size(l.buttonSize)
+               .Image(l.buttonColor)
+               .Button()
+               .Preferred(l.buttonSize.x, l.buttonSize.y)
+               .With<F>()
+               .Bind(&M::pageButtons)
+               .Children(Node("Highlight").Stretch().Image(l.highlightColor).Hits(false).Bind(&F::selectionHighlight),
                                    Node("Icon")
                                        .Anchor(Anchor::Center)
                                        .At(l.iconAt)
@@ -49,12 +48,12 @@ Node FooterButton(size_t index, const MainMenuLayout& l) {
                                        .Image(l.iconColors[index])
                                        .Hits(false)
                                        .Bind(&F::icon),
-                                   std::move(Caption("Name", l.pageTitles[index], l.nameFontSize)
-                                                 .Anchor(Anchor::Bottom)
-                                                 .At(l.nameAt)
-                                                 .Size(l.nameSize)
-                                                 .Template(HiddenLabel)
-                                                 .Bind(&F::name)),
+                                   Caption("Name", l.pageTitles[index], l.nameFontSize)
+                                       .Anchor(Anchor::Bottom)
+                                       .At(l.nameAt)
+                                       .Size(l.nameSize)
+                                       .Template(HiddenLabel)
+                                       .Bind(&F::name),
                                    Node("Pill")
                                        .Anchor(Anchor::TopRight)
                                        .At(l.pillAt)
@@ -64,29 +63,29 @@ Node FooterButton(size_t index, const MainMenuLayout& l) {
                                        .Active(false)
                                        .Bind(&F::pill)
                                        .Bind(&M::pills)
-                                       .Children(std::move(Caption("Label", "0", l.pillFontSize).Stretch().Bind(&M::pillLabels)))));
+                                       .Children(Caption("Label", "0", l.pillFontSize).Stretch().Bind(&M::pillLabels)));
 }
 
 // A callout over the footer: a tag with its text, hidden until raised.
 Node Callout(std::string name, float x, std::string text, const MainMenuLayout& l) {
-    return std::move(Node(std::move(name))
-                         .Anchor(Anchor::BottomLeft)
-                         .Pivot({0.5f, 0.5f})
-                         .At({x, l.calloutY})
-                         .Size(l.calloutSize)
-                         .Image(l.calloutColor)
-                         .Hits(false)
-                         .Active(false)
-                         .Children(std::move(Caption("Text", text, l.calloutFontSize).Stretch().Color(l.calloutTextColor))));
+    return Node(std::move(name))
+               .Anchor(Anchor::BottomLeft)
+               .Pivot({0.5f, 0.5f})
+               .At({x, l.calloutY})
+               .Size(l.calloutSize)
+               .Image(l.calloutColor)
+               .Hits(false)
+               .Active(false)
+               .Children(Caption("Text", text, l.calloutFontSize).Stretch().Color(l.calloutTextColor));
 }
 
 Node FloatingText(const MainMenuLayout& l) {
-    return std::move(Node("FloatingText")
-                         .Anchor(Anchor::Center)
-                         .Size(l.floatingTextSize)
-                         .Group(0, false, false)
-                         .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.floatingTextSortingOrder)
-                         .Children(std::move(Caption("Text", "", l.floatingTextFontSize).Stretch())));
+    return Node("FloatingText")
+               .Anchor(Anchor::Center)
+               .Size(l.floatingTextSize)
+               .Group(0, false, false)
+               .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.floatingTextSortingOrder)
+               .Children(Caption("Text", "", l.floatingTextFontSize).Stretch());
 }
 
 }  // namespace
@@ -112,11 +111,11 @@ Toolkit::Node MainMenuTree(const MainMenuLayout& l) {
         .ChildAlign(Platform::TextAnchor::LowerCenter)
         .ControlChildSize(true, false)
         .ExpandChildren(false, false);
-    footer.Children(std::move(FooterButton(0, l).OnClick(&M::ScrollToShopPage, false)),
-                    std::move(FooterButton(1, l).OnClick(&M::ScrollToDeckBuildingPage)),
-                    std::move(FooterButton(2, l).OnClick(&M::ScrollToBattlePage)),
-                    std::move(FooterButton(3, l).OnClick(&M::ScrollToClanPage)),
-                    std::move(FooterButton(4, l).OnClick(&M::ScrollToChallengesPage)));
+    footer.Children(FooterButton(0, l).OnClick(&M::ScrollToShopPage, false),
+                    FooterButton(1, l).OnClick(&M::ScrollToDeckBuildingPage),
+                    FooterButton(2, l).OnClick(&M::ScrollToBattlePage),
+                    FooterButton(3, l).OnClick(&M::ScrollToClanPage),
+                    FooterButton(4, l).OnClick(&M::ScrollToChallengesPage));
 
     const Platform::Prefab floating = Toolkit::PrefabOf(FloatingText(l));
     const float rise = l.floatingTextHeight, seconds = l.floatingTextSeconds;
@@ -142,9 +141,9 @@ Toolkit::Node MainMenuTree(const MainMenuLayout& l) {
                                                 .Bind(&M::screenmask)
                                                 .Children(std::move(container))),
                               std::move(footer),
-                              std::move(Callout("ShopCallout", l.calloutX[0], "New!", l).Bind(&M::specialShopOffer)),
-                              std::move(Callout("ClanCallout", l.calloutX[1], "Clans!", l).Bind(&M::clanCalloutObjects)),
-                              std::move(Callout("ChallengeCallout", l.calloutX[2], "New!", l).Bind(&M::specialChallengeCallout)),
+                              Callout("ShopCallout", l.calloutX[0], "New!", l).Bind(&M::specialShopOffer),
+                              Callout("ClanCallout", l.calloutX[1], "Clans!", l).Bind(&M::clanCalloutObjects),
+                              Callout("ChallengeCallout", l.calloutX[2], "New!", l).Bind(&M::specialChallengeCallout),
                               Node("GenericBlocker")
                                   .Stretch()
                                   .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.blockerSortingOrder)

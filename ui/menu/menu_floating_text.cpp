@@ -1,7 +1,6 @@
 // The main menu's floating text (refusals and short notices over the menu, at most one per rise
 // of real time) and the header events through which the counters redraw or fly rewards in.
 
-#include "platform/tween/transform_tweens.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/timeline.h"
@@ -34,8 +33,8 @@ void MainMenu::ShowFloatingText(std::string_view text, Color color) {
         }
 
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    Toolkit::Timeline timeline{tweens.NewSequence()};
-    timeline.Append(Platform::TweenPosition(tweens, t, {0, floatingTextHeight, 0}, moveDuration)
+    Toolkit::Timeline timeline{tweens};
+    timeline.Append(Toolkit::TweenPosition(tweens, t, {0, floatingTextHeight, 0}, moveDuration)
                         .SetRelative()
                         .SetEase(floatingTextEaseCurve),
                     "rises");
@@ -45,13 +44,13 @@ void MainMenu::ShowFloatingText(std::string_view text, Color color) {
         const Platform::Ease popEase = floatingTextScaleEaseCurve;
         timeline.Join(TweenAlpha(tweens, *group, 1, FadeInSeconds).SetEase(floatingTextScaleEaseCurve).OnStart([self, popEase] {
             if (self)
-                Platform::TweenLocalScale(Platform::Tweens::Of(self->engine()), self->transform(), glm::vec3(PopScale), PopSeconds)
+                Toolkit::TweenLocalScale(Platform::Tweens::Of(self->engine()), self->transform(), glm::vec3(PopScale), PopSeconds)
                     .SetEase(popEase);
         }),
                       "fades in");
     }
     const float lead = timeline.end - EndLead;
-    timeline.At(lead, Platform::TweenLocalScale(tweens, t, glm::vec3(EndScale), EndSeconds).SetEase(Platform::Ease::Linear),
+    timeline.At(lead, Toolkit::TweenLocalScale(tweens, t, glm::vec3(EndScale), EndSeconds).SetEase(Platform::Ease::Linear),
                 "shrinks");
     if (group)
         timeline.At(lead, TweenAlpha(tweens, *group, 0, EndSeconds).OnComplete([self] {

@@ -9,21 +9,12 @@
 #include "platform/render/particles.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game::MenuParts {
 
-inline Toolkit::Node Label(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color,
-                           std::string_view text = "", Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
-    Toolkit::Node node(std::move(name));
-    node.Anchor(Toolkit::Anchor::Center).At(at).Size(size).Text(text).FontSize(fontSize).Color(color).Align(align).Hits(false);
-    return node;
-}
-
-inline Toolkit::Node Box(std::string name, glm::vec2 at, glm::vec2 size, Platform::Color color) {
-    Toolkit::Node node(std::move(name));
-    node.Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(color).Hits(false);
-    return node;
-}
+using Toolkit::Label;
+using Toolkit::Box;
 
 // A particle effect that plays once when told to (not on awake, no loop).
 inline Toolkit::Node OneShotEffect(std::string name) {

@@ -37,10 +37,10 @@ Node Spinner(glm::vec2 at) {
     const auto& k = kOverlay;
     const float offset = (k.spinnerSize - k.spinnerDotSize) / 2;
     const float speed = k.spinnerDegreesPerSecond;
-    return std::move(Box("Spinner", at, {k.spinnerSize, k.spinnerSize}, k.ring)
-                         .With<UIRotator>()
-                         .Configure<UIRotator>([speed](UIRotator& rotator) { rotator.rotationSpeed = speed; })
-                         .Children(Box("Dot", {0, offset}, {k.spinnerDotSize, k.spinnerDotSize}, k.dot)));
+    return Box("Spinner", at, {k.spinnerSize, k.spinnerSize}, k.ring)
+               .With<UIRotator>()
+               .Configure<UIRotator>([speed](UIRotator& rotator) { rotator.rotationSpeed = speed; })
+               .Children(Box("Dot", {0, offset}, {k.spinnerDotSize, k.spinnerDotSize}, k.dot));
 }
 
 Node Panel(std::string name, NetworkIssuePanel::Kind kind) {
@@ -51,26 +51,26 @@ Node Panel(std::string name, NetworkIssuePanel::Kind kind) {
 
 Node IssuePanel() {
     const auto& k = kOverlay;
-    return std::move(Panel("Issue", NetworkIssuePanel::Kind::Issue)
-                         .Stretch()
-                         .Image(k.dim)
-                         .Bind(&S::disabler)
-                         .Children(Box("Card", {0, 0}, k.issueCardSize, k.card).Children(
+    return Panel("Issue", NetworkIssuePanel::Kind::Issue)
+               .Stretch()
+               .Image(k.dim)
+               .Bind(&S::disabler)
+               .Children(Box("Card", {0, 0}, k.issueCardSize, k.card).Children(
                              Spinner(k.issueSpinnerAt),
-                             Label("Words", k.issueWordsAt, k.issueWordsSize, k.font, k.text).Bind(&NetworkIssuePanel::words))));
+                             Label("Words", k.issueWordsAt, k.issueWordsSize, k.font, k.text).Bind(&NetworkIssuePanel::words)));
 }
 
 Node WaitingPanel() {
     const auto& k = kOverlay;
-    return std::move(Panel("Waiting", NetworkIssuePanel::Kind::Waiting)
-                         .Anchor(Anchor::Bottom)
-                         .At({0, k.waitingStripY})
-                         .Size(k.waitingStripSize)
-                         .Image(k.card)
-                         .Hits(false)
-                         .Bind(&S::waitingDisabler)
-                         .Children(Spinner(k.waitingSpinnerAt),
-                                   Label("Words", k.waitingWordsAt, k.waitingWordsSize, k.font, k.text).Bind(&NetworkIssuePanel::words)));
+    return Panel("Waiting", NetworkIssuePanel::Kind::Waiting)
+               .Anchor(Anchor::Bottom)
+               .At({0, k.waitingStripY})
+               .Size(k.waitingStripSize)
+               .Image(k.card)
+               .Hits(false)
+               .Bind(&S::waitingDisabler)
+               .Children(Spinner(k.waitingSpinnerAt),
+                                   Label("Words", k.waitingWordsAt, k.waitingWordsSize, k.font, k.text).Bind(&NetworkIssuePanel::words));
 }
 
 }  // namespace
@@ -83,12 +83,12 @@ const std::string& NetworkIssuePanel::Words(std::string_view key) { return Platf
 
 Platform::Prefab NetworkIssueDisplayTemplate() {
     const auto& k = kOverlay;
-    return Toolkit::PrefabOf(std::move(Node("")
-                                           .Stretch()
-                                           .Canvas(Platform::RenderMode::ScreenSpaceOverlay, k.sortingOrder)
-                                           .Scaler(k.reference, 1)
-                                           .With<NetworkIssueDisplay>()
-                                           .Children(IssuePanel(), WaitingPanel())));
+    return Toolkit::PrefabOf(Node("")
+                                 .Stretch()
+                                 .Canvas(Platform::RenderMode::ScreenSpaceOverlay, k.sortingOrder)
+                                 .Scaler(k.reference, 1)
+                                 .With<NetworkIssueDisplay>()
+                                 .Children(IssuePanel(), WaitingPanel()));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/text/localization.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -19,9 +20,7 @@ void RuneTile::InitializeSimple(const SharedDataDefinitions::SeasonRuneInfo& run
         runeIcon->SetEnabled(known);
     }
     if (runeName) {
-        const std::string key = "RuneName_" + std::to_string(runeId);
-        const std::string& text = Platform::Localization::Of(engine()).Get(key);
-        runeName->SetText(text.empty() ? key : text);
+        runeName->SetText(Toolkit::TextOrKey(engine(), "RuneName_" + std::to_string(runeId)));
     }
     for (size_t level = 0; level < levelMarks.size(); ++level)
         if (levelMarks[level]) levelMarks[level]->color = static_cast<int64_t>(level) < runeCurrentLevel ? litColor : unlitColor;

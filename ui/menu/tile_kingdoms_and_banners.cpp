@@ -9,12 +9,12 @@
 #include "app/player_model_coordinator.h"
 #include "presentation/tutorial.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "rules/json/record.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/toolkit/button_limiter.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -177,15 +177,16 @@ void BattlePage::kingdomUpdateAnimation() {
                                    kingdomBonusRect ? &kingdomBonusRect->transform() : nullptr, name})
         if (t) t->SetLocalScale(glm::vec3(1));
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    changeKingdomPunch = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    changeKingdomPunch = t.sequence;
     const auto punch = [&tweens](Platform::Transform& t, float by) {
-        return Platform::PunchLocalScale(tweens, t, glm::vec3(by), kPunch.seconds, 0, 1);
+        return Toolkit::PunchLocalScale(tweens, t, glm::vec3(by), kPunch.seconds, 0, 1);
     };
-    if (kingdomBorder) changeKingdomPunch.Append(punch(kingdomBorder->transform(), kPunch.border));
-    if (kingdomImageForeground) changeKingdomPunch.Join(TweenAlpha(tweens, *kingdomImageForeground, 0.0f, kPunch.fadeSeconds));
-    if (kingdomImageContainer) changeKingdomPunch.Join(punch(kingdomImageContainer->transform(), kPunch.container));
-    if (name) changeKingdomPunch.Join(punch(*name, kPunch.name));
-    if (kingdomBonusRect) changeKingdomPunch.Insert(kPunch.bonusAt, punch(kingdomBonusRect->transform(), kPunch.bonus));
+    if (kingdomBorder) t.Append(punch(kingdomBorder->transform(), kPunch.border), "border punches");
+    if (kingdomImageForeground) t.Join(TweenAlpha(tweens, *kingdomImageForeground, 0.0f, kPunch.fadeSeconds), "kingdomImageForeground fades");
+    if (kingdomImageContainer) t.Join(punch(kingdomImageContainer->transform(), kPunch.container), "image punches");
+    if (name) t.Join(punch(*name, kPunch.name), "name punches");
+    if (kingdomBonusRect) t.At(kPunch.bonusAt, punch(kingdomBonusRect->transform(), kPunch.bonus), "bonus punches");
 }
 
 void BattlePage::kingdomUpdateAnimationOver() {

@@ -8,23 +8,18 @@
 
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game::ShopParts {
 
 using Toolkit::Node;
 
-inline Node Label(const char* name, glm::vec2 at, glm::vec2 size, float font, Platform::Color colour, std::string_view text = "") {
-    return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Text(text).FontSize(font).Color(colour)
-                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
-}
-
-inline Node Box(const char* name, glm::vec2 at, glm::vec2 size, Platform::Color colour) {
-    return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(colour).Hits(false));
-}
+using Toolkit::Label;
+using Toolkit::Box;
 
 template <class S>
 Node CaptionButton(const char* name, glm::vec2 at, glm::vec2 size, Platform::Color colour, void (S::*press)()) {
-    return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(colour).Button().OnClick(press));
+    return Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(colour).Button().OnClick(press);
 }
 
 inline void SortsByItsOwnOrder(Platform::Canvas& c) { c.overrideSorting = true; }

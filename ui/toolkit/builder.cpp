@@ -174,47 +174,47 @@ void BuildOn(GameObject& object, const Node& node, void* refs, std::type_index r
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
-Node& Node::Anchor(glm::vec2 point) {
+Node& Node::Anchor(glm::vec2 point) & {
     rect_ = anchors_ = pivot_ = true;
     anchorMin_ = anchorMax_ = pivotValue_ = point;
     return *this;
 }
-Node& Node::Anchors(glm::vec2 min, glm::vec2 max) {
+Node& Node::Anchors(glm::vec2 min, glm::vec2 max) & {
     rect_ = anchors_ = true;
     anchorMin_ = min;
     anchorMax_ = max;
     return *this;
 }
-Node& Node::Pivot(glm::vec2 pivot) {
+Node& Node::Pivot(glm::vec2 pivot) & {
     rect_ = pivot_ = true;
     pivotValue_ = pivot;
     return *this;
 }
-Node& Node::At(glm::vec2 anchoredPosition) {
+Node& Node::At(glm::vec2 anchoredPosition) & {
     rect_ = position_ = true;
     positionValue_ = anchoredPosition;
     return *this;
 }
-Node& Node::Size(glm::vec2 sizeDelta) {
+Node& Node::Size(glm::vec2 sizeDelta) & {
     rect_ = size_ = true;
     sizeValue_ = sizeDelta;
     return *this;
 }
-Node& Node::Stretch(Platform::Padding insets) {
+Node& Node::Stretch(Platform::Padding insets) & {
     Anchors({0, 0}, {1, 1});
     return Offsets({insets.left, insets.bottom}, {-insets.right, -insets.top});
 }
-Node& Node::Offsets(glm::vec2 min, glm::vec2 max) {
+Node& Node::Offsets(glm::vec2 min, glm::vec2 max) & {
     rect_ = offsets_ = true;
     offsetMin_ = min;
     offsetMax_ = max;
     return *this;
 }
-Node& Node::Rect() {
+Node& Node::Rect() & {
     rect_ = true;
     return *this;
 }
-Node& Node::Active(bool active) {
+Node& Node::Active(bool active) & {
     active_ = active;
     return *this;
 }
@@ -224,11 +224,11 @@ Node& Node::Step(StepFn step) {
     return *this;
 }
 
-Node& Node::Image(Platform::Color color) {
+Node& Node::Image(Platform::Color color) & {
     rect_ = true;
     return Step([color](GameObject& o, const std::string&) { o.Add<Platform::Image>().color = color; });
 }
-Node& Node::RawImage(std::string texture, Platform::Color color) {
+Node& Node::RawImage(std::string texture, Platform::Color color) & {
     rect_ = true;
     return Step([texture = std::move(texture), color](GameObject& o, const std::string&) {
         auto& raw = o.Add<Platform::RawImage>();
@@ -236,11 +236,11 @@ Node& Node::RawImage(std::string texture, Platform::Color color) {
         raw.color = color;
     });
 }
-Node& Node::Text(std::string_view text) {
+Node& Node::Text(std::string_view text) & {
     rect_ = true;
     return Step([text = std::string(text)](GameObject& o, const std::string&) { o.Add<Platform::Text>().SetText(text); });
 }
-Node& Node::RichText(std::string_view text) {
+Node& Node::RichText(std::string_view text) & {
     rect_ = true;
     return Step([text = std::string(text)](GameObject& o, const std::string&) { o.Add<Platform::RichText>().SetText(text); });
 }
@@ -262,19 +262,19 @@ Node& Node::OnGraphicOf(const char* setting, std::function<void(G&)> change) {
     });
 }
 
-Node& Node::Color(Platform::Color color) {
+Node& Node::Color(Platform::Color color) & {
     return OnGraphic("Color", [color](Platform::Graphic& g) { g.color = color; });
 }
-Node& Node::Hits(bool raycastTarget) {
+Node& Node::Hits(bool raycastTarget) & {
     return OnGraphic("Hits", [raycastTarget](Platform::Graphic& g) { g.raycastTarget = raycastTarget; });
 }
-Node& Node::Material(std::string name) {
+Node& Node::Material(std::string name) & {
     return OnGraphic("Material", [name = std::move(name)](Platform::Graphic& g) { g.material = name; });
 }
-Node& Node::Sprite(std::string name) {
+Node& Node::Sprite(std::string name) & {
     return OnGraphicOf<Platform::Image>("Sprite", [name = std::move(name)](Platform::Image& i) { i.sprite = name; });
 }
-Node& Node::Fill(Platform::Image::FillMethod method, int origin, float amount) {
+Node& Node::Fill(Platform::Image::FillMethod method, int origin, float amount) & {
     return OnGraphicOf<Platform::Image>("Fill", [=](Platform::Image& i) {
         i.type = Platform::Image::Type::Filled;
         i.fillMethod = method;
@@ -282,7 +282,7 @@ Node& Node::Fill(Platform::Image::FillMethod method, int origin, float amount) {
         i.SetFillAmount(amount);
     });
 }
-Node& Node::PreserveAspect(bool preserve) {
+Node& Node::PreserveAspect(bool preserve) & {
     return OnGraphicOf<Platform::Image>("PreserveAspect", [preserve](Platform::Image& i) { i.preserveAspect = preserve; });
 }
 
@@ -296,34 +296,34 @@ void OnAnyText(GameObject& o, const std::string& path, const char* setting, Chan
 }
 }  // namespace
 
-Node& Node::Font(std::string name) {
+Node& Node::Font(std::string name) & {
     return Step([name = std::move(name)](GameObject& o, const std::string& path) {
         OnAnyText(o, path, "Font", [&](auto& t) { t.font = name; });
     });
 }
-Node& Node::FontSize(float size) {
+Node& Node::FontSize(float size) & {
     return Step([size](GameObject& o, const std::string& path) {
         OnAnyText(o, path, "FontSize", [&](auto& t) { t.fontSize = static_cast<decltype(t.fontSize)>(size); });
     });
 }
-Node& Node::Align(Platform::TextAnchor alignment) {
+Node& Node::Align(Platform::TextAnchor alignment) & {
     return Step([alignment](GameObject& o, const std::string& path) {
         OnAnyText(o, path, "Align", [&](auto& t) { t.alignment = alignment; });
     });
 }
 
-Node& Node::Button() {
+Node& Node::Button() & {
     rect_ = true;
     return Step([](GameObject& o, const std::string&) { o.Add<Platform::Button>(); });
 }
-Node& Node::Toggle(bool on) {
+Node& Node::Toggle(bool on) & {
     rect_ = true;
     return Step([on](GameObject& o, const std::string&) { o.Add<Platform::Toggle>().SetIsOnWithoutNotify(on); });
 }
-Node& Node::ToggleGroup(bool allowSwitchOff) {
+Node& Node::ToggleGroup(bool allowSwitchOff) & {
     return Step([allowSwitchOff](GameObject& o, const std::string&) { o.Add<Platform::ToggleGroup>().allowSwitchOff = allowSwitchOff; });
 }
-Node& Node::Slider(float min, float max, float value, bool wholeNumbers, Platform::Slider::Direction direction) {
+Node& Node::Slider(float min, float max, float value, bool wholeNumbers, Platform::Slider::Direction direction) & {
     rect_ = true;
     return Step([=](GameObject& o, const std::string&) {
         auto& s = o.Add<Platform::Slider>();
@@ -333,7 +333,7 @@ Node& Node::Slider(float min, float max, float value, bool wholeNumbers, Platfor
         s.SetValueWithoutNotify(value);
     });
 }
-Node& Node::Dropdown(std::vector<std::string> options, int value) {
+Node& Node::Dropdown(std::vector<std::string> options, int value) & {
     rect_ = true;
     return Step([options = std::move(options), value](GameObject& o, const std::string&) {
         auto& d = o.Add<Platform::Dropdown>();
@@ -341,7 +341,7 @@ Node& Node::Dropdown(std::vector<std::string> options, int value) {
         d.SetValueWithoutNotify(value);
     });
 }
-Node& Node::ScrollArea(bool horizontal, bool vertical, Platform::ScrollRect::MovementType movement) {
+Node& Node::ScrollArea(bool horizontal, bool vertical, Platform::ScrollRect::MovementType movement) & {
     rect_ = true;
     return Step([=](GameObject& o, const std::string&) {
         auto& s = o.Add<Platform::ScrollRect>();
@@ -350,7 +350,7 @@ Node& Node::ScrollArea(bool horizontal, bool vertical, Platform::ScrollRect::Mov
         s.movementType = movement;
     });
 }
-Node& Node::InputField(Platform::InputField::LineType lineType, int characterLimit) {
+Node& Node::InputField(Platform::InputField::LineType lineType, int characterLimit) & {
     rect_ = true;
     return Step([=](GameObject& o, const std::string&) {
         auto& f = o.Add<Platform::InputField>();
@@ -358,14 +358,14 @@ Node& Node::InputField(Platform::InputField::LineType lineType, int characterLim
         f.characterLimit = characterLimit;
     });
 }
-Node& Node::Interactable(bool interactable) {
+Node& Node::Interactable(bool interactable) & {
     return Step([interactable](GameObject& o, const std::string& path) {
         auto* s = o.Find<Platform::Selectable>();
         if (!s) throw std::logic_error(path + ": Interactable on a node without a control");
         s->interactable = interactable;
     });
 }
-Node& Node::Part(Role role) {
+Node& Node::Part(Role role) & {
     rect_ = true;
     role_ = role;
     return *this;
@@ -378,7 +378,7 @@ Node& Node::OnLayoutGroup(const char* setting, std::function<void(Platform::Hori
         change(*g);
     });
 }
-Node& Node::Row(float spacing, Platform::Padding padding) {
+Node& Node::Row(float spacing, Platform::Padding padding) & {
     rect_ = true;
     Step([](GameObject& o, const std::string&) { o.Add<Platform::HorizontalLayoutGroup>(); });
     return OnLayoutGroup("Row", [=](Platform::HorizontalOrVerticalLayoutGroup& g) {
@@ -386,7 +386,7 @@ Node& Node::Row(float spacing, Platform::Padding padding) {
         g.padding = padding;
     });
 }
-Node& Node::Column(float spacing, Platform::Padding padding) {
+Node& Node::Column(float spacing, Platform::Padding padding) & {
     rect_ = true;
     Step([](GameObject& o, const std::string&) { o.Add<Platform::VerticalLayoutGroup>(); });
     return OnLayoutGroup("Column", [=](Platform::HorizontalOrVerticalLayoutGroup& g) {
@@ -394,7 +394,7 @@ Node& Node::Column(float spacing, Platform::Padding padding) {
         g.padding = padding;
     });
 }
-Node& Node::ChildAlign(Platform::TextAnchor alignment) {
+Node& Node::ChildAlign(Platform::TextAnchor alignment) & {
     // Any layout group: a row's or column's children, a grid's block of cells.
     return Step([alignment](GameObject& o, const std::string& path) {
         auto* g = o.Find<Platform::LayoutGroup>();
@@ -402,13 +402,13 @@ Node& Node::ChildAlign(Platform::TextAnchor alignment) {
         g->childAlignment = alignment;
     });
 }
-Node& Node::ControlChildSize(bool width, bool height) {
+Node& Node::ControlChildSize(bool width, bool height) & {
     return OnLayoutGroup("ControlChildSize", [=](Platform::HorizontalOrVerticalLayoutGroup& g) {
         g.childControlWidth = width;
         g.childControlHeight = height;
     });
 }
-Node& Node::ExpandChildren(bool width, bool height) {
+Node& Node::ExpandChildren(bool width, bool height) & {
     return OnLayoutGroup("ExpandChildren", [=](Platform::HorizontalOrVerticalLayoutGroup& g) {
         g.childForceExpandWidth = width;
         g.childForceExpandHeight = height;
@@ -422,29 +422,29 @@ Node& Node::OnLayoutElement(std::function<void(Platform::LayoutElement&)> change
         change(e ? *e : o.Add<Platform::LayoutElement>());
     });
 }
-Node& Node::MinSize(float width, float height) {
+Node& Node::MinSize(float width, float height) & {
     return OnLayoutElement([=](Platform::LayoutElement& e) {
         e.minWidth = width;
         e.minHeight = height;
     });
 }
-Node& Node::Preferred(float width, float height) {
+Node& Node::Preferred(float width, float height) & {
     return OnLayoutElement([=](Platform::LayoutElement& e) {
         e.preferredWidth = width;
         e.preferredHeight = height;
     });
 }
-Node& Node::Flexible(float width, float height) {
+Node& Node::Flexible(float width, float height) & {
     return OnLayoutElement([=](Platform::LayoutElement& e) {
         e.flexibleWidth = width;
         e.flexibleHeight = height;
     });
 }
-Node& Node::IgnoreLayout(bool ignore) {
+Node& Node::IgnoreLayout(bool ignore) & {
     return OnLayoutElement([=](Platform::LayoutElement& e) { e.ignoreLayout = ignore; });
 }
 
-Node& Node::Canvas(Platform::RenderMode mode, int sortingOrder) {
+Node& Node::Canvas(Platform::RenderMode mode, int sortingOrder) & {
     rect_ = true;
     return Step([=](GameObject& o, const std::string&) {
         auto& c = o.Add<Platform::Canvas>();
@@ -453,7 +453,7 @@ Node& Node::Canvas(Platform::RenderMode mode, int sortingOrder) {
         o.Add<Platform::GraphicRaycaster>();
     });
 }
-Node& Node::Scaler(glm::vec2 referenceResolution, float matchWidthOrHeight) {
+Node& Node::Scaler(glm::vec2 referenceResolution, float matchWidthOrHeight) & {
     return Step([=](GameObject& o, const std::string&) {
         auto& s = o.Add<Platform::CanvasScaler>();
         s.uiScaleMode = Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
@@ -461,7 +461,7 @@ Node& Node::Scaler(glm::vec2 referenceResolution, float matchWidthOrHeight) {
         s.matchWidthOrHeight = matchWidthOrHeight;
     });
 }
-Node& Node::Group(float alpha, bool interactable, bool blocksRaycasts) {
+Node& Node::Group(float alpha, bool interactable, bool blocksRaycasts) & {
     return Step([=](GameObject& o, const std::string&) {
         auto& g = o.Add<Platform::CanvasGroup>();
         g.alpha = alpha;
@@ -469,14 +469,14 @@ Node& Node::Group(float alpha, bool interactable, bool blocksRaycasts) {
         g.blocksRaycasts = blocksRaycasts;
     });
 }
-Node& Node::Mask() {
+Node& Node::Mask() & {
     rect_ = true;
     return Step([](GameObject& o, const std::string&) { o.Add<Platform::RectMask>(); });
 }
 
 // ----- grids and fitters -----
 
-Node& Node::Grid(glm::vec2 cellSize, glm::vec2 spacing, int columns, Platform::Padding padding) {
+Node& Node::Grid(glm::vec2 cellSize, glm::vec2 spacing, int columns, Platform::Padding padding) & {
     rect_ = true;
     return Step([=](GameObject& o, const std::string&) {
         auto& g = o.Add<Platform::GridLayoutGroup>();
@@ -489,7 +489,7 @@ Node& Node::Grid(glm::vec2 cellSize, glm::vec2 spacing, int columns, Platform::P
         }
     });
 }
-Node& Node::GridStart(Platform::GridLayoutGroup::Corner corner, Platform::GridLayoutGroup::Axis axis) {
+Node& Node::GridStart(Platform::GridLayoutGroup::Corner corner, Platform::GridLayoutGroup::Axis axis) & {
     return Step([=](GameObject& o, const std::string& path) {
         auto* g = o.Find<Platform::GridLayoutGroup>();
         if (!g) throw std::logic_error(path + ": GridStart on a node without a grid");
@@ -497,7 +497,7 @@ Node& Node::GridStart(Platform::GridLayoutGroup::Corner corner, Platform::GridLa
         g->startAxis = axis;
     });
 }
-Node& Node::FitContent(Platform::ContentSizeFitter::FitMode horizontal, Platform::ContentSizeFitter::FitMode vertical) {
+Node& Node::FitContent(Platform::ContentSizeFitter::FitMode horizontal, Platform::ContentSizeFitter::FitMode vertical) & {
     rect_ = true;
     return Step([=](GameObject& o, const std::string&) {
         auto& f = o.Add<Platform::ContentSizeFitter>();
@@ -506,7 +506,7 @@ Node& Node::FitContent(Platform::ContentSizeFitter::FitMode horizontal, Platform
     });
 }
 
-Node& Node::Children(std::vector<Node> nodes) {
+Node& Node::Children(std::vector<Node> nodes) & {
     for (Node& n : nodes) children_.push_back(std::move(n));
     return *this;
 }

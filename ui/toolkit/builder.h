@@ -126,89 +126,89 @@ public:
 
     // Placement (any of them gives the node a RectTransform). Unset parts keep the engine's
     // defaults: anchors and pivot at the centre, a size of 100 × 100 at the anchors.
-    Node& Anchor(glm::vec2 point);                  // both anchors and the pivot
-    Node& Anchors(glm::vec2 min, glm::vec2 max);    // the anchors only
-    Node& Pivot(glm::vec2 pivot);
-    Node& At(glm::vec2 anchoredPosition);
-    Node& Size(glm::vec2 sizeDelta);
+    Node& Anchor(glm::vec2 point) &;                  // both anchors and the pivot
+    Node& Anchors(glm::vec2 min, glm::vec2 max) &;    // the anchors only
+    Node& Pivot(glm::vec2 pivot) &;
+    Node& At(glm::vec2 anchoredPosition) &;
+    Node& Size(glm::vec2 sizeDelta) &;
     // Anchors at the parent's corners, the edges `insets` inside the parent's.
-    Node& Stretch(Platform::Padding insets = {});
+    Node& Stretch(Platform::Padding insets = {}) &;
     // The edges from the anchors: lower-left corner at `min`, upper-right at `max`.
-    Node& Offsets(glm::vec2 min, glm::vec2 max);
-    Node& Rect();                                   // a RectTransform with the defaults
-    Node& Active(bool active);
+    Node& Offsets(glm::vec2 min, glm::vec2 max) &;
+    Node& Rect() &;                                   // a RectTransform with the defaults
+    Node& Active(bool active) &;
 
     // Graphics: at most one per node.
-    Node& Image(Platform::Color color = Platform::Colors::White);
-    Node& RawImage(std::string texture, Platform::Color color = Platform::Colors::White);
-    Node& Text(std::string_view text);
-    Node& RichText(std::string_view text);
+    Node& Image(Platform::Color color = Platform::Colors::White) &;
+    Node& RawImage(std::string texture, Platform::Color color = Platform::Colors::White) &;
+    Node& Text(std::string_view text) &;
+    Node& RichText(std::string_view text) &;
     // Settings of the node's graphic.
-    Node& Color(Platform::Color color);
-    Node& Hits(bool raycastTarget);                 // whether it takes pointer hits
-    Node& Material(std::string name);
-    Node& Sprite(std::string name);                 // images
-    Node& Fill(Platform::Image::FillMethod method, int origin, float amount);   // images
-    Node& PreserveAspect(bool preserve = true);     // images
-    Node& Font(std::string name);                   // texts
-    Node& FontSize(float size);                     // texts (a plain text takes whole sizes)
-    Node& Align(Platform::TextAnchor alignment);    // texts
+    Node& Color(Platform::Color color) &;
+    Node& Hits(bool raycastTarget) &;                 // whether it takes pointer hits
+    Node& Material(std::string name) &;
+    Node& Sprite(std::string name) &;                 // images
+    Node& Fill(Platform::Image::FillMethod method, int origin, float amount) &;   // images
+    Node& PreserveAspect(bool preserve = true) &;     // images
+    Node& Font(std::string name) &;                   // texts
+    Node& FontSize(float size) &;                     // texts (a plain text takes whole sizes)
+    Node& Align(Platform::TextAnchor alignment) &;    // texts
 
     // Controls; the target graphic is the node's own graphic.
-    Node& Button();
-    Node& Toggle(bool on = false);
-    Node& ToggleGroup(bool allowSwitchOff = false);
+    Node& Button() &;
+    Node& Toggle(bool on = false) &;
+    Node& ToggleGroup(bool allowSwitchOff = false) &;
     Node& Slider(float min, float max, float value, bool wholeNumbers = false,
-                 Platform::Slider::Direction direction = Platform::Slider::Direction::LeftToRight);
+                 Platform::Slider::Direction direction = Platform::Slider::Direction::LeftToRight) &;
     Node& ScrollArea(bool horizontal, bool vertical,
-                     Platform::ScrollRect::MovementType movement = Platform::ScrollRect::MovementType::Elastic);
+                     Platform::ScrollRect::MovementType movement = Platform::ScrollRect::MovementType::Elastic) &;
     Node& InputField(Platform::InputField::LineType lineType = Platform::InputField::LineType::SingleLine,
-                     int characterLimit = 0);
+                     int characterLimit = 0) &;
     // A choice among `options`, `value` chosen (clamped into them); its parts by role (above).
-    Node& Dropdown(std::vector<std::string> options, int value = 0);
-    Node& Interactable(bool interactable);
+    Node& Dropdown(std::vector<std::string> options, int value = 0) &;
+    Node& Interactable(bool interactable) &;
     // This node is a part of the nearest control above it.
-    Node& Part(Role role);
+    Node& Part(Role role) &;
 
     // Layout groups and the sizes they read (grids and content fitters: below, with the events).
-    Node& Row(float spacing = 0, Platform::Padding padding = {});
-    Node& Column(float spacing = 0, Platform::Padding padding = {});
-    Node& ChildAlign(Platform::TextAnchor alignment);   // rows, columns and grids
-    Node& ControlChildSize(bool width, bool height);
-    Node& ExpandChildren(bool width, bool height);
-    Node& MinSize(float width, float height);       // LayoutElement::Unset leaves one unset
-    Node& Preferred(float width, float height);
-    Node& Flexible(float width, float height);
-    Node& IgnoreLayout(bool ignore = true);
+    Node& Row(float spacing = 0, Platform::Padding padding = {}) &;
+    Node& Column(float spacing = 0, Platform::Padding padding = {}) &;
+    Node& ChildAlign(Platform::TextAnchor alignment) &;   // rows, columns and grids
+    Node& ControlChildSize(bool width, bool height) &;
+    Node& ExpandChildren(bool width, bool height) &;
+    Node& MinSize(float width, float height) &;       // LayoutElement::Unset leaves one unset
+    Node& Preferred(float width, float height) &;
+    Node& Flexible(float width, float height) &;
+    Node& IgnoreLayout(bool ignore = true) &;
 
     // Canvases (with a raycaster), groups, masks.
-    Node& Canvas(Platform::RenderMode mode = Platform::RenderMode::ScreenSpaceOverlay, int sortingOrder = 0);
-    Node& Scaler(glm::vec2 referenceResolution, float matchWidthOrHeight);
-    Node& Group(float alpha = 1.0f, bool interactable = true, bool blocksRaycasts = true);
-    Node& Mask();
+    Node& Canvas(Platform::RenderMode mode = Platform::RenderMode::ScreenSpaceOverlay, int sortingOrder = 0) &;
+    Node& Scaler(glm::vec2 referenceResolution, float matchWidthOrHeight) &;
+    Node& Group(float alpha = 1.0f, bool interactable = true, bool blocksRaycasts = true) &;
+    Node& Mask() &;
 
     // ----- World space: the objects of a visual (builder_world.cpp) -----
     // A world node has no RectTransform: its placement is its transform's local pose.
-    Node& Place(const Pose& pose);
-    Node& Position(glm::vec3 position);
-    Node& Rotation(glm::quat rotation);
-    Node& Scale(glm::vec3 scale);
-    Node& Layer(int layer);                         // the object's layer (a camera's culling mask)
+    Node& Place(const Pose& pose) &;
+    Node& Position(glm::vec3 position) &;
+    Node& Rotation(glm::quat rotation) &;
+    Node& Scale(glm::vec3 scale) &;
+    Node& Layer(int layer) &;                         // the object's layer (a camera's culling mask)
     // A mesh (shared by every build: meshes are not changed once made) and its renderer, drawn in
     // a material made for this build from the look, in one made once for the build and shared
     // with other nodes, or in none yet (the visual gives it its side's). A renderer given a
     // material casts no shadow unless told so.
-    Node& Mesh(Platform::MeshPtr mesh, const MaterialLook& material);
-    Node& Mesh(Platform::MeshPtr mesh, Platform::MaterialPtr material);
-    Node& Mesh(Platform::MeshPtr mesh);
-    Node& CastShadows(bool cast);                   // the node's renderer
-    Node& SortingLayer(std::string layer);          // the node's renderer
-    Node& Particles(const ParticleLook& look);
-    Node& Trail(const TrailLook& look);
-    Node& Line(const LineLook& look);
+    Node& Mesh(Platform::MeshPtr mesh, const MaterialLook& material) &;
+    Node& Mesh(Platform::MeshPtr mesh, Platform::MaterialPtr material) &;
+    Node& Mesh(Platform::MeshPtr mesh) &;
+    Node& CastShadows(bool cast) &;                   // the node's renderer
+    Node& SortingLayer(std::string layer) &;          // the node's renderer
+    Node& Particles(const ParticleLook& look) &;
+    Node& Trail(const TrailLook& look) &;
+    Node& Line(const LineLook& look) &;
     // Binds into a member of a member (a visual's part struct): the same as Bind otherwise.
     template <class S, class M, class T>
-    Node& Bind(M S::*outer, Platform::Ref<T> M::*inner) {
+    Node& Bind(M S::*outer, Platform::Ref<T> M::*inner) & {
         return AddBinding<S>([outer, inner](void* refs, Platform::GameObject& o, const std::string& path) {
             (Target<S>(refs, o, path).*outer).*inner = detail::Resolve<T>(o, path);
         });
@@ -223,7 +223,7 @@ public:
     //   Node("Offer").Button().OnClick(&ShopScreen::BuyOffer, offer.id)   // void BuyOffer(int id)
     //   Node("Volume").Slider(0, 1, 0.5f).OnValueChanged(&OptionsScreen::SetVolume)   // (float)
     template <class C, class... E, class S, class... P, class... A>
-    Node& On(Platform::Event<E...> C::*event, void (S::*method)(P...), A... bound) {
+    Node& On(Platform::Event<E...> C::*event, void (S::*method)(P...), A... bound) & {
         static_assert(std::is_base_of_v<Platform::Component, S>, "a handler is a method of a component at or above the node");
         static_assert(std::is_invocable_v<void (S::*)(P...), S&, const A&..., detail::EventArg<E>...>,
                       "the method takes the bound values, then the event's arguments");
@@ -246,13 +246,13 @@ public:
         });
     }
     template <class S, class... P, class... A>
-    Node& OnClick(void (S::*method)(P...), A... bound) {
+    Node& OnClick(void (S::*method)(P...), A... bound) & {
         return On(&Platform::Button::onClick, method, std::move(bound)...);
     }
     // A toggle's (bool), a slider's (float), a dropdown's (int) or an input field's (text) new
     // value, by the method's last parameter.
     template <class S, class... P, class... A>
-    Node& OnValueChanged(void (S::*method)(P...), A... bound) {
+    Node& OnValueChanged(void (S::*method)(P...), A... bound) & {
         using Value = std::remove_cvref_t<detail::Last<P...>>;
         if constexpr (std::is_same_v<Value, bool>) return On(&Platform::Toggle::onValueChanged, method, std::move(bound)...);
         else if constexpr (std::is_same_v<Value, float>) return On(&Platform::Slider::onValueChanged, method, std::move(bound)...);
@@ -263,7 +263,7 @@ public:
         }
     }
     template <class S, class... P, class... A>
-    Node& OnEndEdit(void (S::*method)(P...), A... bound) {
+    Node& OnEndEdit(void (S::*method)(P...), A... bound) & {
         return On(&Platform::InputField::onEndEdit, method, std::move(bound)...);
     }
 
@@ -274,7 +274,7 @@ public:
     // else. A popup the player cannot close takes a plain PopupHandler.
     //   Node("").With<NewsScreen>().Popup(&NewsScreen::Hide).Bind(&NewsScreen::disabler)
     template <class S>
-    Node& Popup(void (S::*close)()) {
+    Node& Popup(void (S::*close)()) & {
         With<PopupHandler>().Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; });
         // Registered while shown, by the handler, not whenever the node is enabled.
         With<BackButtonComponent>().Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; });
@@ -284,14 +284,14 @@ public:
     // A panel shown by activating its own node (a chooser inside a popup, say): its back button
     // stands on the back stack while the node is active, so that the back key runs `close` first.
     template <class S>
-    Node& ClosesOnBack(void (S::*close)()) {
+    Node& ClosesOnBack(void (S::*close)()) & {
         return With<BackButtonComponent>().On(&BackButtonComponent::OnBackButton, close);
     }
 
     // A child per item, in order: row(item) or row(item, index) describes it.
     //   Node("Offers").Column(N.spacing).Repeat(offers, [](const Offer& o, size_t i) { return OfferRow(o, i); })
     template <class Items, class Row>
-    Node& Repeat(const Items& items, Row&& row) {
+    Node& Repeat(const Items& items, Row&& row) & {
         size_t index = 0;
         for (const auto& item : items) {
             if constexpr (std::is_invocable_v<Row&, decltype(item), size_t>) children_.push_back(row(item, index));
@@ -303,15 +303,15 @@ public:
 
     // A grid of cells of one size, filled row by row from the upper left; `columns` fixes their
     // number (0: as many as fit the node's width).
-    Node& Grid(glm::vec2 cellSize, glm::vec2 spacing = {0, 0}, int columns = 0, Platform::Padding padding = {});
-    Node& GridStart(Platform::GridLayoutGroup::Corner corner, Platform::GridLayoutGroup::Axis axis);
+    Node& Grid(glm::vec2 cellSize, glm::vec2 spacing = {0, 0}, int columns = 0, Platform::Padding padding = {}) &;
+    Node& GridStart(Platform::GridLayoutGroup::Corner corner, Platform::GridLayoutGroup::Axis axis) &;
     // The node's rectangle sized to its content (its layout group's sizes, or its text's) along
     // the axes given; a list's content grows with its rows.
-    Node& FitContent(Platform::ContentSizeFitter::FitMode horizontal, Platform::ContentSizeFitter::FitMode vertical);
+    Node& FitContent(Platform::ContentSizeFitter::FitMode horizontal, Platform::ContentSizeFitter::FitMode vertical) &;
 
     // Any component, made with these arguments (copied into the description).
     template <class T, class... A>
-    Node& With(A... args) {
+    Node& With(A... args) & {
         static_assert(std::is_base_of_v<Platform::Component, T>, "With takes a component type");
         return Step([args = std::make_tuple(std::move(args)...)](Platform::GameObject& o, const std::string&) {
             std::apply([&o](const auto&... a) { o.Add<T>(a...); }, args);
@@ -319,12 +319,12 @@ public:
     }
     // Runs a template function on the node's object, as a widget that builds itself is made (the
     // sprite manager's art lists, say).
-    Node& Template(Platform::Prefab prefab) {
+    Node& Template(Platform::Prefab prefab) & {
         return Step([prefab = std::move(prefab)](Platform::GameObject& o, const std::string&) { prefab(o); });
     }
     // Changes the node's component of type T (which an earlier setting or With made).
     template <class T>
-    Node& Configure(std::function<void(T&)> configure) {
+    Node& Configure(std::function<void(T&)> configure) & {
         return Step([configure = std::move(configure)](Platform::GameObject& o, const std::string& path) {
             T* c = o.Find<T>();
             if (!c) throw std::logic_error(path + ": Configure of " + detail::TypeName(typeid(T)) + ", which the node lacks");
@@ -335,7 +335,7 @@ public:
     // The same once the node's children are built and bound, for what reads them (a preview's
     // first alpha over its lines, say).
     template <class T>
-    Node& ConfigureAfterChildren(std::function<void(T&)> configure) {
+    Node& ConfigureAfterChildren(std::function<void(T&)> configure) & {
         finals_.push_back([configure = std::move(configure)](Platform::GameObject& o, const std::string& path) {
             T* c = o.Find<T>();
             if (!c) throw std::logic_error(path + ": Configure of " + detail::TypeName(typeid(T)) + ", which the node lacks");
@@ -345,13 +345,13 @@ public:
     }
 
     template <class S, class T>
-    Node& Bind(Platform::Ref<T> S::*member) {
+    Node& Bind(Platform::Ref<T> S::*member) & {
         return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
             Target<S>(refs, o, path).*member = detail::Resolve<T>(o, path);
         });
     }
     template <class S, class T>
-    Node& Bind(std::vector<Platform::Ref<T>> S::*member) {
+    Node& Bind(std::vector<Platform::Ref<T>> S::*member) & {
         return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
             (Target<S>(refs, o, path).*member).push_back(detail::Resolve<T>(o, path));
         });
@@ -359,7 +359,7 @@ public:
 
     // One slot of a fixed array of Refs (the hub's three cards, its ten mana crystals).
     template <class S, class T, std::size_t N>
-    Node& Bind(std::array<Platform::Ref<T>, N> S::*member, std::size_t index) {
+    Node& Bind(std::array<Platform::Ref<T>, N> S::*member, std::size_t index) & {
         return AddBinding<S>([member, index](void* refs, Platform::GameObject& o, const std::string& path) {
             if (index >= N) throw std::logic_error(path + ": bound to slot " + std::to_string(index) + " of " + std::to_string(N));
             (Target<S>(refs, o, path).*member)[index] = detail::Resolve<T>(o, path);
@@ -367,7 +367,7 @@ public:
     }
     // A member of one slot of a fixed array of part structs (a popup's three candidate slots).
     template <class S, class M, std::size_t N, class T>
-    Node& Bind(std::array<M, N> S::*outer, std::size_t index, Platform::Ref<T> M::*inner) {
+    Node& Bind(std::array<M, N> S::*outer, std::size_t index, Platform::Ref<T> M::*inner) & {
         return AddBinding<S>([outer, index, inner](void* refs, Platform::GameObject& o, const std::string& path) {
             if (index >= N) throw std::logic_error(path + ": bound to slot " + std::to_string(index) + " of " + std::to_string(N));
             ((Target<S>(refs, o, path).*outer)[index]).*inner = detail::Resolve<T>(o, path);
@@ -376,7 +376,7 @@ public:
     // The other way round: the nearest T at or above the node (the hub a part reports to) handed to
     // a member of the component S at or above it.
     template <class S, class T>
-    Node& BindAbove(Platform::Ref<T> S::*member) {
+    Node& BindAbove(Platform::Ref<T> S::*member) & {
         return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
             T* found = o.FindInParents<T>();
             if (!found) throw std::logic_error(path + ": nothing of the type " + detail::TypeName(typeid(T)) + " at or above it");
@@ -386,14 +386,108 @@ public:
 
     template <class... N>
         requires(std::is_same_v<std::remove_cvref_t<N>, Node> && ...)
-    Node& Children(N&&... nodes) {
+    Node& Children(N&&... nodes) & {
         (children_.emplace_back(std::forward<N>(nodes)), ...);
         return *this;
     }
-    Node& Children(std::vector<Node> nodes);
+    Node& Children(std::vector<Node> nodes) &;
 
     const std::string& name() const noexcept { return name_; }
     bool active() const noexcept { return active_; }
+
+    // The same calls on a temporary hand it on as one (a Node&&), so that a description reads as a
+    // value and its nodes move into their parents and out of their functions without std::move:
+    //   return Node("Title").Text("").FontSize(N.font);
+    // A named node chains as an lvalue and is copied unless moved.
+    Node&& Anchor(glm::vec2 point) && { return std::move(Anchor(point)); }
+    Node&& Anchors(glm::vec2 min, glm::vec2 max) && { return std::move(Anchors(min, max)); }
+    Node&& Pivot(glm::vec2 pivot) && { return std::move(Pivot(pivot)); }
+    Node&& At(glm::vec2 anchoredPosition) && { return std::move(At(anchoredPosition)); }
+    Node&& Size(glm::vec2 sizeDelta) && { return std::move(Size(sizeDelta)); }
+    Node&& Stretch(Platform::Padding insets = {}) && { return std::move(Stretch(insets)); }
+    Node&& Offsets(glm::vec2 min, glm::vec2 max) && { return std::move(Offsets(min, max)); }
+    Node&& Rect() && { return std::move(Rect()); }
+    Node&& Active(bool active) && { return std::move(Active(active)); }
+    Node&& Image(Platform::Color color = Platform::Colors::White) && { return std::move(Image(color)); }
+    Node&& RawImage(std::string texture, Platform::Color color = Platform::Colors::White) && { return std::move(RawImage(std::move(texture), color)); }
+    Node&& Text(std::string_view text) && { return std::move(Text(text)); }
+    Node&& RichText(std::string_view text) && { return std::move(RichText(text)); }
+    Node&& Color(Platform::Color color) && { return std::move(Color(color)); }
+    Node&& Hits(bool raycastTarget) && { return std::move(Hits(raycastTarget)); }
+    Node&& Material(std::string name) && { return std::move(Material(std::move(name))); }
+    Node&& Sprite(std::string name) && { return std::move(Sprite(std::move(name))); }
+    Node&& Fill(Platform::Image::FillMethod method, int origin, float amount) && { return std::move(Fill(method, origin, amount)); }
+    Node&& PreserveAspect(bool preserve = true) && { return std::move(PreserveAspect(preserve)); }
+    Node&& Font(std::string name) && { return std::move(Font(std::move(name))); }
+    Node&& FontSize(float size) && { return std::move(FontSize(size)); }
+    Node&& Align(Platform::TextAnchor alignment) && { return std::move(Align(alignment)); }
+    Node&& Button() && { return std::move(Button()); }
+    Node&& Toggle(bool on = false) && { return std::move(Toggle(on)); }
+    Node&& ToggleGroup(bool allowSwitchOff = false) && { return std::move(ToggleGroup(allowSwitchOff)); }
+    Node&& Slider(float min, float max, float value, bool wholeNumbers = false, Platform::Slider::Direction direction = Platform::Slider::Direction::LeftToRight) && { return std::move(Slider(min, max, value, wholeNumbers, direction)); }
+    Node&& ScrollArea(bool horizontal, bool vertical, Platform::ScrollRect::MovementType movement = Platform::ScrollRect::MovementType::Elastic) && { return std::move(ScrollArea(horizontal, vertical, movement)); }
+    Node&& InputField(Platform::InputField::LineType lineType = Platform::InputField::LineType::SingleLine, int characterLimit = 0) && { return std::move(InputField(lineType, characterLimit)); }
+    Node&& Dropdown(std::vector<std::string> options, int value = 0) && { return std::move(Dropdown(std::move(options), value)); }
+    Node&& Interactable(bool interactable) && { return std::move(Interactable(interactable)); }
+    Node&& Part(Role role) && { return std::move(Part(role)); }
+    Node&& Row(float spacing = 0, Platform::Padding padding = {}) && { return std::move(Row(spacing, padding)); }
+    Node&& Column(float spacing = 0, Platform::Padding padding = {}) && { return std::move(Column(spacing, padding)); }
+    Node&& ChildAlign(Platform::TextAnchor alignment) && { return std::move(ChildAlign(alignment)); }
+    Node&& ControlChildSize(bool width, bool height) && { return std::move(ControlChildSize(width, height)); }
+    Node&& ExpandChildren(bool width, bool height) && { return std::move(ExpandChildren(width, height)); }
+    Node&& MinSize(float width, float height) && { return std::move(MinSize(width, height)); }
+    Node&& Preferred(float width, float height) && { return std::move(Preferred(width, height)); }
+    Node&& Flexible(float width, float height) && { return std::move(Flexible(width, height)); }
+    Node&& IgnoreLayout(bool ignore = true) && { return std::move(IgnoreLayout(ignore)); }
+    Node&& Canvas(Platform::RenderMode mode = Platform::RenderMode::ScreenSpaceOverlay, int sortingOrder = 0) && { return std::move(Canvas(mode, sortingOrder)); }
+    Node&& Scaler(glm::vec2 referenceResolution, float matchWidthOrHeight) && { return std::move(Scaler(referenceResolution, matchWidthOrHeight)); }
+    Node&& Group(float alpha = 1.0f, bool interactable = true, bool blocksRaycasts = true) && { return std::move(Group(alpha, interactable, blocksRaycasts)); }
+    Node&& Mask() && { return std::move(Mask()); }
+    Node&& Place(const Pose& pose) && { return std::move(Place(pose)); }
+    Node&& Position(glm::vec3 position) && { return std::move(Position(position)); }
+    Node&& Rotation(glm::quat rotation) && { return std::move(Rotation(rotation)); }
+    Node&& Scale(glm::vec3 scale) && { return std::move(Scale(scale)); }
+    Node&& Layer(int layer) && { return std::move(Layer(layer)); }
+    Node&& Mesh(Platform::MeshPtr mesh, const MaterialLook& material) && { return std::move(Mesh(std::move(mesh), material)); }
+    Node&& Mesh(Platform::MeshPtr mesh, Platform::MaterialPtr material) && { return std::move(Mesh(std::move(mesh), std::move(material))); }
+    Node&& Mesh(Platform::MeshPtr mesh) && { return std::move(Mesh(std::move(mesh))); }
+    Node&& CastShadows(bool cast) && { return std::move(CastShadows(cast)); }
+    Node&& SortingLayer(std::string layer) && { return std::move(SortingLayer(std::move(layer))); }
+    Node&& Particles(const ParticleLook& look) && { return std::move(Particles(look)); }
+    Node&& Trail(const TrailLook& look) && { return std::move(Trail(look)); }
+    Node&& Line(const LineLook& look) && { return std::move(Line(look)); }
+    Node&& Grid(glm::vec2 cellSize, glm::vec2 spacing = {0, 0}, int columns = 0, Platform::Padding padding = {}) && { return std::move(Grid(cellSize, spacing, columns, padding)); }
+    Node&& GridStart(Platform::GridLayoutGroup::Corner corner, Platform::GridLayoutGroup::Axis axis) && { return std::move(GridStart(corner, axis)); }
+    Node&& FitContent(Platform::ContentSizeFitter::FitMode horizontal, Platform::ContentSizeFitter::FitMode vertical) && { return std::move(FitContent(horizontal, vertical)); }
+    Node&& Template(Platform::Prefab prefab) && { return std::move(Template(std::move(prefab))); }
+    template <class T, class... A>
+    Node&& With(A... args) && { return std::move(With<T>(std::move(args)...)); }
+    template <class T>
+    Node&& Configure(std::function<void(T&)> configure) && { return std::move(Configure<T>(std::move(configure))); }
+    template <class T>
+    Node&& ConfigureAfterChildren(std::function<void(T&)> configure) && { return std::move(ConfigureAfterChildren<T>(std::move(configure))); }
+    template <class... A>
+    Node&& Bind(A&&... args) && { return std::move(Bind(std::forward<A>(args)...)); }
+    template <class S, class T>   // with its types named: Bind<Screen, GameObject>(&Screen::panel)
+    Node&& Bind(Platform::Ref<T> S::*member) && { return std::move(Bind<S, T>(member)); }
+    template <class... A>
+    Node&& On(A&&... args) && { return std::move(On(std::forward<A>(args)...)); }
+    template <class... A>
+    Node&& OnClick(A&&... args) && { return std::move(OnClick(std::forward<A>(args)...)); }
+    template <class... A>
+    Node&& OnValueChanged(A&&... args) && { return std::move(OnValueChanged(std::forward<A>(args)...)); }
+    template <class... A>
+    Node&& OnEndEdit(A&&... args) && { return std::move(OnEndEdit(std::forward<A>(args)...)); }
+    template <class... A>
+    Node&& Popup(A&&... args) && { return std::move(Popup(std::forward<A>(args)...)); }
+    template <class... A>
+    Node&& ClosesOnBack(A&&... args) && { return std::move(ClosesOnBack(std::forward<A>(args)...)); }
+    template <class... A>
+    Node&& Repeat(A&&... args) && { return std::move(Repeat(std::forward<A>(args)...)); }
+    template <class... A>
+    Node&& BindAbove(A&&... args) && { return std::move(BindAbove(std::forward<A>(args)...)); }
+    template <class... A>
+    Node&& Children(A&&... args) && { return std::move(Children(std::forward<A>(args)...)); }
 
 private:
     friend class detail::Builder;

@@ -88,33 +88,33 @@ void ParticleLook::ApplyTo(Platform::ParticleSystem& system) const {
     system.shape.radius = radius;
 }
 
-Node& Node::Place(const Pose& pose) {
+Node& Node::Place(const Pose& pose) & {
     return Step([pose](GameObject& o, const std::string&) {
         o.transform().SetLocalPosition(pose.position);
         o.transform().SetLocalRotation(pose.rotation);
         o.transform().SetLocalScale(pose.scale);
     });
 }
-Node& Node::Position(glm::vec3 position) {
+Node& Node::Position(glm::vec3 position) & {
     return Step([position](GameObject& o, const std::string&) { o.transform().SetLocalPosition(position); });
 }
-Node& Node::Rotation(glm::quat rotation) {
+Node& Node::Rotation(glm::quat rotation) & {
     return Step([rotation](GameObject& o, const std::string&) { o.transform().SetLocalRotation(rotation); });
 }
-Node& Node::Scale(glm::vec3 scale) {
+Node& Node::Scale(glm::vec3 scale) & {
     return Step([scale](GameObject& o, const std::string&) { o.transform().SetLocalScale(scale); });
 }
-Node& Node::Layer(int layer) {
+Node& Node::Layer(int layer) & {
     return Step([layer](GameObject& o, const std::string&) { o.SetLayer(layer); });
 }
 
-Node& Node::Mesh(Platform::MeshPtr mesh) {
+Node& Node::Mesh(Platform::MeshPtr mesh) & {
     return Step([mesh = std::move(mesh)](GameObject& o, const std::string&) {
         o.Add<Platform::MeshFilter>().mesh = mesh;
         o.Add<Platform::MeshRenderer>();
     });
 }
-Node& Node::Mesh(Platform::MeshPtr mesh, Platform::MaterialPtr material) {
+Node& Node::Mesh(Platform::MeshPtr mesh, Platform::MaterialPtr material) & {
     return Step([mesh = std::move(mesh), material = std::move(material)](GameObject& o, const std::string&) {
         o.Add<Platform::MeshFilter>().mesh = mesh;
         auto& renderer = o.Add<Platform::MeshRenderer>();
@@ -122,7 +122,7 @@ Node& Node::Mesh(Platform::MeshPtr mesh, Platform::MaterialPtr material) {
         renderer.castShadows = false;
     });
 }
-Node& Node::Mesh(Platform::MeshPtr mesh, const MaterialLook& material) {
+Node& Node::Mesh(Platform::MeshPtr mesh, const MaterialLook& material) & {
     return Step([mesh = std::move(mesh), material](GameObject& o, const std::string&) {
         o.Add<Platform::MeshFilter>().mesh = mesh;
         auto& renderer = o.Add<Platform::MeshRenderer>();
@@ -140,20 +140,20 @@ Platform::Renderer& RendererOf(GameObject& o, const std::string& path, const cha
 }
 }  // namespace
 
-Node& Node::CastShadows(bool cast) {
+Node& Node::CastShadows(bool cast) & {
     return Step([cast](GameObject& o, const std::string& path) { RendererOf(o, path, "CastShadows").castShadows = cast; });
 }
-Node& Node::SortingLayer(std::string layer) {
+Node& Node::SortingLayer(std::string layer) & {
     return Step([layer = std::move(layer)](GameObject& o, const std::string& path) {
         RendererOf(o, path, "SortingLayer").sortingLayerName = layer;
     });
 }
 
-Node& Node::Particles(const ParticleLook& look) {
+Node& Node::Particles(const ParticleLook& look) & {
     return Step([look](GameObject& o, const std::string&) { look.ApplyTo(o.Add<Platform::ParticleSystem>()); });
 }
 
-Node& Node::Line(const LineLook& look) {
+Node& Node::Line(const LineLook& look) & {
     return Step([look](GameObject& o, const std::string&) {
         auto& line = o.Add<Platform::LineRenderer>();
         line.useWorldSpace = false;
@@ -165,7 +165,7 @@ Node& Node::Line(const LineLook& look) {
     });
 }
 
-Node& Node::Trail(const TrailLook& look) {
+Node& Node::Trail(const TrailLook& look) & {
     return Step([look](GameObject& o, const std::string&) {
         auto& trail = o.Add<Platform::TrailRenderer>();
         trail.time = look.time;

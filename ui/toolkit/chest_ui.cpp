@@ -1,25 +1,23 @@
 #include "ui/toolkit/chest_ui.h"
 
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-void ChestShow(const Platform::Ref<Platform::Image>& image, bool shown) {
-    if (image) image->object().SetActive(shown);
-}
 
 }  // namespace
 
 void ChestUI::ShowChestOpen() {
-    ChestShow(imageClosed, false);
-    ChestShow(imageOpen, true);
+    Toolkit::Show(imageClosed, false);
+    Toolkit::Show(imageOpen, true);
 }
 
 void ChestUI::ShowChestClosed() {
-    ChestShow(imageOpen, false);
-    ChestShow(imageClosed, true);
+    Toolkit::Show(imageOpen, false);
+    Toolkit::Show(imageClosed, true);
 }
 
 void ChestUI::SetGrayscale(bool setGray) {

@@ -79,12 +79,12 @@ using Toolkit::Node;
 
 // A node filling the fractions min to max of its parent's rectangle.
 Node Stretched(std::string name, glm::vec2 min, glm::vec2 max) {
-    return std::move(Node(std::move(name)).Anchors(min, max).Size({0, 0}).At({0, 0}));
+    return Node(std::move(name)).Anchors(min, max).Size({0, 0}).At({0, 0});
 }
 
 Node Label(std::string name, glm::vec2 min, glm::vec2 max, float size, Platform::Color color) {
-    return std::move(Stretched(std::move(name), min, max).RichText("").FontSize(size).Color(color)
-                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Stretched(std::move(name), min, max).RichText("").FontSize(size).Color(color)
+               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 struct ButtonSlot {
@@ -112,25 +112,25 @@ Node InfoPopupTree(const InfoPopupLayout& l) {
             .Children(Label("Info", {0, 0}, {1, 1}, l.textSize, l.textColor).Bind(&InfoPopupUI::infoText)));
     box.Repeat(kButtons, [&](const ButtonSlot& slot, size_t i) {
         const float left = l.buttonsSide + static_cast<float>(i) * (width + l.buttonsGap);
-        return std::move(Stretched(slot.name, {left, l.buttonsBottom}, {left + width, l.buttonsTop})
-                             .Image(l.*slot.color).Button().OnClick(slot.click).Bind(slot.object)
-                             .Children(Node("Label").Anchors({0, 0}, {1, 1}).Size({0, 0}).At({0, 0}).Text("")
+        return Stretched(slot.name, {left, l.buttonsBottom}, {left + width, l.buttonsTop})
+                   .Image(l.*slot.color).Button().OnClick(slot.click).Bind(slot.object)
+                   .Children(Node("Label").Anchors({0, 0}, {1, 1}).Size({0, 0}).At({0, 0}).Text("")
                                            .FontSize(l.labelSize).Color(l.labelColor)
-                                           .Align(Platform::TextAnchor::MiddleCenter).Hits(false).Bind(slot.label)));
+                                           .Align(Platform::TextAnchor::MiddleCenter).Hits(false).Bind(slot.label));
     });
     // The shown part: the backdrop takes every hit, so that nothing behind the box is clicked.
-    return std::move(Node("").Rect()
-                         .With<Platform::Canvas>()
-                         .Configure<Platform::Canvas>([order = l.sortingOrder](Platform::Canvas& c) {
+    return Node("").Rect()
+               .With<Platform::Canvas>()
+               .Configure<Platform::Canvas>([order = l.sortingOrder](Platform::Canvas& c) {
                              c.overrideSorting = true;
                              c.sortingOrder = order;
-                         })
-                         .With<Platform::GraphicRaycaster>()
-                         .With<InfoPopupUI>()
-                         .Popup(&InfoPopupUI::Close)
-                         .Bind(&InfoPopupUI::disabler)
-                         .Children(Stretched("Panel", {0, 0}, {1, 1}).Image(l.backdrop).Bind(&PopupHandler::disabler)
-                                       .Children(std::move(box))));
+               })
+               .With<Platform::GraphicRaycaster>()
+               .With<InfoPopupUI>()
+               .Popup(&InfoPopupUI::Close)
+               .Bind(&InfoPopupUI::disabler)
+               .Children(Stretched("Panel", {0, 0}, {1, 1}).Image(l.backdrop).Bind(&PopupHandler::disabler)
+                                       .Children(std::move(box)));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #pragma once
 // The one way to tween a part of a component: TweenMember for a member (or a getter and setter)
 // of a component held by a Ref, and its kin below for the parts that are not one member (a
-// rectangle's anchored x or y, a colour's alpha, a transform's horizontal scale or turn).
+// rectangle's anchored x or y, a colour's alpha, a transform's position, scale or turn), with the
+// punches and shakes that swing a part and bring it back. Sequences of them are laid out by
+// Toolkit::Timeline (ui/toolkit/timeline.h).
 //
 //   Toolkit::TweenMember(swatch, &Image::color, Color{0, 0, 1, 1}, N.swatchSeconds).SetEase(Ease::Linear);
 //   Toolkit::TweenMember(group, &CanvasGroup::alpha, 0.0f, 0.3f);
 //   Toolkit::TweenMember(bar, &Image::fillAmount, &Image::SetFillAmount, 1.0f, 0.5f);   // a getter and a setter
 //   TweenAnchoredY(tweens, rect, N.raisedY, N.raiseSeconds);
+//   PunchLocalScale(tweens, badge.transform(), glm::vec3(N.punch), N.punchSeconds);
 //
 // The component is the tween's target: destroying it (or its object) kills the tween before it
 // writes again, and the tween never reads or writes through a dead Ref. A Ref that is already
@@ -15,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
+#include <cmath>
 #include <type_traits>
 
 #include "platform/engine/game_object.h"
@@ -79,6 +83,24 @@ Platform::Tween TweenPart(Platform::Tweens& tweens, C& target, V end, float dura
     return tweens.To<V>(get, set, end, duration).SetTarget(target);
 }
 
+// The same accessors for a punch or a shake of a 3D part: `swing` is the engine's Punch or Shake
+// with its own numbers bound.
+template <class Part, class C, class Swing>
+Platform::Tween SwingPart(C& target, Swing swing) {
+    const Platform::Ref<C> alive(target);
+    auto get = [alive] {
+        C* c = alive.get();
+        return c ? Part::Get(*c) : glm::vec3{};
+    };
+    auto set = [alive](glm::vec3 v) {
+        if (C* c = alive.get()) Part::Set(*c, v);
+    };
+    static_assert(sizeof(get) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(get)> &&
+                      sizeof(set) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(set)>,
+                  "the accessors must fit inside the tween's function objects");
+    return swing(get, set).SetTarget(target);
+}
+
 struct AnchoredPositionPart {
     static glm::vec2 Get(Platform::RectTransform& r) { return r.anchoredPosition(); }
     static void Set(Platform::RectTransform& r, glm::vec2 p) { r.SetAnchoredPosition(p); }
@@ -90,6 +112,15 @@ struct AnchoredXPart {
 struct AnchoredYPart {
     static float Get(Platform::RectTransform& r) { return r.anchoredPosition().y; }
     static void Set(Platform::RectTransform& r, float y) { r.SetAnchoredPosition({r.anchoredPosition().x, y}); }
+};
+// The anchored position as a 3D value (z 0), for a shake; the rounded form lands on whole units.
+struct AnchoredPosition3Part {
+    static glm::vec3 Get(Platform::RectTransform& r) { return glm::vec3(r.anchoredPosition(), 0); }
+    static void Set(Platform::RectTransform& r, glm::vec3 p) { r.SetAnchoredPosition({p.x, p.y}); }
+};
+struct RoundedAnchoredPosition3Part {
+    static glm::vec3 Get(Platform::RectTransform& r) { return glm::vec3(r.anchoredPosition(), 0); }
+    static void Set(Platform::RectTransform& r, glm::vec3 p) { r.SetAnchoredPosition({std::round(p.x), std::round(p.y)}); }
 };
 struct SizeDeltaPart {
     static glm::vec2 Get(Platform::RectTransform& r) { return r.sizeDelta(); }
@@ -108,6 +139,12 @@ struct GroupAlphaPart {
     static void Set(Platform::CanvasGroup& g, float a) { g.SetAlpha(a); }
 };
 // The transform's parts, its object the target.
+struct RotationZ3Part {   // the turn about z as a 3D value (x and y 0), for a shake
+    static glm::vec3 Get(Platform::GameObject& o) { return {0, 0, glm::degrees(glm::roll(o.transform().localRotation()))}; }
+    static void Set(Platform::GameObject& o, glm::vec3 v) {
+        o.transform().SetLocalRotation(glm::angleAxis(glm::radians(v.z), glm::vec3(0, 0, 1)));
+    }
+};
 template <int Axis>
 struct ScaleAxisPart {
     static float Get(Platform::GameObject& o) { return o.transform().localScale()[Axis]; }
@@ -130,7 +167,11 @@ struct PositionPart {
     static glm::vec3 Get(Platform::GameObject& o) { return o.transform().Position(); }
     static void Set(Platform::GameObject& o, glm::vec3 p) { o.transform().SetPosition(p); }
 };
-struct ScalePart {
+struct LocalPositionPart {
+    static glm::vec3 Get(Platform::GameObject& o) { return o.transform().localPosition(); }
+    static void Set(Platform::GameObject& o, glm::vec3 p) { o.transform().SetLocalPosition(p); }
+};
+struct LocalScalePart {
     static glm::vec3 Get(Platform::GameObject& o) { return o.transform().localScale(); }
     static void Set(Platform::GameObject& o, glm::vec3 s) { o.transform().SetLocalScale(s); }
 };
@@ -182,12 +223,52 @@ inline Platform::Tween TweenPositionAlong(Platform::Tweens& tweens, Platform::Tr
     if (axis == 1) return detail::TweenPart<detail::PositionAxisPart<1>>(tweens, o, end, duration);
     return detail::TweenPart<detail::PositionAxisPart<2>>(tweens, o, end, duration);
 }
-// The transform's world position and its local scale.
+// The transform's world position, its local position and its local scale.
 inline Platform::Tween TweenPosition(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end, float duration) {
     return detail::TweenPart<detail::PositionPart>(tweens, transform.object(), end, duration);
 }
-inline Platform::Tween TweenScale(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end, float duration) {
-    return detail::TweenPart<detail::ScalePart>(tweens, transform.object(), end, duration);
+inline Platform::Tween TweenLocalPosition(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end,
+                                          float duration) {
+    return detail::TweenPart<detail::LocalPositionPart>(tweens, transform.object(), end, duration);
+}
+inline Platform::Tween TweenLocalScale(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end,
+                                       float duration) {
+    return detail::TweenPart<detail::LocalScalePart>(tweens, transform.object(), end, duration);
+}
+// A punch swings the local position or scale by `amount` and back, ending where it began; a shake
+// moves the local position by up to `strength` in random directions (see Platform::Tweens).
+inline Platform::Tween PunchLocalPosition(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 amount,
+                                          float duration, int vibrato = 10, float elasticity = 1) {
+    return detail::SwingPart<detail::LocalPositionPart>(transform.object(), [&](auto get, auto set) {
+        return tweens.Punch(get, set, amount, duration, vibrato, elasticity);
+    });
+}
+inline Platform::Tween PunchLocalScale(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 amount,
+                                       float duration, int vibrato = 10, float elasticity = 1) {
+    return detail::SwingPart<detail::LocalScalePart>(transform.object(), [&](auto get, auto set) {
+        return tweens.Punch(get, set, amount, duration, vibrato, elasticity);
+    });
+}
+inline Platform::Tween ShakeLocalPosition(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 strength,
+                                          float duration, int vibrato = 10) {
+    return detail::SwingPart<detail::LocalPositionPart>(transform.object(), [&](auto get, auto set) {
+        return tweens.Shake(get, set, strength, duration, vibrato);
+    });
+}
+// The anchored position shaken in its plane (the strength's z is best 0); with `wholeUnits` each
+// step lands on whole units.
+inline Platform::Tween ShakeAnchoredPosition(Platform::Tweens& tweens, Platform::RectTransform& rect, glm::vec3 strength,
+                                             float duration, int vibrato = 10, bool wholeUnits = false) {
+    const auto shake = [&](auto get, auto set) { return tweens.Shake(get, set, strength, duration, vibrato); };
+    return wholeUnits ? detail::SwingPart<detail::RoundedAnchoredPosition3Part>(rect, shake)
+                      : detail::SwingPart<detail::AnchoredPosition3Part>(rect, shake);
+}
+// The turn about the z axis shaken by up to `degrees`.
+inline Platform::Tween ShakeRotationZ(Platform::Tweens& tweens, Platform::Transform& transform, float degrees, float duration,
+                                      int vibrato = 10) {
+    return detail::SwingPart<detail::RotationZ3Part>(transform.object(), [&](auto get, auto set) {
+        return tweens.Shake(get, set, {0, 0, degrees}, duration, vibrato);
+    });
 }
 // Degrees about the z axis, from the turn the transform has when the tween starts.
 inline Platform::Tween TweenRotationZ(Platform::Tweens& tweens, Platform::Transform& transform, float endDegrees,
@@ -233,16 +314,22 @@ Platform::Tween TweenColorOf(Owner& owner, Platform::Ref<G> Owner::*graphic, Pla
 
 namespace Quarrystone::Drovn::Game {
 // The kin by their plain names, as the screens call them.
+using Toolkit::PunchLocalPosition;
+using Toolkit::PunchLocalScale;
+using Toolkit::ShakeAnchoredPosition;
+using Toolkit::ShakeLocalPosition;
+using Toolkit::ShakeRotationZ;
 using Toolkit::TweenAlpha;
 using Toolkit::TweenAnchoredPosition;
 using Toolkit::TweenAnchoredX;
 using Toolkit::TweenAnchoredY;
 using Toolkit::TweenColor;
 using Toolkit::TweenColorOf;
+using Toolkit::TweenLocalPosition;
+using Toolkit::TweenLocalScale;
 using Toolkit::TweenPosition;
 using Toolkit::TweenPositionAlong;
 using Toolkit::TweenRotationZ;
-using Toolkit::TweenScale;
 using Toolkit::TweenScaleX;
 using Toolkit::TweenScaleY;
 using Toolkit::TweenSizeDelta;

@@ -270,20 +270,20 @@ std::string Icon(std::string_view name) { return "icons/" + std::string(name); }
 }  // namespace
 
 Platform::Prefab CardOfTheDayBorderTemplate() {
-    return Toolkit::PrefabOf(std::move(Toolkit::Node("CardOfTheDayBorder")
-                                           .Stretch()
-                                           .Image()
-                                           .Sprite("frames/cardOfTheDay")
-                                           .Hits(false)
-                                           .With<CardOfTheDayBorder>()));
+    return Toolkit::PrefabOf(Toolkit::Node("CardOfTheDayBorder")
+                                 .Stretch()
+                                 .Image()
+                                 .Sprite("frames/cardOfTheDay")
+                                 .Hits(false)
+                                 .With<CardOfTheDayBorder>());
 }
 
 Platform::Prefab PlaceholderChestTemplate(std::string name, glm::vec2 size) {
     using Toolkit::Node;
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node(name).Size(size).With<ChestUI>().Children(
             Node("Closed").Stretch().Image().Sprite(Icon(name + "Closed")).Bind(&ChestUI::imageClosed),
-            Node("Open").Stretch().Image().Sprite(Icon(name + "Open")).Active(false).Bind(&ChestUI::imageOpen))));
+            Node("Open").Stretch().Image().Sprite(Icon(name + "Open")).Active(false).Bind(&ChestUI::imageOpen)));
 }
 
 SpriteManager& BuildSpriteManager(Platform::GameObject& root, const SpriteArtLayout& layout) {

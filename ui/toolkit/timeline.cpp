@@ -6,10 +6,13 @@
 namespace Quarrystone::Drovn::Game::Toolkit {
 
 void Timeline::At(float at, const Platform::Tween& tween, std::string what) {
-    const float duration = tween.Duration(true);
+    const float duration = tween.Duration(true), delay = tween.Delay();
     sequence.Insert(at, tween);
     lastAt = at;
-    end = std::max(end, at + duration);
+    // The sequence ends after the step's delay and its loops (a step without end counts one loop),
+    // summed as the sequence sums them, so that the next appended step starts where it would.
+    const float length = duration < 0 ? tween.Duration() : duration;
+    end = std::max(end, delay > 0 || duration < 0 ? static_cast<float>(double(at) + double(delay) + double(length)) : at + duration);
     if (log) log->push_back({std::move(what), at, duration});
 }
 

@@ -2,7 +2,8 @@
 // A timeline: a sequence of tweens laid out by the times their steps start, each step written to
 // a log for tests (what it is, when it starts, how long it takes).
 //
-//   Toolkit::Timeline t{tweens.NewSequence(), &steps};
+//   Toolkit::Timeline t{tweens, &steps};   // a new sequence of the engine's tweens
+//   openSequence = t.sequence;             // the handle kept, to stop or rewind it later
 //   t.Append(TweenMember(banner, &CanvasGroup::alpha, 1.0f, N.fadeSeconds), "banner fades in");
 //   t.Join(TweenMember(title, &Graphic::color, N.titleColour, N.fadeSeconds), "title shows");   // with it
 //   t.Pause(N.holdSeconds);
@@ -28,6 +29,14 @@ struct TimelineStep {
 };
 
 struct Timeline {
+    Timeline() = default;
+    // A timeline on a new sequence; its steps written to `log` when one is given.
+    explicit Timeline(Platform::Tweens& tweens, std::vector<TimelineStep>* log = nullptr)
+        : sequence(tweens.NewSequence()), log(log) {}
+    // A timeline that goes on laying out `sequence` (not yet started), from its start.
+    explicit Timeline(Platform::Sequence sequence, std::vector<TimelineStep>* log = nullptr)
+        : sequence(sequence), log(log) {}
+
     Platform::Sequence sequence;
     std::vector<TimelineStep>* log = nullptr;   // none: nothing is written
     float end = 0, lastAt = 0;                  // the cursor: the timeline's end, the last step's start

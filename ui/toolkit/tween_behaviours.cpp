@@ -1,6 +1,5 @@
 #include "ui/toolkit/tween_behaviours.h"
 
-#include "platform/tween/transform_tweens.h"
 #include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {

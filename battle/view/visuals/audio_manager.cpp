@@ -8,6 +8,7 @@
 
 #include "battle/view/visuals/audio_clean_up.h"
 #include "platform/prefs/preferences.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -237,16 +238,17 @@ void AudioManager::MuteNonCardAudio(float duration) {
         t.SetEase(curve);
         return t;
     };
-    cardMuteSequence = tweens.NewSequence();
+    Toolkit::Timeline mute{tweens};
+    cardMuteSequence = mute.sequence;
     cardMuteSequence.SetTarget(*this);
-    cardMuteSequence.Append(effect(cardMuteLevel * s, cardMuteCurveIn))
-        .Join(volumeOf(&AudioManager::musicAudioSource1, cardMuteLevel * m, cardMuteCurveIn))
-        .Join(volumeOf(&AudioManager::musicAudioSource2, cardMuteLevel * m, cardMuteCurveIn))
-        .Join(volumeOf(&AudioManager::uiAudioSource, cardMuteLevel * s, cardMuteCurveIn))
-        .Append(effect(s, cardMuteCurveOut))
-        .Join(volumeOf(&AudioManager::musicAudioSource1, m, cardMuteCurveIn))
-        .Join(volumeOf(&AudioManager::musicAudioSource2, m, cardMuteCurveIn))
-        .Join(volumeOf(&AudioManager::uiAudioSource, s, cardMuteCurveIn));
+    mute.Append(effect(cardMuteLevel * s, cardMuteCurveIn), "effects down");
+    mute.Join(volumeOf(&AudioManager::musicAudioSource1, cardMuteLevel * m, cardMuteCurveIn), "music 1 down");
+    mute.Join(volumeOf(&AudioManager::musicAudioSource2, cardMuteLevel * m, cardMuteCurveIn), "music 2 down");
+    mute.Join(volumeOf(&AudioManager::uiAudioSource, cardMuteLevel * s, cardMuteCurveIn), "interface down");
+    mute.Append(effect(s, cardMuteCurveOut), "effects up");
+    mute.Join(volumeOf(&AudioManager::musicAudioSource1, m, cardMuteCurveIn), "music 1 up");
+    mute.Join(volumeOf(&AudioManager::musicAudioSource2, m, cardMuteCurveIn), "music 2 up");
+    mute.Join(volumeOf(&AudioManager::uiAudioSource, s, cardMuteCurveIn), "interface up");
 }
 
 void AudioManager::PlayVictoryCheer() {

@@ -28,7 +28,7 @@ void AddBattlefieldGround(Platform::GameObject& root, const BattleVisualsLook& l
     int index = 0;
     for (float z = -look.groundHalfLength; z < look.groundHalfLength; z += GroundStrip, ++index) {
         const float z1 = std::min(z + GroundStrip, look.groundHalfLength);
-        strips.push_back(std::move(Toolkit::Node("Strip" + std::to_string(index)).Mesh(Toolkit::FlatRectMesh("ground strip", 0.0f, -w, w, z, z1), material)));
+        strips.push_back(Toolkit::Node("Strip" + std::to_string(index)).Mesh(Toolkit::FlatRectMesh("ground strip", 0.0f, -w, w, z, z1), material));
     }
     Toolkit::BuildOn(root, Toolkit::Node("").Children(std::move(strips)));
 }

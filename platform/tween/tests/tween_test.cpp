@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_engine.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 
 namespace Quarrystone::Platform {
@@ -684,61 +683,6 @@ TEST(Tweens, BadTimesCountAsNothing) {
         s.Goto(t);
         EXPECT_EQ(w, 0.0f);
     }
-}
-
-}  // namespace
-}  // namespace Quarrystone::Platform
-
-
-namespace Quarrystone::Platform {
-namespace {
-
-TEST(TransformTweens, MoveScaleAndPunchAndDieWithTheirObject) {
-    HeadlessEngine eng{{.frameSeconds = 0.1f}};
-    Tweens& tweens = Tweens::Of(eng.engine());
-    GameObject& parent = eng.engine().CreateObject("rig");
-    parent.transform().SetPosition({0, 0, 10});
-    GameObject& chase = parent.AddChild("chase");
-    TweenLocalPosition(tweens, chase.transform(), {0, 0, 4}, 1).SetEase(Ease::Linear);
-    TweenLocalScale(tweens, chase.transform(), glm::vec3(2), 1).SetEase(Ease::Linear);
-    eng.Step(5);
-    EXPECT_NEAR(chase.transform().localPosition().z, 2.0f, 1e-4f);
-    EXPECT_NEAR(chase.transform().Position().z, 12.0f, 1e-4f);
-    EXPECT_NEAR(chase.transform().localScale().x, 1.5f, 1e-4f);
-
-    GameObject& other = eng.engine().CreateObject("other");
-    TweenPosition(tweens, other.transform(), {0, 0, 12}, 1).SetEase(Ease::Linear);
-    Tween punch = PunchLocalScale(tweens, other.transform(), glm::vec3(0.5f), 0.5f, 3, 1);
-    eng.Step(5);
-    EXPECT_EQ(other.transform().localScale(), glm::vec3(1));   // the punch ended where it began
-    EXPECT_FALSE(punch.IsActive());
-    EXPECT_NEAR(other.transform().Position().z, 6.0f, 1e-4f);
-
-    Tween shake = ShakeLocalPosition(tweens, chase.transform(), glm::vec3(1), 2);
-    eng.engine().Destroy(parent);
-    eng.Step(2);
-    EXPECT_FALSE(shake.IsActive());
-    EXPECT_EQ(tweens.ActiveCount(), 1u);   // only the other object's move is left
-}
-
-// A step of a sequence is driven by the sequence, not by the frame's sweep of top-level tweens:
-// once its object is gone the sequence reaches it without reading or writing the freed transform,
-// and the steps after it still play.
-TEST(TransformTweens, ASequenceStepWhoseObjectIsGoneIsSkippedWhenReached) {
-    HeadlessEngine eng{{.frameSeconds = 0.1f}};
-    Tweens& tweens = Tweens::Of(eng.engine());
-    GameObject& tile = eng.engine().CreateObject("tile");
-    float after = 0;
-    bool started = false;
-    Sequence s = tweens.NewSequence();
-    s.Insert(0.5f, PunchLocalScale(tweens, tile.transform(), glm::vec3(0.1f), 0.3f).OnStart([&] { started = true; }));
-    s.Insert(0.5f, tweens.To([&] { return after; }, [&](float v) { after = v; }, 1.0f, 0.3f));
-    eng.Step(2);
-    eng.engine().Destroy(tile);   // the tiles rebuilt while the sequence waits
-    eng.Step(10);
-    EXPECT_FALSE(started);
-    EXPECT_FALSE(s.IsActive());
-    EXPECT_EQ(after, 1.0f);
 }
 
 }  // namespace

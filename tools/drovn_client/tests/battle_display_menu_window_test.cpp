@@ -21,6 +21,7 @@
 #include "ui/battle/battle_clock.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/battle/spawn_unit_button.h"
 
@@ -104,10 +105,10 @@ TEST(BattleDisplayOverMenuWindowTest, NothingOfTheBattleDisplayIsDrawnOverTheMen
                   battleShot = f.Screenshot();
                   spots[TimeBar] = Testing::MiddleOf(hud->battleClock->gameplayTimerUI->object());
                   spots[FrameRate] = Testing::MiddleOf(hud->fpsText->object());
-                  spots[HandCard] = Testing::MiddleOf(hud->cardDisplays[1]->object()) + glm::vec2{0, 20};
+                  spots[HandCard] = Testing::MiddleOf(hud->hand->cardDisplays[1]->object()) + glm::vec2{0, 20};
                   // The first troop, the Rifleman, whose placeholder face is green (a face's colour follows its
                   // card's name).
-                  spots[TroopButton] = Testing::MiddleOf(hud->spawnButtons[0]->object()) + glm::vec2{0, 10};
+                  spots[TroopButton] = Testing::MiddleOf(hud->units->spawnButtons[0]->object()) + glm::vec2{0, 10};
                   Game::GameCoordinator::instance(f.engine())->LeaveBattle();
                   inBattle = false;
               })

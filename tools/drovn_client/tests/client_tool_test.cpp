@@ -32,6 +32,8 @@
 #include "ui/battle/battle_clock.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/rune_hub.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/spawn_unit_button.h"
@@ -144,17 +146,17 @@ TEST(ClientToolTest, EveryBundledCardHasAFaceAndEverySoundTheBattleDisplayPlaysI
     for (const std::string& music : {look.mainMenuMusic, look.inGameMusic, look.victoryMusic, look.defeatMusic, look.victoryCheer})
         bundled.push_back(music);
     Game::GameplayHud& hud = *engine.Instantiate(Game::GameplayTemplate()).Find<Game::GameplayHud>();
-    Game::EndGameUI& end = *engine.Instantiate(hud.endGameUITemplate).Find<Game::EndGameUI>();
-    std::vector<std::string> played = {hud.playCardSfx, hud.stageCardSfx, hud.unstageCardSfx, hud.discardCardSfx,
-                                       hud.drawCardSfx, hud.unitSpawnSuccessSfx, hud.unitSpawnFailedSfx,
+    Game::EndGameUI& end = *engine.Instantiate(hud.endOfBattle->endGameUITemplate).Find<Game::EndGameUI>();
+    std::vector<std::string> played = {hud.hand->playCardSfx, hud.hand->stageCardSfx, hud.hand->unstageCardSfx, hud.hand->discardCardSfx,
+                                       hud.hand->drawCardSfx, hud.units->unitSpawnSuccessSfx, hud.units->unitSpawnFailedSfx,
                                        hud.battleClock->gatesSfx, end.endGameSound, end.towerShieldBlueSound,
                                        end.towerShieldRedSound, end.castleShieldBlueSound, end.castleShieldRedSound,
                                        end.victorySound, end.defeatSound, end.drawSound};
-    for (const auto& button : hud.spawnButtons) {
+    for (const auto& button : hud.units->spawnButtons) {
         played.push_back(button->playedSfx);
         played.push_back(button->failedSfx);
     }
-    for (const Game::RuneActivationUI* rune : {hud.playerRune.get(), hud.opponentRune.get()}) {
+    for (const Game::RuneActivationUI* rune : {hud.runes->playerRune.get(), hud.runes->opponentRune.get()}) {
         ASSERT_NE(rune, nullptr);
         played.insert(played.end(), {rune->runeAvailableSound, rune->activationStartSound, rune->activationHitSound});
     }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -37,6 +38,7 @@
 #include "ui/battle/battle_controls.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/battle_transition_ui.h"
@@ -175,7 +177,7 @@ Game::GameplayHud* HudOf(Platform::Engine& engine) {
 // The end screen of the battle, once it is up.
 Game::EndGameUI* EndScreenOf(Platform::Engine& engine) {
     Game::GameplayHud* hud = HudOf(engine);
-    return hud && hud->EndGameShown() ? hud->endGameUI->Find<Game::EndGameUI>() : nullptr;
+    return hud && hud->endOfBattle->EndGameShown() ? hud->endOfBattle->endGameUI->Find<Game::EndGameUI>() : nullptr;
 }
 
 // The end screen's close button, once its sequence has shown it whole.
@@ -256,12 +258,12 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
                        Game::GameplayHud* hud = HudOf(f.engine());
                        Game::GameSimulationContext* context = contextOf(f);
                        if (!hud || !context || !context->score.gameRunning) return false;
-                       const Game::SpawnUnitButton& button = *hud->spawnButtons[0];
+                       const Game::SpawnUnitButton& button = *hud->units->spawnButtons[0];
                        return mana(f) >= static_cast<float>(button.manaCost) && button.cooldownReady;
                    },
                .atMost = Testing::kBattleFrames},
               [&](Testing::ClientFrame& f) {
-                  Game::SpawnUnitButton& button = *HudOf(f.engine())->spawnButtons[0];
+                  Game::SpawnUnitButton& button = *HudOf(f.engine())->units->spawnButtons[0];
                   // The troop buttons are drawn in the placeholder green.
                   const Platform::Texture shot = f.Screenshot();
                   from = Testing::MiddleOf(button.object());
@@ -274,10 +276,10 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
         .Then("the troop button pressed", {}, [&](Testing::ClientFrame& f) { f.Release(from); })
         .When("the troop played, the second hand card affordable",
               [&](Testing::ClientFrame& f) {
-                  return !played.empty() && mana(f) >= static_cast<float>(HudOf(f.engine())->cardDisplays[1]->GetManaCost());
+                  return !played.empty() && mana(f) >= static_cast<float>(HudOf(f.engine())->hand->cardDisplays[1]->GetManaCost());
               },
               [&](Testing::ClientFrame& f) {
-                  Game::CardUI& card = *HudOf(f.engine())->cardDisplays[1];
+                  Game::CardUI& card = *HudOf(f.engine())->hand->cardDisplays[1];
                   cardId = card.cardId;
                   from = Testing::MiddleOf(card.uiTrans->object());
                   to = {from.x + 20.0f, from.y + 300.0f};
@@ -300,7 +302,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
               {.until =
                    [&](Testing::ClientFrame& f) {
                        Game::GameSimulationContext* context = contextOf(f);
-                       return context && context->score.gameComplete && HudOf(f.engine())->EndGameShown();
+                       return context && context->score.gameComplete && HudOf(f.engine())->endOfBattle->EndGameShown();
                    },
                .atMost = Testing::kBattleFrames})
         // The end screen's close button, once its sequence has shown it.
@@ -395,7 +397,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
                      [&](Testing::ClientFrame& f) {
                          player.Step(f);
                          Game::GameplayHud* hud = f.hud();
-                         if (hud && hud->EndGameShown() && f.battle()) ++framesShown;
+                         if (hud && hud->endOfBattle->EndGameShown() && f.battle()) ++framesShown;
                          return framesShown == 200;
                      },
                  .atMost = Testing::kBattleFrames},
@@ -421,6 +423,8 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
     client.options().autoplay = false;
     int battles = 0, menuFrames = 0;
     bool dimmed = false, percentShown = false, pageDrawn = false;
+    std::vector<std::pair<int32_t, std::string>> tips;   // each battle's loading screen: the tip's number and its words
+    int32_t tipCount = 0;
     BattleByHand byHand;
     const auto contextOf = [](Testing::ClientFrame& f) -> Game::GameSimulationContext* {
         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(f.engine());
@@ -456,6 +460,10 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
                            if (loading && loading->Shown() && loading->loadingText->object().ActiveInHierarchy() &&
                                !loading->loadingText->text().empty())
                                percentShown = true;
+                           if (loading && loading->Shown() && tips.size() == static_cast<size_t>(battles)) {
+                               tips.emplace_back(loading->tipId - 1, loading->tipsAndTricks->text());
+                               tipCount = loading->tipsAndTricksCount;
+                           }
                            return context && context->score.gameRunning && HudOf(f.engine());
                        },
                    .atMost = Testing::kBattleFrames},
@@ -465,7 +473,7 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
                        [&](Testing::ClientFrame& f) {
                            Game::GameSimulationContext* context = contextOf(f);
                            Game::GameplayHud* hud = HudOf(f.engine());
-                           return context && context->score.gameComplete && hud && hud->EndGameShown();
+                           return context && context->score.gameComplete && hud && hud->endOfBattle->EndGameShown();
                        },
                    .atMost = Testing::kBattleFrames})
             // The end screen stays until its close button is clicked: a moment on it first.
@@ -483,6 +491,16 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
     EXPECT_TRUE(pageDrawn) << "the battle page drawn with its button";
     EXPECT_TRUE(dimmed) << "the screen darkened during the emblem's flight";
     EXPECT_TRUE(percentShown) << "the loading screen showed its percentage";
+    // A tip in words on each loading screen, the second the one after the first.
+    ASSERT_EQ(tips.size(), 2u);
+    for (const auto& [id, text] : tips) {
+        EXPECT_GE(id, 1);
+        EXPECT_NE(text, "") << "tip " << id;
+        EXPECT_FALSE(text.starts_with("TipsAndTricks_")) << text;
+    }
+    EXPECT_GT(tipCount, 1);
+    EXPECT_EQ(tips[1].first, tips[0].first % std::max(tipCount, 1) + 1);
+    EXPECT_NE(tips[1].second, tips[0].second);
     EXPECT_EQ(run.summary["reason"], "GameComplete") << "the last battle's summary";
     EXPECT_EQ(run.summary.value("winner", ""), "Player1");
 }
@@ -531,7 +549,7 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
                   Game::EngineDrovnCameraControl* camera = rig(f.engine());
                   castleTop = camera->theCamera->WorldToScreenPoint({0.0f, 5.0f, -70.0f});
                   startLine = camera->theCamera->WorldToScreenPoint({0.0f, 0.0f, -45.0f});
-                  for (const auto& card : HudOf(f.engine())->cardDisplays) {
+                  for (const auto& card : HudOf(f.engine())->hand->cardDisplays) {
                       const auto corners = card->uiTrans->WorldCorners();
                       for (const glm::vec3& corner : corners) handTop = std::max(handTop, corner.y);
                   }

@@ -29,6 +29,7 @@
 #include "tutorial/tutorial_driver.h"
 #include "tutorial/ui_pointer.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/menu/login_ui.h"
 
@@ -124,9 +125,9 @@ public:
         }
         if (paused && d.pointer) {
             // Only the pointed control is live: a spawn button, a hand card, or the cast spot.
-            for (const auto& button : hud.spawnButtons)
+            for (const auto& button : hud.units->spawnButtons)
                 if (button->myButton && button->myButton->interactable) return Tap(f, button->object());
-            for (const auto& card : hud.cardDisplays)
+            for (const auto& card : hud.hand->cardDisplays)
                 if (card->interactable && card->object().ActiveInHierarchy()) return Tap(f, card->object());
             if ((step == 8 || step == 40) && ++castWait_ > 10) {
                 castWait_ = 0;
@@ -144,14 +145,14 @@ public:
         const auto affordable = [&](const Game::SpawnUnitButton& button) {
             return mana > static_cast<float>(battle.battleServices.cardFactory->GetCardManaCost(button.unitId, 0));
         };
-        for (const auto& button : hud.spawnButtons) {
+        for (const auto& button : hud.units->spawnButtons) {
             if (!button->highlightPulse.IsActive() || !affordable(*button)) continue;
             ++tipDeployments;
             return Tap(f, button->object());
         }
-        if (mana >= kFullMana && affordable(*hud.spawnButtons[kDrovnButton])) {
+        if (mana >= kFullMana && affordable(*hud.units->spawnButtons[kDrovnButton])) {
             ++fullManaDeployments;
-            return Tap(f, hud.spawnButtons[kDrovnButton]->object());
+            return Tap(f, hud.units->spawnButtons[kDrovnButton]->object());
         }
     }
 

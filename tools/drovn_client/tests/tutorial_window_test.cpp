@@ -186,7 +186,7 @@ TEST(TutorialWindowTest, ANewPlayerScrollsHomeAndDeploysWhereThePointerShows) {
         .When("the tour paused, its pointer at the first troop button",
               [&](Testing::ClientFrame& f) { return inBattle(f) && f.engine().time().Scale() == 0.0f && DriverOf(f)->pointer; },
               [&](Testing::ClientFrame& f) {
-                  Game::SpawnUnitButton& button = *hudOf(f)->spawnButtons[0];
+                  Game::SpawnUnitButton& button = *hudOf(f)->units->spawnButtons[0];
                   const glm::vec3 p = DriverOf(f)->pointer->transform().Position(), b = button.transform().Position();
                   pointedAtButton = std::abs(p.x - b.x) < 2 && std::abs(p.y - b.y) < 2;
                   paused = true;

@@ -94,7 +94,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                       start = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
                       target = {overlay->towerLeftShieldStartPos.x / 2, overlay->towerLeftShieldStartPos.y};
                       Game::GameplayHud* hud = f.hud();
-                      overEndScreen = hud->endGameUI && hud->endGameUI->ActiveInHierarchy();
+                      overEndScreen = hud->endOfBattle->endGameUI && hud->endOfBattle->endGameUI->ActiveInHierarchy();
                   }
                   if (mid == glm::vec2{} && now - closedAt >= 0.03f + overlay->endGameMoveDuration / 2) {
                       mid = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();

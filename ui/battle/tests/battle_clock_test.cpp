@@ -24,6 +24,7 @@
 #include "ui/battle/card_ui.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/gameplay_timer_ui.h"
 
@@ -131,16 +132,16 @@ TEST_F(ClockTest, TheEndClockShowsTheWholeLengthAndADrawWinsOverWon) {
         hud->EndGame(&battle.context, true, c.length, nullptr);
         EXPECT_EQ(ClockText(), c.text) << c.length;
     }
-    EndGameUI* screen = hud->endGameUI->Find<EndGameUI>();
+    EndGameUI* screen = hud->endOfBattle->endGameUI->Find<EndGameUI>();
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(hud->endGameUI->ActiveSelf());
+    EXPECT_TRUE(hud->endOfBattle->endGameUI->ActiveSelf());
     EXPECT_FALSE(hud->inGameDisabler->ActiveSelf());
     // The context's winner is a draw until the simulation names one.
     EXPECT_EQ(screen->_winState, Win::Draw);
     battle.context.score.winner = SDD::WinningPlayer::Player0;
     Bind();
     hud->EndGame(&battle.context, false, 10.0f, nullptr);
-    EXPECT_EQ(hud->endGameUI->Find<EndGameUI>()->_winState, Win::Loss);
+    EXPECT_EQ(hud->endOfBattle->endGameUI->Find<EndGameUI>()->_winState, Win::Loss);
 }
 
 TEST_F(ClockTest, TheClockRoutineEndsWithTheEndScreenOrWithoutABattle) {
@@ -358,7 +359,7 @@ TEST_F(ClockTest, TheDisplayDrawsFromABattlesSetUpUntilTheReturnToTheMenu) {
     EXPECT_GT(inBattle.shown, 20);
     EXPECT_TRUE(inBattle.clock);
     EXPECT_TRUE(inBattle.frameRate);
-    const auto card = hud->cardDisplays[1]->uiTrans->WorldCorners();
+    const auto card = hud->hand->cardDisplays[1]->uiTrans->WorldCorners();
     EXPECT_NEAR((card[0].x + card[2].x) / 2, 540.0f, 1.0f);
     // The battle over and its end screen up, then back to the menu: nothing again, end screen and
     // all, although the clock stays shown for the next battle.
@@ -391,7 +392,7 @@ protected:
     EndGameUI& Open(const SDD::PlayerBattleRewardPayload& reward, bool won = true) {
         Bind();
         hud->EndGame(&battle.context, won, 90.0f, &reward);
-        return *hud->endGameUI->Find<EndGameUI>();
+        return *hud->endOfBattle->endGameUI->Find<EndGameUI>();
     }
     static const EndGameUI::Step* Find(const EndGameUI& screen, const std::string& what) {
         for (const auto& step : screen.timeline)
@@ -433,7 +434,7 @@ TEST_F(EndScreenTest, VictoryPointsDecideTheShownOutcomeNotTheWinState) {
     screen.closeButton->onClick.Invoke();
     EXPECT_FALSE(overlay.victory);
     EXPECT_TRUE(overlay.defeat);
-    EXPECT_FALSE(hud->endGameUI->ActiveSelf());   // left the battle through it
+    EXPECT_FALSE(hud->endOfBattle->endGameUI->ActiveSelf());   // left the battle through it
 }
 
 TEST_F(EndScreenTest, TheVictoryPointsTextByOutcome) {

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_system.h"
 #include "ui/battle/emote_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -70,17 +71,17 @@ TEST_F(EmoteRelayTest, AnEmotePressedOnOneClientAppearsOnTheOthersOpponentSide) 
     GameplayHud& bobHud = Enter(bob);
     ASSERT_TRUE(Run([&] { return alice.state() == State::Battling && bob.state() == State::Battling; }));
     ASSERT_TRUE(Run([&] { return aliceHud.context && bobHud.context && aliceHud.context->score.gameRunning; }));
-    ASSERT_EQ(aliceHud.emoteButtons.size(), 12u);
+    ASSERT_EQ(aliceHud.emotes->emoteButtons.size(), 12u);
 
-    aliceHud.OnEmoteSelectionPress();
-    aliceHud.emoteButtons[4]->OnPress();
-    EXPECT_EQ(Bubbles(aliceHud.selfActiveEmotes), 1u);
-    ASSERT_TRUE(Run([&] { return Bubbles(bobHud.opponentActiveEmotes) == 1; }, 400));
-    const Emote& shown = *bobHud.opponentActiveEmotes.back();
+    aliceHud.emotes->OnEmoteSelectionPress();
+    aliceHud.emotes->emoteButtons[4]->OnPress();
+    EXPECT_EQ(Bubbles(aliceHud.emotes->selfActiveEmotes), 1u);
+    ASSERT_TRUE(Run([&] { return Bubbles(bobHud.emotes->opponentActiveEmotes) == 1; }, 400));
+    const Emote& shown = *bobHud.emotes->opponentActiveEmotes.back();
     EXPECT_FALSE(shown.isSelf);
     EXPECT_EQ(shown.sprite->sprite, SpriteManager::instance(bob.eng.engine())->currentEmotes()[4]);
-    EXPECT_EQ(Bubbles(bobHud.selfActiveEmotes), 0u);
-    EXPECT_EQ(Bubbles(aliceHud.opponentActiveEmotes), 0u) << "the sender hears no echo";
+    EXPECT_EQ(Bubbles(bobHud.emotes->selfActiveEmotes), 0u);
+    EXPECT_EQ(Bubbles(aliceHud.emotes->opponentActiveEmotes), 0u) << "the sender hears no echo";
 
     // Indexes the relay makes up for bob's opponent: past the set, negative, huge.
     const TestRelay::Match* match = relay.match("G");
@@ -88,7 +89,7 @@ TEST_F(EmoteRelayTest, AnEmotePressedOnOneClientAppearsOnTheOthersOpponentSide) 
     const int32_t bobSide = bob->battleRelayConnector()->localPlayerIndex();
     const int bobClient = match->clients[static_cast<size_t>(bobSide)];
     ASSERT_GE(bobClient, 0);
-    const size_t before = bobHud.enemyEmoteOrigin->transform().ChildCount();
+    const size_t before = bobHud.emotes->enemyEmoteOrigin->transform().ChildCount();
     for (const uint32_t index : {12u, 0xFFFFFFFFu, 0x7FFFFFFFu}) {
         NetworkMessage emote;
         emote.messageType = NetworkMessage::MessageType::Emote;
@@ -105,8 +106,8 @@ TEST_F(EmoteRelayTest, AnEmotePressedOnOneClientAppearsOnTheOthersOpponentSide) 
     ASSERT_TRUE(Run([&] { return warned() >= 1; }, 400));
     Run([] { return false; }, 40);
     EXPECT_EQ(warned(), 1u) << "one warning per battle";
-    EXPECT_EQ(bobHud.enemyEmoteOrigin->transform().ChildCount(), before);
-    EXPECT_LE(Bubbles(bobHud.opponentActiveEmotes), 1u);
+    EXPECT_EQ(bobHud.emotes->enemyEmoteOrigin->transform().ChildCount(), before);
+    EXPECT_LE(Bubbles(bobHud.emotes->opponentActiveEmotes), 1u);
     EXPECT_EQ(bob.state(), State::Battling) << "the battle goes on";
 }
 

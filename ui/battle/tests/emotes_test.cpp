@@ -24,6 +24,9 @@
 #include "ui/battle/emote_ui.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/spawn_unit_button.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/battle/opponent_card_ui.h"
@@ -72,52 +75,52 @@ TEST_F(EmoteBattleTest, EachSideKeepsItsNewestFourBubblesAndAMutedOpponentShowsN
     ASSERT_TRUE(Start());
     hud->ShowEmote(false, 2);
     for (int32_t i = 0; i < 4; ++i) hud->ShowEmote(true, i);
-    const Emote* oldest = hud->selfActiveEmotes.front().get();
-    ASSERT_EQ(hud->selfActiveEmotes.size(), 4u);
+    const Emote* oldest = hud->emotes->selfActiveEmotes.front().get();
+    ASSERT_EQ(hud->emotes->selfActiveEmotes.size(), 4u);
     hud->ShowEmote(true, 5);   // the fifth: the oldest goes first
     eng.Step();
-    ASSERT_EQ(Alive(hud->selfActiveEmotes).size(), 4u);
-    for (const Emote* e : Alive(hud->selfActiveEmotes)) EXPECT_NE(e, oldest);
-    EXPECT_EQ(Alive(hud->opponentActiveEmotes).size(), 1u) << "the other side's list is untouched";
-    EXPECT_EQ(hud->selfEmoteOrigin->transform().ChildCount(), 4u) << "the oldest bubble's object is gone";
+    ASSERT_EQ(Alive(hud->emotes->selfActiveEmotes).size(), 4u);
+    for (const Emote* e : Alive(hud->emotes->selfActiveEmotes)) EXPECT_NE(e, oldest);
+    EXPECT_EQ(Alive(hud->emotes->opponentActiveEmotes).size(), 1u) << "the other side's list is untouched";
+    EXPECT_EQ(hud->emotes->selfEmoteOrigin->transform().ChildCount(), 4u) << "the oldest bubble's object is gone";
 
     // Mute: the opponent's emotes make nothing, the local ones still show.
-    hud->OnEmoteMutePress();
-    EXPECT_EQ(hud->muteCircle->color, hud->muteActiveColor);
-    EXPECT_TRUE(hud->muteForeground->material.empty());
-    const size_t enemyChildren = hud->enemyEmoteOrigin->transform().ChildCount();
+    hud->emotes->OnEmoteMutePress();
+    EXPECT_EQ(hud->emotes->muteCircle->color, hud->emotes->muteActiveColor);
+    EXPECT_TRUE(hud->emotes->muteForeground->material.empty());
+    const size_t enemyChildren = hud->emotes->enemyEmoteOrigin->transform().ChildCount();
     hud->ShowEmote(false, 3);
     hud->ShowEmote(true, 6);
     eng.Step();
-    EXPECT_EQ(hud->enemyEmoteOrigin->transform().ChildCount(), enemyChildren);
-    EXPECT_EQ(Alive(hud->opponentActiveEmotes).size(), 1u);
-    EXPECT_EQ(Alive(hud->selfActiveEmotes).size(), 4u);
-    hud->OnEmoteMutePress();
-    EXPECT_EQ(hud->muteCircle->color, hud->muteInactiveColor);
-    EXPECT_EQ(hud->muteForeground->material, SpriteManager::GrayscaleMaterial);
+    EXPECT_EQ(hud->emotes->enemyEmoteOrigin->transform().ChildCount(), enemyChildren);
+    EXPECT_EQ(Alive(hud->emotes->opponentActiveEmotes).size(), 1u);
+    EXPECT_EQ(Alive(hud->emotes->selfActiveEmotes).size(), 4u);
+    hud->emotes->OnEmoteMutePress();
+    EXPECT_EQ(hud->emotes->muteCircle->color, hud->emotes->muteInactiveColor);
+    EXPECT_EQ(hud->emotes->muteForeground->material, SpriteManager::GrayscaleMaterial);
 }
 
 TEST_F(EmoteBattleTest, AnIndexOutsideTheSetIsDroppedWithOneWarningPerBattle) {
     ASSERT_TRUE(Start());
     for (const int32_t index : {12, -1, 1000000, 12}) hud->ShowEmote(false, index);
     eng.Step();
-    EXPECT_TRUE(Alive(hud->opponentActiveEmotes).empty());
-    EXPECT_EQ(hud->enemyEmoteOrigin->transform().ChildCount(), 0u);
+    EXPECT_TRUE(Alive(hud->emotes->opponentActiveEmotes).empty());
+    EXPECT_EQ(hud->emotes->enemyEmoteOrigin->transform().ChildCount(), 0u);
     EXPECT_EQ(Warnings("is not one of the 12 of the current set"), 1u);
     hud->ShowEmote(false, 11);   // the last of the set is fine
-    EXPECT_EQ(Alive(hud->opponentActiveEmotes).size(), 1u);
+    EXPECT_EQ(Alive(hud->emotes->opponentActiveEmotes).size(), 1u);
 }
 
 TEST_F(EmoteBattleTest, BubblesLineUpCentredAndTravelTheirSidesDistance) {
     ASSERT_TRUE(Start());
     hud->ShowEmote(true, 0);
     eng.Step(10);   // the line-up's tween is done
-    ASSERT_EQ(Alive(hud->selfActiveEmotes).size(), 1u);
-    EXPECT_NEAR(X(hud->selfActiveEmotes[0].get()), 0.0f, 0.01f);
+    ASSERT_EQ(Alive(hud->emotes->selfActiveEmotes).size(), 1u);
+    EXPECT_NEAR(X(hud->emotes->selfActiveEmotes[0].get()), 0.0f, 0.01f);
     hud->ShowEmote(true, 1);
     hud->ShowEmote(true, 2);
     eng.Step(10);
-    const auto three = Alive(hud->selfActiveEmotes);
+    const auto three = Alive(hud->emotes->selfActiveEmotes);
     ASSERT_EQ(three.size(), 3u);
     EXPECT_NEAR(X(three[0]), -200.0f, 0.01f);
     EXPECT_NEAR(X(three[1]), 0.0f, 0.01f);
@@ -131,15 +134,15 @@ TEST_F(EmoteBattleTest, BubblesLineUpCentredAndTravelTheirSidesDistance) {
     for (const Side side : {Side{true, 188, 212}, Side{false, -362, -338}}) {
         for (int i = 0; i < 12; ++i) {
             hud->ShowEmote(side.self, i);
-            const auto& list = side.self ? hud->selfActiveEmotes : hud->opponentActiveEmotes;
+            const auto& list = side.self ? hud->emotes->selfActiveEmotes : hud->emotes->opponentActiveEmotes;
             const Emote* made = list.back().get();
             EXPECT_GE(made->travel, side.low);
             EXPECT_LE(made->travel, side.high);
         }
     }
-    const Emote* last = hud->opponentActiveEmotes.back().get();
+    const Emote* last = hud->emotes->opponentActiveEmotes.back().get();
     const float start = last->startY, travel = last->travel;
-    const Platform::Ref<Emote> watched(*hud->opponentActiveEmotes.back());
+    const Platform::Ref<Emote> watched(*hud->emotes->opponentActiveEmotes.back());
     const float lifetime = watched->tweenDuration;
     eng.Step(static_cast<int>(std::lround(lifetime / 0.05f)) - 2);
     ASSERT_TRUE(watched);
@@ -147,15 +150,15 @@ TEST_F(EmoteBattleTest, BubblesLineUpCentredAndTravelTheirSidesDistance) {
     // At the end of its fade the bubble removes itself from the list and goes.
     eng.Step(6);
     EXPECT_FALSE(watched);
-    EXPECT_TRUE(Alive(hud->opponentActiveEmotes).empty());
-    EXPECT_TRUE(hud->opponentActiveEmotes.empty());
+    EXPECT_TRUE(Alive(hud->emotes->opponentActiveEmotes).empty());
+    EXPECT_TRUE(hud->emotes->opponentActiveEmotes.empty());
 }
 
 TEST_F(EmoteBattleTest, OnlyTheAngryEmoteShakesFromOneSecondUntilItHasFaded) {
     ASSERT_TRUE(Start());
     hud->ShowEmote(true, 3);
     hud->ShowEmote(false, Emote::AngryEmoteIndex);
-    const Platform::Ref<Emote> calm(*hud->selfActiveEmotes.back()), angry(*hud->opponentActiveEmotes.back());
+    const Platform::Ref<Emote> calm(*hud->emotes->selfActiveEmotes.back()), angry(*hud->emotes->opponentActiveEmotes.back());
     const auto offset = [](const Platform::Ref<Emote>& e) { return glm::length(e->sprite->transform().localPosition()); };
     float calmMost = 0, angryBefore = 0, angryAfter = 0;
     for (int frame = 1; frame * 0.05f < angry->tweenDuration - 0.1f; ++frame) {
@@ -172,33 +175,33 @@ TEST_F(EmoteBattleTest, OnlyTheAngryEmoteShakesFromOneSecondUntilItHasFaded) {
 
 TEST_F(EmoteBattleTest, ThePickerOpensAndClosesButNotWhileACardIsStaged) {
     ASSERT_TRUE(Start());
-    ASSERT_EQ(hud->emoteButtons.size(), 12u) << "one button per emote of the set";
-    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf());
-    hud->DisplayedCardIndex = 1;   // a card staged
-    hud->OnEmoteSelectionPress();
-    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf());
-    hud->DisplayedCardIndex = -1;
-    hud->OnEmoteSelectionPress();
-    EXPECT_TRUE(hud->emoteButtonGrid->ActiveSelf());
+    ASSERT_EQ(hud->emotes->emoteButtons.size(), 12u) << "one button per emote of the set";
+    EXPECT_FALSE(hud->emotes->emoteButtonGrid->ActiveSelf());
+    hud->hand->DisplayedCardIndex = 1;   // a card staged
+    hud->emotes->OnEmoteSelectionPress();
+    EXPECT_FALSE(hud->emotes->emoteButtonGrid->ActiveSelf());
+    hud->hand->DisplayedCardIndex = -1;
+    hud->emotes->OnEmoteSelectionPress();
+    EXPECT_TRUE(hud->emotes->emoteButtonGrid->ActiveSelf());
     eng.Step(8);
-    EXPECT_NEAR(hud->emoteButtonCanvas->alpha, 1.0f, 1e-4f);
-    const Platform::Rect panel = hud->emoteContainerParent->rect();
-    EXPECT_NEAR(hud->emoteContainerParent->anchoredPosition().y, panel.height * 0.5f - panel.y, 0.01f);
-    hud->OnEmoteSelectionPress();   // open: the press closes it
-    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf());
+    EXPECT_NEAR(hud->emotes->emoteButtonCanvas->alpha, 1.0f, 1e-4f);
+    const Platform::Rect panel = hud->emotes->emoteContainerParent->rect();
+    EXPECT_NEAR(hud->emotes->emoteContainerParent->anchoredPosition().y, panel.height * 0.5f - panel.y, 0.01f);
+    hud->emotes->OnEmoteSelectionPress();   // open: the press closes it
+    EXPECT_FALSE(hud->emotes->emoteButtonGrid->ActiveSelf());
     eng.Step(8);
-    EXPECT_NEAR(hud->emoteButtonCanvas->alpha, 0.0f, 1e-4f);
-    EXPECT_NEAR(hud->emoteContainerParent->anchoredPosition().y, hud->emoteContainerParentBaseY, 0.01f);
+    EXPECT_NEAR(hud->emotes->emoteButtonCanvas->alpha, 0.0f, 1e-4f);
+    EXPECT_NEAR(hud->emotes->emoteContainerParent->anchoredPosition().y, hud->emotes->emoteContainerParentBaseY, 0.01f);
 
     // A tap on the field with the picker open closes it and brings the strip back up.
-    hud->OnEmoteSelectionPress();
-    hud->spawnButtonScroll->SetAnchoredPosition({0, -100});
+    hud->emotes->OnEmoteSelectionPress();
+    hud->units->spawnButtonScroll->SetAnchoredPosition({0, -100});
     eng.Step(8);
-    hud->PlayfieldClicked(glm::vec2{540.0f, 1500.0f});
-    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf());
+    hud->hand->PlayfieldClicked(glm::vec2{540.0f, 1500.0f});
+    EXPECT_FALSE(hud->emotes->emoteButtonGrid->ActiveSelf());
     eng.Step(8);
-    EXPECT_NEAR(hud->emoteButtonCanvas->alpha, 0.0f, 1e-4f);
-    EXPECT_NEAR(hud->spawnButtonScroll->anchoredPosition().y, 0.0f, 0.01f);
+    EXPECT_NEAR(hud->emotes->emoteButtonCanvas->alpha, 0.0f, 1e-4f);
+    EXPECT_NEAR(hud->units->spawnButtonScroll->anchoredPosition().y, 0.0f, 0.01f);
 }
 
 // The strip and the panel make way for a card: by the fixed drop, or by a share of the strip's
@@ -206,7 +209,7 @@ TEST_F(EmoteBattleTest, ThePickerOpensAndClosesButNotWhileACardIsStaged) {
 // the drop that is still running.
 TEST_F(EmoteBattleTest, TheStripAndThePanelDropOutOfTheWayInRealTime) {
     ASSERT_TRUE(Start());
-    const float stripHeight = hud->spawnButtonScroll->rect().height;
+    const float stripHeight = hud->units->spawnButtonScroll->rect().height;
     struct Case {
         bool dragging;
         float expected;
@@ -214,80 +217,80 @@ TEST_F(EmoteBattleTest, TheStripAndThePanelDropOutOfTheWayInRealTime) {
     engine().time().SetScale(0.0f);
     for (const Case c : {Case{false, -100.0f}, Case{true, -0.8f * stripHeight}}) {
         SCOPED_TRACE(c.dragging ? "dragging" : "staged");
-        hud->LowerUnitButtonContainer(c.dragging);
-        hud->LowerEmoteUI(c.dragging);
+        hud->emotes->LowerUnitButtonContainer(c.dragging);
+        hud->emotes->LowerEmoteUI(c.dragging);
         eng.Step(8);
-        EXPECT_NEAR(hud->spawnButtonScroll->anchoredPosition().y, c.expected, 0.01f);
-        EXPECT_NEAR(hud->emoteContainerParent->anchoredPosition().y, c.expected, 0.01f);
+        EXPECT_NEAR(hud->units->spawnButtonScroll->anchoredPosition().y, c.expected, 0.01f);
+        EXPECT_NEAR(hud->emotes->emoteContainerParent->anchoredPosition().y, c.expected, 0.01f);
     }
     engine().time().SetScale(1.0f);
-    hud->LowerUnitButtonContainer(false);
+    hud->emotes->LowerUnitButtonContainer(false);
     eng.Step(2);
-    hud->RaiseUnitButtonContainer();
+    hud->emotes->RaiseUnitButtonContainer();
     eng.Step(8);
-    EXPECT_NEAR(hud->spawnButtonScroll->anchoredPosition().y, 0.0f, 0.01f);
-    hud->moveEmoteContainerToOriginalPosition(0.5f);
+    EXPECT_NEAR(hud->units->spawnButtonScroll->anchoredPosition().y, 0.0f, 0.01f);
+    hud->emotes->moveEmoteContainerToOriginalPosition(0.5f);
     eng.Step(12);
-    EXPECT_NEAR(hud->emoteContainerParent->anchoredPosition().y, hud->emoteContainerParent->rect().y, 0.01f);
+    EXPECT_NEAR(hud->emotes->emoteContainerParent->anchoredPosition().y, hud->emotes->emoteContainerParent->rect().y, 0.01f);
 }
 
 TEST_F(EmoteBattleTest, AButtonSendsItsEmoteWithTheTurnShowsItAndClosesThePicker) {
     ASSERT_TRUE(Start());
-    hud->OnEmoteSelectionPress();
-    hud->spawnButtonScroll->SetAnchoredPosition({0, -100});
+    hud->emotes->OnEmoteSelectionPress();
+    hud->units->spawnButtonScroll->SetAnchoredPosition({0, -100});
     RecordingNetworkMessenger recorder;
     Lockstep::Simulation::INetworkMessenger* own = context()->networkMessenger;
     context()->networkMessenger = &recorder;
-    EmoteButton& button = *hud->emoteButtons[7];
+    EmoteButton& button = *hud->emotes->emoteButtons[7];
     button.OnPress();
     context()->networkMessenger = own;
     ASSERT_EQ(recorder.emotes.size(), 1u);
     EXPECT_EQ(recorder.emotes[0].emoteID, 7);
     EXPECT_EQ(recorder.emotes[0].lockstepTurnID, context()->lockstepSimulation->LockStepTurnID());
-    ASSERT_EQ(Alive(hud->selfActiveEmotes).size(), 1u);
-    EXPECT_EQ(hud->selfActiveEmotes[0]->sprite->sprite, SpriteManager::instance(engine())->currentEmotes()[7]);
-    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf());
+    ASSERT_EQ(Alive(hud->emotes->selfActiveEmotes).size(), 1u);
+    EXPECT_EQ(hud->emotes->selfActiveEmotes[0]->sprite->sprite, SpriteManager::instance(engine())->currentEmotes()[7]);
+    EXPECT_FALSE(hud->emotes->emoteButtonGrid->ActiveSelf());
     eng.Step(8);
-    EXPECT_NEAR(hud->spawnButtonScroll->anchoredPosition().y, 0.0f, 0.01f) << "the strip comes back up";
+    EXPECT_NEAR(hud->units->spawnButtonScroll->anchoredPosition().y, 0.0f, 0.01f) << "the strip comes back up";
 }
 
 TEST_F(EmoteBattleTest, TheEndScreenTakesThePanelAndItsFirstPressRaisesTheLoadButtonFirst) {
     ASSERT_TRUE(Start());
     hud->EndGame(context(), true, 30.0f, nullptr);
     eng.Step();
-    ASSERT_TRUE(hud->EndGameShown());
-    ASSERT_TRUE(hud->EmotesOnEndScreen());
-    for (const auto* part : {&hud->selfEmoteOrigin, &hud->emoteButtonContainer, &hud->enemyEmoteOrigin}) {
+    ASSERT_TRUE(hud->endOfBattle->EndGameShown());
+    ASSERT_TRUE(hud->emotes->EmotesOnEndScreen());
+    for (const auto* part : {&hud->emotes->selfEmoteOrigin, &hud->emotes->emoteButtonContainer, &hud->emotes->enemyEmoteOrigin}) {
         const Platform::Canvas* canvas = (*part)->object().Find<Platform::Canvas>();
         ASSERT_NE(canvas, nullptr);
         EXPECT_TRUE(canvas->overrideSorting);
         EXPECT_EQ(canvas->sortingLayerName, "Effects_ForeGround");
         EXPECT_NE((*part)->object().Find<Platform::GraphicRaycaster>(), nullptr);
     }
-    const float lowered = hud->loadEmotesButton->anchoredPosition().y;
+    const float lowered = hud->emotes->loadEmotesButton->anchoredPosition().y;
     EXPECT_LT(lowered, 0.0f);
-    hud->OnEmoteSelectionPress();
-    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf()) << "the load button goes up first";
-    EXPECT_NEAR(hud->loadEmotesButtonTween.Duration(), 0.07f, 1e-5f);
+    hud->emotes->OnEmoteSelectionPress();
+    EXPECT_FALSE(hud->emotes->emoteButtonGrid->ActiveSelf()) << "the load button goes up first";
+    EXPECT_NEAR(hud->emotes->loadEmotesButtonTween.Duration(), 0.07f, 1e-5f);
     eng.Step(2);   // 0.1 s
-    EXPECT_NEAR(hud->loadEmotesButton->anchoredPosition().y, 0.0f, 0.01f);
-    EXPECT_TRUE(hud->emoteButtonGrid->ActiveSelf());
-    EndGameUI* screen = hud->endGameUI->Find<EndGameUI>();
+    EXPECT_NEAR(hud->emotes->loadEmotesButton->anchoredPosition().y, 0.0f, 0.01f);
+    EXPECT_TRUE(hud->emotes->emoteButtonGrid->ActiveSelf());
+    EndGameUI* screen = hud->endOfBattle->endGameUI->Find<EndGameUI>();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->emoteDimmer->ActiveSelf());
-    hud->OnEmoteSelectionPress();   // closing lowers it again, over /2.5 of its duration
-    EXPECT_NEAR(hud->loadEmotesButtonTween.Duration(), 0.14f, 1e-5f);
+    hud->emotes->OnEmoteSelectionPress();   // closing lowers it again, over /2.5 of its duration
+    EXPECT_NEAR(hud->emotes->loadEmotesButtonTween.Duration(), 0.14f, 1e-5f);
     eng.Step(4);
-    EXPECT_NEAR(hud->loadEmotesButton->anchoredPosition().y, lowered, 0.01f);
+    EXPECT_NEAR(hud->emotes->loadEmotesButton->anchoredPosition().y, lowered, 0.01f);
     EXPECT_FALSE(screen->emoteDimmer->ActiveSelf());
 
     // Closing the screen brings the parts back into the battle, drawn with the display again.
     screen->CloseEndGameUI();
-    EXPECT_FALSE(hud->EmotesOnEndScreen());
-    EXPECT_EQ(hud->enemyEmoteOrigin->object().parent(), hud->inGameDisabler.get());
-    EXPECT_EQ(hud->enemyEmoteOrigin->transform().SiblingIndex(), 0u);
-    EXPECT_FALSE(hud->emoteButtonContainer->object().Find<Platform::Canvas>()->overrideSorting);
-    EXPECT_EQ(hud->loadEmotesButton->anchoredPosition().y, 0.0f);
+    EXPECT_FALSE(hud->emotes->EmotesOnEndScreen());
+    EXPECT_EQ(hud->emotes->enemyEmoteOrigin->object().parent(), hud->inGameDisabler.get());
+    EXPECT_EQ(hud->emotes->enemyEmoteOrigin->transform().SiblingIndex(), 0u);
+    EXPECT_FALSE(hud->emotes->emoteButtonContainer->object().Find<Platform::Canvas>()->overrideSorting);
+    EXPECT_EQ(hud->emotes->loadEmotesButton->anchoredPosition().y, 0.0f);
 }
 
 // Once the battle's context is gone, neither the strip nor a button (the picker works on the end
@@ -298,10 +301,10 @@ TEST_F(EmoteBattleTest, AfterTheContextIsRemovedAPressShowsItsBubbleAndReachesNo
     eng.Step();
     hud->OnContextRemoved();
     EXPECT_EQ(hud->buildingStateUI->context, nullptr);
-    hud->emoteButtons[3]->OnPress();
+    hud->emotes->emoteButtons[3]->OnPress();
     eng.Step(2);
-    EXPECT_EQ(Alive(hud->selfActiveEmotes).size(), 1u);
-    for (const auto& button : hud->emoteButtons) EXPECT_EQ(button->context, nullptr);
+    EXPECT_EQ(Alive(hud->emotes->selfActiveEmotes).size(), 1u);
+    for (const auto& button : hud->emotes->emoteButtons) EXPECT_EQ(button->context, nullptr);
 }
 
 // ----- the building strip -----
@@ -402,21 +405,21 @@ TEST_F(EmoteBattleTest, AnOpponentsSpellShowsItsCostAndAYellowLevelWhenItsCostCh
     // The cards on screen, in drawing order (the area keeps its cards, switched off, between plays).
     const auto shown = [&] {
         std::vector<OpponentCardUI*> on;
-        const Platform::Transform& area = hud->opponentCardContainer->transform();
+        const Platform::Transform& area = hud->opponentPlays->opponentCardContainer->transform();
         for (size_t i = 0; i < area.ChildCount(); ++i)
             if (area.Child(i).object().ActiveSelf()) on.push_back(area.Child(i).object().Find<OpponentCardUI>());
         return on;
     };
     const auto cardsShown = [&] { return shown().size(); };
 
-    hud->ShowOpponentCardPlayed(spell.CardId);
+    hud->opponentPlays->ShowOpponentCardPlayed(spell.CardId);
     ASSERT_EQ(cardsShown(), 1u);
     const Platform::Ref<OpponentCardUI> plain(*shown()[0]);
     EXPECT_EQ(plain->manaCost->text(), std::to_string(rule->ManaCost));
     EXPECT_EQ(plain->levelText->color, Platform::Colors::White);
 
     context()->battleServices.cardFactory->GetCardStat(1, spell.CardId)->manaCost = rule->ManaCost + 1;
-    hud->ShowOpponentCardPlayed(spell.CardId);
+    hud->opponentPlays->ShowOpponentCardPlayed(spell.CardId);
     ASSERT_EQ(cardsShown(), 2u);
     OpponentCardUI* recosted = shown()[1];
     EXPECT_EQ(recosted->manaCost->text(), std::to_string(rule->ManaCost + 1));
@@ -439,14 +442,14 @@ TEST_F(EmoteBattleTest, ASlotUsedAgainReplacesItsCardAndTheResetClearsThemAll) {
     ASSERT_TRUE(Start());
     const SDD::PlayerProfile& opponent = *context()->playerProfiles[1];
     const auto& troops = *opponent.ActiveDeck->TroopCards;
-    OpponentSpawnDisplayUI& display = *hud->opponentSpawnDisplayUI;
-    hud->ShowOpponentUnitPlayed(troops[2].CardId, 2, 1);
+    OpponentSpawnDisplayUI& display = *hud->opponentPlays->opponentSpawnDisplayUI;
+    hud->opponentPlays->ShowOpponentUnitPlayed(troops[2].CardId, 2, 1);
     const Platform::Ref<OpponentUnitCardUI> first = display.activeOpponentUIs[2];
     ASSERT_TRUE(first);
     EXPECT_EQ(first->cardLevel->text(), std::to_string(troops[2].Level + 1));
     eng.Step(10);
     EXPECT_EQ(first->state, AnimState::Delaying);
-    hud->ShowOpponentUnitPlayed(troops[2].CardId, 2, 1);   // within removeDelay
+    hud->opponentPlays->ShowOpponentUnitPlayed(troops[2].CardId, 2, 1);   // within removeDelay
     const Platform::Ref<OpponentUnitCardUI> second = display.activeOpponentUIs[2];
     ASSERT_TRUE(second);
     EXPECT_NE(second.get(), first.get());
@@ -462,7 +465,7 @@ TEST_F(EmoteBattleTest, ASlotUsedAgainReplacesItsCardAndTheResetClearsThemAll) {
     };
     EXPECT_EQ(onScreen(2), 1u);
 
-    hud->ShowOpponentUnitPlayed(troops[0].CardId, 0, 1);
+    hud->opponentPlays->ShowOpponentUnitPlayed(troops[0].CardId, 0, 1);
     const Platform::Ref<OpponentUnitCardUI> other = display.activeOpponentUIs[0];
     hud->ResetUI();
     for (const auto& slot : display.activeOpponentUIs) EXPECT_FALSE(slot);
@@ -485,8 +488,8 @@ TEST_F(FirstTutorialMatchTest, NoOpponentUnitCardAppears) {
     TutorialUI* tutorial = TutorialUI::instance(engine());
     ASSERT_NE(tutorial, nullptr);
     tutorial->delayTimerUI = true;   // as the first tutorial match holds the timer back
-    hud->ShowOpponentUnitPlayed((*context()->playerProfiles[1]->ActiveDeck->TroopCards)[1].CardId, 1, 1);
-    for (const auto& slot : hud->opponentSpawnDisplayUI->activeOpponentUIs) EXPECT_FALSE(slot);
+    hud->opponentPlays->ShowOpponentUnitPlayed((*context()->playerProfiles[1]->ActiveDeck->TroopCards)[1].CardId, 1, 1);
+    for (const auto& slot : hud->opponentPlays->opponentSpawnDisplayUI->activeOpponentUIs) EXPECT_FALSE(slot);
 }
 
 // ----- a replay -----
@@ -503,23 +506,23 @@ TEST_F(ReplayEmotesTest, AReplayHidesThePickerSendsNothingAndKeepsThePanelOffThe
     host.gameplay = *hud;
     ASSERT_TRUE(eng.StepUntil([&] { return replay && replay->gameSimulationContext && hud->context; }, 400));
     EXPECT_TRUE(hud->isReplay);
-    EXPECT_FALSE(hud->emoteButtonContainer->object().ActiveSelf()) << "no picker in a replay";
+    EXPECT_FALSE(hud->emotes->emoteButtonContainer->object().ActiveSelf()) << "no picker in a replay";
 
     // A press (the buttons exist all the same) is shown locally and sent nowhere.
     RecordingNetworkMessenger recorder;
     GameSimulationContext& context = *replay->gameSimulationContext;
     Lockstep::Simulation::INetworkMessenger* own = context.networkMessenger;
     context.networkMessenger = &recorder;
-    ASSERT_FALSE(hud->emoteButtons.empty());
-    hud->emoteButtons[1]->OnPress();
+    ASSERT_FALSE(hud->emotes->emoteButtons.empty());
+    hud->emotes->emoteButtons[1]->OnPress();
     context.networkMessenger = own;
     EXPECT_TRUE(recorder.emotes.empty());
-    EXPECT_EQ(hud->selfActiveEmotes.size(), 1u);
+    EXPECT_EQ(hud->emotes->selfActiveEmotes.size(), 1u);
 
     hud->EndGame(&context, true, 1.0f, nullptr);
     eng.Step();
-    ASSERT_TRUE(hud->EndGameShown());
-    EXPECT_FALSE(hud->EmotesOnEndScreen());
+    ASSERT_TRUE(hud->endOfBattle->EndGameShown());
+    EXPECT_FALSE(hud->emotes->EmotesOnEndScreen());
 }
 
 }  // namespace

@@ -22,6 +22,11 @@
 #include "presentation/headless/call_log.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/end_game_ui.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/rune_hub.h"
+#include "ui/battle/placement_zone.h"
+#include "ui/battle/mana_display.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/hud_support.h"
 #include "ui/battle/spawn_unit_button.h"
@@ -89,11 +94,11 @@ protected:
         return eng.StepUntil([&] { return PlayerActions().size() >= count; }, frames);
     }
     glm::vec2 CardCentre(int slot) {
-        const auto corners = hud->cardDisplays[slot]->uiTrans->WorldCorners();
+        const auto corners = hud->hand->cardDisplays[slot]->uiTrans->WorldCorners();
         return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     }
     glm::vec2 ButtonCentre(int slot) {
-        const auto corners = hud->spawnButtons[slot]->object().Find<Platform::RectTransform>()->WorldCorners();
+        const auto corners = hud->units->spawnButtons[slot]->object().Find<Platform::RectTransform>()->WorldCorners();
         return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     }
 
@@ -105,10 +110,10 @@ protected:
 TEST_F(HudBattleTest, TheHandAndTheTroopButtonsShowTheDealtDeck) {
     ASSERT_TRUE(Start());
     const DeckDealer& dealer = *context()->battleServices.deckDealer;
-    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(hud->cardDisplays[slot]->cardId, dealer.GetCardInSlot(0, slot));
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(hud->hand->cardDisplays[slot]->cardId, dealer.GetCardInSlot(0, slot));
     for (int slot = 0; slot < 4; ++slot) {
-        EXPECT_EQ(hud->spawnButtons[slot]->unitId, dealer.GetUnitInSlot(0, slot));
-        EXPECT_EQ(hud->spawnButtons[slot]->slotIndex, slot);
+        EXPECT_EQ(hud->units->spawnButtons[slot]->unitId, dealer.GetUnitInSlot(0, slot));
+        EXPECT_EQ(hud->units->spawnButtons[slot]->slotIndex, slot);
     }
     EXPECT_TRUE(hud->inGameDisabler->ActiveSelf());
     EXPECT_EQ(hud->opponentLevelLabel->text(), std::to_string(context()->playerProfiles[1]->Level + 1));
@@ -127,17 +132,17 @@ TEST_F(HudBattleTest, TheHandShowsTheTitlesOfItsCardsFromTheDeckLookedUpAtTheSet
             for (const SDD::PublicCard& card : **cards) ids.push_back(card.CardId);
     ASSERT_FALSE(ids.empty());
     for (int32_t id : ids) {
-        ASSERT_TRUE(hud->HandCardTitle(id)) << id;
-        EXPECT_EQ(*hud->HandCardTitle(id), HudSupport::CardTitle(engine(), id)) << id;
+        ASSERT_TRUE(hud->hand->HandCardTitle(id)) << id;
+        EXPECT_EQ(*hud->hand->HandCardTitle(id), HudSupport::CardTitle(engine(), id)) << id;
     }
-    CardUI& card = *hud->cardDisplays[0];
+    CardUI& card = *hud->hand->cardDisplays[0];
     ASSERT_TRUE(card.titleText);
     EXPECT_EQ(card.titleText->text(), HudSupport::CardTitle(engine(), card.cardId));
     // A card of no deck of the player's, then a card of the deck, then the same again (loaded
     // outside the battle: the player's cards know no cost of another deck's card).
     int32_t other = -1;
     for (int32_t id = 1; id < 124 && other < 0; ++id)
-        if (!hud->HandCardTitle(id) && context()->ruleset->GetCardRule(id)) other = id;
+        if (!hud->hand->HandCardTitle(id) && context()->ruleset->GetCardRule(id)) other = id;
     ASSERT_GE(other, 0);
     for (int32_t id : {other, ids.back(), ids.back(), other}) {
         card.LoadCardUI(id, context()->ruleset->GetCardRule(id), nullptr, 0);
@@ -149,7 +154,7 @@ TEST_F(HudBattleTest, TheHandShowsTheTitlesOfItsCardsFromTheDeckLookedUpAtTheSet
 
 TEST_F(HudBattleTest, AClickOnASpawnButtonDeploysThatSlotsTroop) {
     ASSERT_TRUE(Start());
-    SpawnUnitButton& button = *hud->spawnButtons[1];
+    SpawnUnitButton& button = *hud->units->spawnButtons[1];
     ASSERT_TRUE(WaitForMana(static_cast<float>(button.manaCost)));
     eng.Step(1);   // the radial counts the mana
     ASSERT_TRUE(button.cooldownReady);
@@ -163,19 +168,19 @@ TEST_F(HudBattleTest, AClickOnASpawnButtonDeploysThatSlotsTroop) {
 
 TEST_F(HudBattleTest, AnUnaffordablePressSendsNothingAndWarns) {
     ASSERT_TRUE(Start());
-    SpawnUnitButton& button = *hud->spawnButtons[0];
+    SpawnUnitButton& button = *hud->units->spawnButtons[0];
     button.SetPortraitCooldownRadial(0.5f);
     button.SpawnOnButtonPress();
     // The red border spans the crystals up to the cost and fades in.
-    EXPECT_FLOAT_EQ(hud->lowManaBorderRect->anchorMax().x, static_cast<float>(button.manaCost) * 0.1f);
-    EXPECT_TRUE(hud->lowManaBorderTween.IsActive());
+    EXPECT_FLOAT_EQ(hud->mana->lowManaBorderRect->anchorMax().x, static_cast<float>(button.manaCost) * 0.1f);
+    EXPECT_TRUE(hud->mana->lowManaBorderTween.IsActive());
     eng.Step(20);
     EXPECT_TRUE(PlayerActions().empty());
 }
 
 TEST_F(HudBattleTest, ACardDraggedOntoTheOwnHalfIsPlayedWhereItWasDropped) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[0];
+    CardUI& card = *hud->hand->cardDisplays[0];
     ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
     const int32_t cardId = card.cardId;
     // The drop point is 60 px above the finger: release 60 px below the target's screen point.
@@ -190,12 +195,12 @@ TEST_F(HudBattleTest, ACardDraggedOntoTheOwnHalfIsPlayedWhereItWasDropped) {
         context()->battleServices.cardFactory->RestrictCardToPlayableBounds(cardId, 0, {3000, -60000});
     EXPECT_NEAR(static_cast<double>(action.actionPositionX), static_cast<double>(expected.X), 30.0);
     EXPECT_NEAR(static_cast<double>(action.actionPositionY), static_cast<double>(expected.Y), 30.0);
-    EXPECT_EQ(hud->DisplayedCardIndex, -1);
+    EXPECT_EQ(hud->hand->DisplayedCardIndex, -1);
 }
 
 TEST_F(HudBattleTest, AQuickFlickAndADropInTheBottomOfTheScreenCancel) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[0];
+    CardUI& card = *hud->hand->cardDisplays[0];
     ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
     // A flick: short and fast (two frames of 50 ms), never past 50 px.
     const glm::vec2 start = CardCentre(0);
@@ -203,7 +208,7 @@ TEST_F(HudBattleTest, AQuickFlickAndADropInTheBottomOfTheScreenCancel) {
     eng.Step(10);
     EXPECT_TRUE(PlayerActions().empty());
     EXPECT_FALSE(card.isStaged);
-    EXPECT_EQ(hud->DisplayedCardIndex, -1);
+    EXPECT_EQ(hud->hand->DisplayedCardIndex, -1);
     // A long drag out over the field that comes back down and is released in the lowest 18 % of
     // the screen: the card goes back to the hand and nothing is played.
     const glm::vec2 over = start + glm::vec2(300.0f, 400.0f), bottom{start.x + 300.0f, 0.1f * 1920.0f};
@@ -211,17 +216,17 @@ TEST_F(HudBattleTest, AQuickFlickAndADropInTheBottomOfTheScreenCancel) {
     eng.Step(27);   // the release, then nine frames
     EXPECT_TRUE(PlayerActions().empty());
     EXPECT_FALSE(card.isStaged);
-    EXPECT_EQ(hud->DisplayedCardIndex, -1);
+    EXPECT_EQ(hud->hand->DisplayedCardIndex, -1);
 }
 
 TEST_F(HudBattleTest, ATapOnACardThenATapOnTheFieldPlaysIt) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[2];
+    CardUI& card = *hud->hand->cardDisplays[2];
     ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
     const int32_t cardId = card.cardId;
     MouseTap(CardCentre(2));
-    EXPECT_EQ(hud->DisplayedCardIndex, 2);
-    EXPECT_TRUE(hud->fullscreenActivationUI->ActiveSelf());
+    EXPECT_EQ(hud->hand->DisplayedCardIndex, 2);
+    EXPECT_TRUE(hud->hand->fullscreenActivationUI->ActiveSelf());
     eng.Step(10);   // the staging animation
     EXPECT_TRUE(card.isStaged);
     const glm::vec2 at = ScreenOf({-4.0f, 0.0f, -55.0f});
@@ -232,38 +237,38 @@ TEST_F(HudBattleTest, ATapOnACardThenATapOnTheFieldPlaysIt) {
 
 TEST_F(HudBattleTest, ATapThatTravelsFartherThanTheTapDistancePlacesNothing) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[1];
+    CardUI& card = *hud->hand->cardDisplays[1];
     ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
     MouseTap(CardCentre(1));
-    ASSERT_EQ(hud->DisplayedCardIndex, 1);
+    ASSERT_EQ(hud->hand->DisplayedCardIndex, 1);
     const glm::vec2 at = ScreenOf({0.0f, 0.0f, -55.0f});
     MouseDrag(at, at + glm::vec2(40.0f, 0.0f), 3);
     eng.Step(10);
     EXPECT_TRUE(PlayerActions().empty());
-    EXPECT_EQ(hud->DisplayedCardIndex, 1);
+    EXPECT_EQ(hud->hand->DisplayedCardIndex, 1);
     // The cancel button closes the staged card.
-    hud->CancelActivationUI();
-    EXPECT_EQ(hud->DisplayedCardIndex, -1);
-    EXPECT_FALSE(hud->fullscreenActivationUI->ActiveSelf());
+    hud->hand->CancelActivationUI();
+    EXPECT_EQ(hud->hand->DisplayedCardIndex, -1);
+    EXPECT_FALSE(hud->hand->fullscreenActivationUI->ActiveSelf());
 }
 
 TEST_F(HudBattleTest, AZoneCardReleasedBeyondTheLineWarnsPansTheCameraAndWithTheOptionOffSendsNothing) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[0];
+    CardUI& card = *hud->hand->cardDisplays[0];
     context()->ruleset->GetCardRule(card.cardId)->Bounds = SDD::CardBounds::GroundLimited;
     ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
     MouseTap(CardCentre(0));
-    ASSERT_EQ(hud->DisplayedCardIndex, 0);
+    ASSERT_EQ(hud->hand->DisplayedCardIndex, 0);
     // The own line is at -45 units for player 0: -30 lies beyond it.
     MouseTap(ScreenOf({0.0f, 0.0f, -30.0f}));
     eng.Step(10);
     EXPECT_TRUE(PlayerActions().empty());
-    EXPECT_EQ(hud->DisplayedCardIndex, 0);   // still staged: the player may place it again
-    ASSERT_TRUE(hud->warning);
-    EXPECT_EQ(hud->warningRadius, hud->SpellWarningRadius(card.cardId));
+    EXPECT_EQ(hud->hand->DisplayedCardIndex, 0);   // still staged: the player may place it again
+    ASSERT_TRUE(hud->placement->warning);
+    EXPECT_EQ(hud->placement->warningRadius, hud->placement->SpellWarningRadius(card.cardId));
     EXPECT_EQ(CallLog::Of(engine()).LinesStartingWith("DrovnCameraControl.SetChaseObjectPosition(").size(), 1u);
     eng.Step(12);   // the warning lasts a second
-    EXPECT_FALSE(hud->warning);
+    EXPECT_FALSE(hud->placement->warning);
     // Placed again on the own side, it goes out.
     MouseTap(ScreenOf({0.0f, 0.0f, -60.0f}));
     ASSERT_TRUE(WaitForActions(1));
@@ -273,19 +278,19 @@ TEST_F(HudBattleTest, AZoneCardReleasedBeyondTheLineWarnsPansTheCameraAndWithThe
 
 TEST_F(HudBattleTest, ThePlayfieldButtonPlacesOnlyAPressOfAtMostAFifthOfASecond) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[1];
+    CardUI& card = *hud->hand->cardDisplays[1];
     ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
-    hud->DisplayCard(1);
+    hud->hand->DisplayCard(1);
     pointer.MoveTo(ScreenOf({1.0f, 0.0f, -58.0f}));
     eng.Step(1);
-    hud->OnPlayfieldClickDown();
+    hud->hand->OnPlayfieldClickDown();
     eng.Step(5);   // 0.25 s
-    hud->OnPlayfieldClickUp();
+    hud->hand->OnPlayfieldClickUp();
     eng.Step(10);
     EXPECT_TRUE(PlayerActions().empty());
-    hud->OnPlayfieldClickDown();
+    hud->hand->OnPlayfieldClickDown();
     eng.Step(2);   // 0.1 s
-    hud->OnPlayfieldClickUp();
+    hud->hand->OnPlayfieldClickUp();
     ASSERT_TRUE(WaitForActions(1));
     EXPECT_EQ(PlayerActions()[0].actionNumber, card.cardId);
 }
@@ -297,7 +302,7 @@ TEST_F(HudBattleTest, EachTroopSlotReportsItsTutorialEventsBeforeItsCommand) {
     const size_t expected[4] = {2, 1, 0, 2};
     for (int slot = 0; slot < 4; ++slot) {
         CallLog::Of(engine()).Clear();
-        SpawnUnitButton& button = *hud->spawnButtons[slot];
+        SpawnUnitButton& button = *hud->units->spawnButtons[slot];
         button.cooldownReady = true;
         button.SpawnOnButtonPress();
         EXPECT_EQ(CallLog::Of(engine()).LinesStartingWith("TutorialUI.TriggerTutorialEvent(").size(), expected[slot])
@@ -321,8 +326,8 @@ TEST_F(HudBattleTest, UnboundTheDisplayOnlyHidesItsBattleParts) {
     hud->OnContextRemoved();
     eng.Step(2);
     EXPECT_FALSE(hud->inGameDisabler->ActiveSelf());
-    hud->PlayfieldClicked(glm::vec2(500, 900));
-    hud->SpawnUnitKey(0);
+    hud->hand->PlayfieldClicked(glm::vec2(500, 900));
+    hud->units->SpawnUnitKey(0);
     eng.Step(20);
     EXPECT_TRUE(PlayerActions().empty());
 }
@@ -330,7 +335,7 @@ TEST_F(HudBattleTest, UnboundTheDisplayOnlyHidesItsBattleParts) {
 TEST_F(HudBattleTest, AnUnknownCardIdGivesNoRuleAndAWarning) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(hud->CardRuleOf(987654), nullptr);
-    EXPECT_EQ(hud->SpellWarningRadius(987654), 2.0f);
+    EXPECT_EQ(hud->placement->SpellWarningRadius(987654), 2.0f);
 }
 
 // The set-up's steps as the presentation's stand-ins hear them, in a real trainer battle from its
@@ -366,14 +371,14 @@ TEST_P(HudSetUpTest, TheSetUpRunsItsStepsInOrderInARealTrainerBattle) {
     // What the steps left behind.
     const DeckDealer& dealer = *context()->battleServices.deckDealer;
     for (int slot = 0; slot < 3; ++slot)
-        EXPECT_EQ(hud->cardDisplays[slot]->cardId, delayCardUI ? 0 : dealer.GetCardInSlot(0, slot)) << slot;
-    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(hud->spawnButtons[slot]->unitId, dealer.GetUnitInSlot(0, slot));
+        EXPECT_EQ(hud->hand->cardDisplays[slot]->cardId, delayCardUI ? 0 : dealer.GetCardInSlot(0, slot)) << slot;
+    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(hud->units->spawnButtons[slot]->unitId, dealer.GetUnitInSlot(0, slot));
     EXPECT_EQ(trainer->gameUI, static_cast<IGameUI*>(hud));
-    EXPECT_FALSE(hud->EndGameShown());
+    EXPECT_FALSE(hud->endOfBattle->EndGameShown());
     EXPECT_FALSE(hud->errorPanel->ActiveSelf());
     EXPECT_TRUE(hud->inGameDisabler->ActiveSelf());
-    EXPECT_EQ(hud->lastRuneFramePlayer, std::numeric_limits<int64_t>::max());
-    EXPECT_EQ(hud->kingdomBenefitDuration, context()->ruleset->MatchRuleset->StartGameEndTime / 1000);
+    EXPECT_EQ(hud->runes->lastRuneFramePlayer, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(hud->runes->kingdomBenefitDuration, context()->ruleset->MatchRuleset->StartGameEndTime / 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(TheHand, HudSetUpTest, ::testing::Values(false, true),
@@ -390,7 +395,7 @@ TEST_F(HudBattleTest, BoundAgainToARunningBattleTheGatesAreOpen) {
     eng.Step(2);
     EXPECT_TRUE(hud->inGameDisabler->ActiveSelf());
     const DeckDealer& dealer = *context()->battleServices.deckDealer;
-    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(hud->cardDisplays[slot]->cardId, dealer.GetCardInSlot(0, slot));
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(hud->hand->cardDisplays[slot]->cardId, dealer.GetCardInSlot(0, slot));
 }
 
 // A troop button's looks on change: the punch of its radial when the troop becomes affordable,
@@ -398,7 +403,7 @@ TEST_F(HudBattleTest, BoundAgainToARunningBattleTheGatesAreOpen) {
 TEST_F(HudBattleTest, ATroopButtonPunchesWhenAffordableFlashesOnLandingAndPulsesForTheTutorial) {
     ASSERT_TRUE(Start());
     hud->SetEnabled(false);   // the button hears only this test
-    SpawnUnitButton& button = *hud->spawnButtons[3];
+    SpawnUnitButton& button = *hud->units->spawnButtons[3];
     Platform::Transform& radial = *button.portraitCooldown->transform().parent();
     button.SetPortraitCooldownRadial(0.5f);
     eng.Step(1);
@@ -415,11 +420,11 @@ TEST_F(HudBattleTest, ATroopButtonPunchesWhenAffordableFlashesOnLandingAndPulses
 
     // A landing flashes its own flasher; the darkening goes.
     button.portraitDarken->SetActive(true);
-    hud->FlashUnitButton(button.unitId, true);
+    hud->units->FlashUnitButton(button.unitId, true);
     EXPECT_TRUE(button.successFlash->isFlashing());
     EXPECT_FALSE(button.failFlash->isFlashing());
     EXPECT_FALSE(button.portraitDarken->ActiveSelf());
-    hud->FlashUnitButton(button.unitId, false);
+    hud->units->FlashUnitButton(button.unitId, false);
     EXPECT_TRUE(button.failFlash->isFlashing());
 
     // The tutorial's pulse runs on real time, also while the game stands still.

@@ -29,6 +29,9 @@
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/placement_zone.h"
+#include "ui/battle/mana_display.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/battle/spawn_unit_button.h"
@@ -70,9 +73,9 @@ protected:
     }
     // A card of the hand made to behave as one of these bounds and stats, staged.
     CardUI& StageWith(int slot, SDD::CardBounds bounds) {
-        CardUI& card = *hud->cardDisplays[static_cast<size_t>(slot)];
+        CardUI& card = *hud->hand->cardDisplays[static_cast<size_t>(slot)];
         context()->ruleset->GetCardRule(card.cardId)->Bounds = bounds;
-        hud->DisplayCard(slot);
+        hud->hand->DisplayCard(slot);
         return card;
     }
     template <class T>
@@ -117,24 +120,24 @@ TEST_F(ManaZoneTest, TheCrystalsAndTheCountFollowTheManaLessItsPendingSpends) {
         SetMana(c.milli, c.pending);
         hud->UpdateManaUI();
         SCOPED_TRACE(c.count);
-        EXPECT_EQ(hud->currentManaText->text(), c.count);
+        EXPECT_EQ(hud->mana->currentManaText->text(), c.count);
         for (int i = 0; i < 10; ++i) {
-            const Platform::Image& crystal = *hud->manaCrystalFill[static_cast<size_t>(i)];
+            const Platform::Image& crystal = *hud->mana->manaCrystalFill[static_cast<size_t>(i)];
             if (i < c.full) {
                 EXPECT_FLOAT_EQ(crystal.fillAmount(), 1.0f) << i;
                 EXPECT_EQ(crystal.color, Platform::Color(1, 1, 1, 1)) << i;
-                EXPECT_TRUE(hud->filledManaSlots[static_cast<size_t>(i)]->ActiveSelf()) << i;
+                EXPECT_TRUE(hud->mana->filledManaSlots[static_cast<size_t>(i)]->ActiveSelf()) << i;
             } else if (i == c.full) {
                 EXPECT_NEAR(crystal.fillAmount(), c.partial, 1e-3) << i;
             } else {
                 EXPECT_FLOAT_EQ(crystal.fillAmount(), 0.0f) << i;
                 EXPECT_EQ(crystal.color, Platform::Color(0.65f, 0.65f, 0.65f, 1)) << i;
-                EXPECT_FALSE(hud->filledManaSlots[static_cast<size_t>(i)]->ActiveSelf()) << i;
+                EXPECT_FALSE(hud->mana->filledManaSlots[static_cast<size_t>(i)]->ActiveSelf()) << i;
             }
         }
-        EXPECT_EQ(hud->manaFullBar->ActiveSelf(), c.fullBar);
-        EXPECT_EQ(hud->manaFullCrystal->ActiveSelf(), c.fullBar);
-        EXPECT_EQ(hud->manaFullShine1Tween.IsPlaying(), c.fullBar);
+        EXPECT_EQ(hud->mana->manaFullBar->ActiveSelf(), c.fullBar);
+        EXPECT_EQ(hud->mana->manaFullCrystal->ActiveSelf(), c.fullBar);
+        EXPECT_EQ(hud->mana->manaFullShine1Tween.IsPlaying(), c.fullBar);
     }
 }
 
@@ -142,50 +145,50 @@ TEST_F(ManaZoneTest, TheFullBarsShineSweepsEveryOneAndAHalfSeconds) {
     ASSERT_TRUE(Start());
     SetMana(10000);
     hud->UpdateManaUI();
-    const float start = hud->manaFullShine1->anchoredPosition().x;
-    EXPECT_FLOAT_EQ(start, hud->manaFullShineStartPos.x);
-    EXPECT_FLOAT_EQ(hud->manaFullShine1Tween.Duration(), 1.5f);
-    EXPECT_EQ(hud->manaFullShine1Tween.Duration(true), -1.0f);   // loops without end
+    const float start = hud->mana->manaFullShine1->anchoredPosition().x;
+    EXPECT_FLOAT_EQ(start, hud->mana->manaFullShineStartPos.x);
+    EXPECT_FLOAT_EQ(hud->mana->manaFullShine1Tween.Duration(), 1.5f);
+    EXPECT_EQ(hud->mana->manaFullShine1Tween.Duration(true), -1.0f);   // loops without end
     // The bar's lit mana stays at 10 while the battle runs: the sweep goes on and returns.
     eng.Step(30, 1.0f / 20);   // 1.5 s
-    EXPECT_TRUE(hud->manaFullShine1Tween.IsPlaying());
-    EXPECT_GE(hud->manaFullShine1Tween.CompletedLoops(), 1);
+    EXPECT_TRUE(hud->mana->manaFullShine1Tween.IsPlaying());
+    EXPECT_GE(hud->mana->manaFullShine1Tween.CompletedLoops(), 1);
     SetMana(9990);
     hud->UpdateManaUI();
-    EXPECT_FALSE(hud->manaFullShine1Tween.IsActive());
-    EXPECT_FALSE(hud->manaFullBar->ActiveSelf());
+    EXPECT_FALSE(hud->mana->manaFullShine1Tween.IsActive());
+    EXPECT_FALSE(hud->mana->manaFullBar->ActiveSelf());
 }
 
 TEST_F(ManaZoneTest, ACrystalIsWrittenOnlyWhenItsFillChanges) {
     ASSERT_TRUE(Start());
-    hud->SetManaCrystalFill(3, 0.5f);
-    Platform::Image& crystal = *hud->manaCrystalFill[2];
+    hud->mana->SetManaCrystalFill(3, 0.5f);
+    Platform::Image& crystal = *hud->mana->manaCrystalFill[2];
     EXPECT_FLOAT_EQ(crystal.fillAmount(), 0.5f);
     crystal.SetFillAmount(0.25f);
     crystal.SetColor({0, 1, 0, 1});
-    hud->SetManaCrystalFill(3, 0.5f);   // the same fill: skipped
+    hud->mana->SetManaCrystalFill(3, 0.5f);   // the same fill: skipped
     EXPECT_FLOAT_EQ(crystal.fillAmount(), 0.25f);
     EXPECT_EQ(crystal.color, Platform::Color(0, 1, 0, 1));
-    hud->SetManaCrystalFill(3, 0.005f);
+    hud->mana->SetManaCrystalFill(3, 0.005f);
     EXPECT_EQ(crystal.color, Platform::Color(0.65f, 0.65f, 0.65f, 1));
-    hud->SetManaCrystalFill(3, 0.5f);   // in between the tint stays
+    hud->mana->SetManaCrystalFill(3, 0.5f);   // in between the tint stays
     EXPECT_EQ(crystal.color, Platform::Color(0.65f, 0.65f, 0.65f, 1));
-    hud->SetManaCrystalFill(11, 1.0f);   // no such crystal
-    hud->SetManaCrystalFill(0, 1.0f);
+    hud->mana->SetManaCrystalFill(11, 1.0f);   // no such crystal
+    hud->mana->SetManaCrystalFill(0, 1.0f);
 }
 
 TEST_F(ManaZoneTest, TheCountAndLastManaAgreeAcrossBattles) {
     ASSERT_TRUE(Start());
     SetMana(5000);
     hud->UpdateManaUI();
-    EXPECT_EQ(hud->lastmana, 5);
-    EXPECT_EQ(hud->currentManaText->text(), "5");
+    EXPECT_EQ(hud->mana->lastmana, 5);
+    EXPECT_EQ(hud->mana->currentManaText->text(), "5");
     // The next battle's set-up keeps the count and lastmana; only a change rewrites the label.
     hud->InitializeGameUI(hud->commandForwarder, cameras[0].get(), context());
-    EXPECT_EQ(hud->lastmana, 5);
+    EXPECT_EQ(hud->mana->lastmana, 5);
     hud->UpdateManaUI();
-    EXPECT_EQ(hud->currentManaText->text(), "5");
-    for (float crystal : hud->lastManaCrystalFill) EXPECT_NE(crystal, -1.0f);   // every crystal rewritten
+    EXPECT_EQ(hud->mana->currentManaText->text(), "5");
+    for (float crystal : hud->mana->lastManaCrystalFill) EXPECT_NE(crystal, -1.0f);   // every crystal rewritten
 }
 
 TEST_F(ManaZoneTest, AHandCardIsPlayableAtItsCostButTheStagedCardIsReadyOnlyAboveIt) {
@@ -195,64 +198,64 @@ TEST_F(ManaZoneTest, AHandCardIsPlayableAtItsCostButTheStagedCardIsReadyOnlyAbov
     ASSERT_GT(cost, 0);
     CardUI& card = StageWith(0, SDD::CardBounds::GroundLimited);
     SetMana(cost * 1000);
-    hud->UpdateCardManaUI();
+    hud->mana->UpdateCardManaUI();
     EXPECT_TRUE(card.isPlayable);
-    EXPECT_FALSE(hud->displayedCardManaReady);
+    EXPECT_FALSE(hud->mana->displayedCardManaReady);
     SetMana(cost * 1000 + 1);
-    hud->UpdateCardManaUI();
-    EXPECT_TRUE(hud->displayedCardManaReady);
+    hud->mana->UpdateCardManaUI();
+    EXPECT_TRUE(hud->mana->displayedCardManaReady);
     // Pending spends count for playability, not for readiness.
     SetMana(cost * 1000 + 1, 1000);
-    hud->UpdateCardManaUI();
+    hud->mana->UpdateCardManaUI();
     EXPECT_FALSE(card.isPlayable);
-    EXPECT_TRUE(hud->displayedCardManaReady);
-    hud->CancelActivationUI();
-    hud->UpdateCardManaUI();
-    EXPECT_FALSE(hud->displayedCardManaReady);
+    EXPECT_TRUE(hud->mana->displayedCardManaReady);
+    hud->hand->CancelActivationUI();
+    hud->mana->UpdateCardManaUI();
+    EXPECT_FALSE(hud->mana->displayedCardManaReady);
 }
 
 TEST_F(ManaZoneTest, TheCostRadialsAreTheShareOfTheCostStillMissing) {
     ASSERT_TRUE(Start());
-    SpawnUnitButton& button = *hud->spawnButtons[0];
+    SpawnUnitButton& button = *hud->units->spawnButtons[0];
     const float cost = static_cast<float>(button.manaCost);
     ASSERT_GT(cost, 1.0f);
     SetMana(1000);
-    hud->UpdateCooldownRadials();
+    hud->mana->UpdateCooldownRadials();
     EXPECT_NEAR(button.lastFillAmount, 1.0f - 1.0f / cost, 1e-4);
     SetMana(10000);
-    hud->UpdateCooldownRadials();
+    hud->mana->UpdateCooldownRadials();
     EXPECT_FLOAT_EQ(button.lastFillAmount, 0.0f);
     // A hand card has no floor: more than its cost gives a value below 0.
-    CardUI& card = *hud->cardDisplays[0];
+    CardUI& card = *hud->hand->cardDisplays[0];
     EXPECT_LT(card.lastCooldownValue, 0.0f);
 }
 
 TEST_F(ManaZoneTest, ALowManaWarningSpansTheCostAndRestartsOnASecondOne) {
     ASSERT_TRUE(Start());
-    hud->ShowLowManaWarning(7);
-    EXPECT_FLOAT_EQ(hud->lowManaBorderRect->anchorMax().x, 0.7f);
-    EXPECT_FLOAT_EQ(hud->lowManaBorderRect->anchorMax().y, 1.0f);
+    hud->mana->ShowLowManaWarning(7);
+    EXPECT_FLOAT_EQ(hud->mana->lowManaBorderRect->anchorMax().x, 0.7f);
+    EXPECT_FLOAT_EQ(hud->mana->lowManaBorderRect->anchorMax().y, 1.0f);
     eng.Step(6, 0.05f);   // 0.3 s: faded in
-    EXPECT_FLOAT_EQ(hud->lowManaWarning->alpha, 1.0f);
-    EXPECT_GT(hud->lowManaBorderGroup->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(hud->mana->lowManaWarning->alpha, 1.0f);
+    EXPECT_GT(hud->mana->lowManaBorderGroup->alpha, 0.0f);
     eng.Step(20, 0.05f);   // 1.3 s: fading out, the border still pulsing
-    EXPECT_LT(hud->lowManaWarning->alpha, 1.0f);
-    EXPECT_TRUE(hud->lowManaBorderTween.IsActive());
+    EXPECT_LT(hud->mana->lowManaWarning->alpha, 1.0f);
+    EXPECT_TRUE(hud->mana->lowManaBorderTween.IsActive());
     eng.Step(6, 0.05f);   // 1.6 s: six legs of 0.25 s are over
-    EXPECT_FLOAT_EQ(hud->lowManaWarning->alpha, 0.0f);
-    EXPECT_FLOAT_EQ(hud->lowManaBorderGroup->alpha, 0.0f);
-    EXPECT_FALSE(hud->lowManaBorderTween.IsActive());
+    EXPECT_FLOAT_EQ(hud->mana->lowManaWarning->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(hud->mana->lowManaBorderGroup->alpha, 0.0f);
+    EXPECT_FALSE(hud->mana->lowManaBorderTween.IsActive());
 
-    hud->ShowLowManaWarning(3);
+    hud->mana->ShowLowManaWarning(3);
     eng.Step(20, 0.05f);   // 1.0 s in, a second warning
-    hud->ShowLowManaWarning(5);
-    EXPECT_FLOAT_EQ(hud->lowManaBorderRect->anchorMax().x, 0.5f);
+    hud->mana->ShowLowManaWarning(5);
+    EXPECT_FLOAT_EQ(hud->mana->lowManaBorderRect->anchorMax().x, 0.5f);
     eng.Step(20, 0.05f);   // 1.0 s after the second: the first would be over, this one is not
-    EXPECT_TRUE(hud->lowManaBorderTween.IsActive());
-    EXPECT_GT(hud->lowManaWarning->alpha, 0.0f);
+    EXPECT_TRUE(hud->mana->lowManaBorderTween.IsActive());
+    EXPECT_GT(hud->mana->lowManaWarning->alpha, 0.0f);
     eng.Step(12, 0.05f);
-    EXPECT_FLOAT_EQ(hud->lowManaWarning->alpha, 0.0f);
-    EXPECT_FALSE(hud->lowManaBorderTween.IsActive());
+    EXPECT_FLOAT_EQ(hud->mana->lowManaWarning->alpha, 0.0f);
+    EXPECT_FALSE(hud->mana->lowManaBorderTween.IsActive());
 }
 
 // ----- flights and the castle flash -----
@@ -296,11 +299,11 @@ TEST_F(ManaZoneTest, AMedalFliesForAsLongAsItsHeightBelowTheTargetAndGoesOnTopLa
     for (const Case c : {Case{10.0f, 1.7f}, Case{2.0f, 0.75f}}) {
         SCOPED_TRACE(c.unitsBelow);
         // A battlefield point under the target's screen point, unitsBelow flight units lower.
-        const glm::vec3 target = hud->blueMedalTarget->transform().Position();
+        const glm::vec3 target = hud->flights->blueMedalTarget->transform().Position();
         const glm::vec2 screen{target.x, target.y - c.unitsBelow * FlightUnit};
         const std::optional<glm::vec3> ground = camera->ScreenPointToGround(screen);
         ASSERT_TRUE(ground);
-        hud->ShowMedalEffect(*ground, true);
+        hud->flights->ShowMedalEffect(*ground, true);
         MedalBunkerEffect* medal = Main().FindInChildren<MedalBunkerEffect>();
         ASSERT_NE(medal, nullptr);
         Platform::Ref<Platform::GameObject> object(medal->object());
@@ -353,7 +356,7 @@ TEST_F(ManaZoneTest, AFallenTowerFliesOneMedalButNoneInTheFirstTutorialMatch) {
 
 TEST_F(ManaZoneTest, TwoCastleHitsInOneFlashRestartItOnceAndTheOpponentsNever) {
     ASSERT_TRUE(Start());
-    Platform::Image& frame = *hud->castleDamageFrame;
+    Platform::Image& frame = *hud->flights->castleDamageFrame;
     EXPECT_FALSE(frame.Enabled());
     ReportCastleDamaged(engine(), 1);   // the opponent's castle
     EXPECT_FALSE(frame.Enabled());
@@ -362,19 +365,19 @@ TEST_F(ManaZoneTest, TwoCastleHitsInOneFlashRestartItOnceAndTheOpponentsNever) {
     eng.Step(2, 0.05f);
     ReportCastleDamaged(engine(), 0);   // 0.1 s later
     ReportCastleDamaged(engine(), 0);
-    EXPECT_TRUE(hud->scheduleTweenRestart);
+    EXPECT_TRUE(hud->flights->scheduleTweenRestart);
     eng.Step(3, 0.05f);   // 0.25 s: half way back
     EXPECT_GT(frame.color.a, 0.0f);
     eng.Step(4, 0.05f);   // 0.45 s: the first flash ended and one more started
-    EXPECT_FALSE(hud->scheduleTweenRestart);
+    EXPECT_FALSE(hud->flights->scheduleTweenRestart);
     EXPECT_TRUE(frame.Enabled());
-    EXPECT_TRUE(hud->castleDamageTween.IsActive());
+    EXPECT_TRUE(hud->flights->castleDamageTween.IsActive());
     eng.Step(5, 0.05f);   // 0.7 s: at its peak
-    EXPECT_NEAR(frame.color.a, hud->castleDamageTweenAlpha, 0.15f);
+    EXPECT_NEAR(frame.color.a, hud->flights->castleDamageTweenAlpha, 0.15f);
     eng.Step(6, 0.05f);   // 1.0 s: over, no third
     EXPECT_FLOAT_EQ(frame.color.a, 0.0f);
     EXPECT_FALSE(frame.Enabled());
-    EXPECT_FALSE(hud->castleDamageTween.IsActive());
+    EXPECT_FALSE(hud->flights->castleDamageTween.IsActive());
 }
 
 // ----- the zone highlight and its preview -----
@@ -382,7 +385,7 @@ TEST_F(ManaZoneTest, TwoCastleHitsInOneFlashRestartItOnceAndTheOpponentsNever) {
 TEST_F(ManaZoneTest, TheZoneLiesOnTheSpawnLineWithTheOwnAndEnemyPartsAndIsMirroredForPlayerOne) {
     ASSERT_TRUE(Start());
     StageWith(0, SDD::CardBounds::GroundLimited);
-    ASSERT_TRUE(hud->playableZone);
+    ASSERT_TRUE(hud->placement->playableZone);
     struct Case {
         int32_t player;
         float z, own, enemy;
@@ -393,14 +396,14 @@ TEST_F(ManaZoneTest, TheZoneLiesOnTheSpawnLineWithTheOwnAndEnemyPartsAndIsMirror
         hud->playerId = c.player;
         context()->playZones.capturePointChanged[static_cast<size_t>(c.player)] = true;
         ASSERT_EQ(context()->GetFieldSpawnMaxY(c.player), static_cast<int64_t>(c.z * 1000));
-        hud->UpdatePlayableZone(true, false);
+        hud->placement->UpdatePlayableZone(true, false);
         EXPECT_FALSE(context()->playZones.capturePointChanged[static_cast<size_t>(c.player)]);
-        const Platform::Transform& zone = hud->playableZoneObject->transform();
+        const Platform::Transform& zone = hud->placement->playableZoneObject->transform();
         EXPECT_FLOAT_EQ(zone.Position().z, c.z);
         EXPECT_FLOAT_EQ(zone.Position().y, 0.5f);
         const glm::vec3 forward = zone.Rotation() * glm::vec3(0, 0, 1);
         EXPECT_NEAR(forward.z, c.turned ? -1.0f : 1.0f, 1e-5);
-        const CardPlayableZone& parts = *hud->playableZone;
+        const CardPlayableZone& parts = *hud->placement->playableZone;
         EXPECT_FLOAT_EQ(parts.blueSide->length(), c.own);
         EXPECT_FLOAT_EQ(parts.redSide->length(), c.enemy);
         EXPECT_FLOAT_EQ(parts.wholeMap->length(), 130.0f);
@@ -416,20 +419,20 @@ TEST_F(ManaZoneTest, AZoneCardShowsTheBandsAndAWholeFieldCardThePlateInItsAfford
     ASSERT_TRUE(Start());
     SetMana(0);
     StageWith(0, SDD::CardBounds::GroundLimited);
-    ASSERT_TRUE(hud->playableZoneObject->ActiveSelf());
-    CardPlayableZone& zone = *hud->playableZone;
+    ASSERT_TRUE(hud->placement->playableZoneObject->ActiveSelf());
+    CardPlayableZone& zone = *hud->placement->playableZone;
     EXPECT_TRUE(zone.blueSide->object().ActiveSelf());
     EXPECT_TRUE(zone.redSide->object().ActiveSelf());
     EXPECT_FALSE(zone.wholeMap->object().ActiveSelf());
-    hud->CancelActivationUI();
-    EXPECT_FALSE(hud->playableZoneObject->ActiveSelf());
+    hud->hand->CancelActivationUI();
+    EXPECT_FALSE(hud->placement->playableZoneObject->ActiveSelf());
 
     StageWith(1, SDD::CardBounds::Everywhere);
     EXPECT_TRUE(zone.wholeMap->object().ActiveSelf());
     EXPECT_FALSE(zone.blueSide->object().ActiveSelf());
     EXPECT_EQ(zone.wholeMapFill->material()->color(), zone.wholeMapUnlayableColor);
     SetMana(10000);
-    hud->UpdateCardManaUI();
+    hud->mana->UpdateCardManaUI();
     EXPECT_EQ(zone.wholeMapFill->material()->color(), zone.wholeMapPlayableColor);
     EXPECT_EQ(zone.wholeMapBorder->material()->color(), zone.wholeMapPlayableBorderColor);
 }
@@ -437,7 +440,7 @@ TEST_F(ManaZoneTest, AZoneCardShowsTheBandsAndAWholeFieldCardThePlateInItsAfford
 TEST_F(ManaZoneTest, TowerAndCastleHighlightsOnlyForTheOwnersLiveBuildings) {
     ASSERT_TRUE(Start());
     StageWith(0, SDD::CardBounds::Bunker);
-    CardPlayableZone& zone = *hud->playableZone;
+    CardPlayableZone& zone = *hud->placement->playableZone;
     ASSERT_EQ(zone.bunkerHighlights.size(), 4u);
     const auto shown = [](const std::vector<Platform::Ref<CapturePointHighlight>>& list) {
         std::vector<bool> out;
@@ -475,16 +478,16 @@ TEST_F(ManaZoneTest, TowerAndCastleHighlightsOnlyForTheOwnersLiveBuildings) {
     EXPECT_EQ(shown(zone.baseHighlights), (std::vector<bool>{false, false}));
     castle.Alive = true;
     // The lists are built once.
-    const size_t made = CountUnder<CapturePointHighlight>(*hud->playableZoneObject);
+    const size_t made = CountUnder<CapturePointHighlight>(*hud->placement->playableZoneObject);
     zone.HighlightBunkers(0, *context(), true);
     zone.HighlightOwnedCapturePoints(0, *context(), true);
-    EXPECT_EQ(CountUnder<CapturePointHighlight>(*hud->playableZoneObject), made);
+    EXPECT_EQ(CountUnder<CapturePointHighlight>(*hud->placement->playableZoneObject), made);
     // The next battle's set-up drops the lists (they point at this battle's units) and their rings.
     hud->InitializeGameUI(hud->commandForwarder, cameras[0].get(), context());
     EXPECT_TRUE(zone.bunkers.empty());
     EXPECT_TRUE(zone.capturePointHighlights.empty());
     eng.Step(1);
-    EXPECT_EQ(CountUnder<CapturePointHighlight>(*hud->playableZoneObject), 0u);
+    EXPECT_EQ(CountUnder<CapturePointHighlight>(*hud->placement->playableZoneObject), 0u);
     zone.HighlightBunkers(0, *context(), true);
     EXPECT_EQ(zone.bunkerHighlights.size(), 4u);
 }
@@ -492,8 +495,8 @@ TEST_F(ManaZoneTest, TowerAndCastleHighlightsOnlyForTheOwnersLiveBuildings) {
 TEST_F(ManaZoneTest, ThePreviewFollowsAChangingZoneAndFadesOutAfterTheDelay) {
     ASSERT_TRUE(Start());
     eng.Step(1);
-    ASSERT_TRUE(hud->playableZonePreview);
-    CardPlayableZonePreview& preview = *hud->playableZonePreview;
+    ASSERT_TRUE(hud->placement->playableZonePreview);
+    CardPlayableZonePreview& preview = *hud->placement->playableZonePreview;
     const float delay = static_cast<float>(context()->ruleset->MatchRuleset->PlayZoneChangeDelay) / 1000.0f;
     EXPECT_FLOAT_EQ(preview.fadeOutDelayDuration, delay);
     EXPECT_FLOAT_EQ(preview.fadeDuration, delay / 2);
@@ -510,7 +513,7 @@ TEST_F(ManaZoneTest, ThePreviewFollowsAChangingZoneAndFadesOutAfterTheDelay) {
     eng.Step(1);
     EXPECT_FALSE(preview.IsVisible());
     EXPECT_FLOAT_EQ(preview.alpha(), 0.0f);
-    hud->CancelActivationUI();
+    hud->hand->CancelActivationUI();
     eng.Step(1);
     EXPECT_TRUE(preview.IsVisible());
 }
@@ -562,54 +565,54 @@ TEST_F(ManaZoneTest, TheDragReticleSwapsColourWhenItsReadinessFlipsAndFollowsThe
     const PlacementLook look;
     SetMana(cost * 1000);   // not above the cost: not ready
     const glm::vec3 spot{3.0f, 0.0f, -55.0f};
-    hud->ShowDragSpellReticle(ScreenOf(spot), card.cardId, card.cardRule);
-    ASSERT_TRUE(hud->dragReticle);
-    Platform::Ref<CardDragReticle> red = hud->dragReticle;
+    hud->placement->ShowDragSpellReticle(ScreenOf(spot), card.cardId, card.cardRule);
+    ASSERT_TRUE(hud->placement->dragReticle);
+    Platform::Ref<CardDragReticle> red = hud->placement->dragReticle;
     EXPECT_EQ(ColorOf(*red->mainReticle), look.notReadyReticle);
     EXPECT_NEAR(red->transform().Position().x, spot.x, 0.05f);
     EXPECT_NEAR(red->transform().Position().z, spot.z, 0.05f);
     EXPECT_FLOAT_EQ(red->transform().Position().y, 0.5f);
     // Player 0's reticle is turned about the vertical axis.
     EXPECT_NEAR((red->transform().Rotation() * glm::vec3(0, 0, 1)).z, -1.0f, 1e-5);
-    const float radius = hud->ReticleRadius(card.cardId, card.cardRule);
+    const float radius = hud->placement->ReticleRadius(card.cardId, card.cardRule);
     EXPECT_FLOAT_EQ(red->transform().localScale().x, radius);
 
-    hud->ShowDragSpellReticle(ScreenOf(spot + glm::vec3(1, 0, 0)), card.cardId, card.cardRule);
-    EXPECT_EQ(hud->dragReticle.get(), red.get());   // unchanged readiness: the same one, moved
+    hud->placement->ShowDragSpellReticle(ScreenOf(spot + glm::vec3(1, 0, 0)), card.cardId, card.cardRule);
+    EXPECT_EQ(hud->placement->dragReticle.get(), red.get());   // unchanged readiness: the same one, moved
     EXPECT_NEAR(red->transform().Position().x, spot.x + 1.0f, 0.05f);
     SetMana(cost * 1000 + 1);
-    hud->ShowDragSpellReticle(ScreenOf(spot), card.cardId, card.cardRule);
-    ASSERT_TRUE(hud->dragReticle);
-    EXPECT_NE(hud->dragReticle.get(), red.get());
-    EXPECT_EQ(ColorOf(*hud->dragReticle->mainReticle), look.readyReticle);
+    hud->placement->ShowDragSpellReticle(ScreenOf(spot), card.cardId, card.cardRule);
+    ASSERT_TRUE(hud->placement->dragReticle);
+    EXPECT_NE(hud->placement->dragReticle.get(), red.get());
+    EXPECT_EQ(ColorOf(*hud->placement->dragReticle->mainReticle), look.readyReticle);
     eng.Step(1);
     EXPECT_FALSE(red);
-    hud->EndDragSpellReticle();
-    EXPECT_FALSE(hud->dragReticle);
+    hud->placement->EndDragSpellReticle();
+    EXPECT_FALSE(hud->placement->dragReticle);
 }
 
 TEST_F(ManaZoneTest, AZoneCardDraggedPastTheLineWarnsAndAFarthestPointCardPointsButNeverWarns) {
     ASSERT_TRUE(Start());
     SetMana(10000);
     CardUI& card = StageWith(0, SDD::CardBounds::GroundLimited);
-    hud->ShowDragSpellReticle(ScreenOf({0.0f, 0.0f, -30.0f}), card.cardId, card.cardRule);
-    ASSERT_TRUE(hud->dragReticle);
-    EXPECT_TRUE(hud->dragReticle->warning);
-    EXPECT_FALSE(hud->dragReticle->mainReticle->ActiveSelf());
-    hud->ShowDragSpellReticle(ScreenOf({0.0f, 0.0f, -55.0f}), card.cardId, card.cardRule);
-    EXPECT_FALSE(hud->dragReticle->warning);
-    EXPECT_TRUE(hud->dragReticle->mainReticle->ActiveSelf());
-    hud->CancelActivationUI();
-    hud->EndDragSpellReticle();
+    hud->placement->ShowDragSpellReticle(ScreenOf({0.0f, 0.0f, -30.0f}), card.cardId, card.cardRule);
+    ASSERT_TRUE(hud->placement->dragReticle);
+    EXPECT_TRUE(hud->placement->dragReticle->warning);
+    EXPECT_FALSE(hud->placement->dragReticle->mainReticle->ActiveSelf());
+    hud->placement->ShowDragSpellReticle(ScreenOf({0.0f, 0.0f, -55.0f}), card.cardId, card.cardRule);
+    EXPECT_FALSE(hud->placement->dragReticle->warning);
+    EXPECT_TRUE(hud->placement->dragReticle->mainReticle->ActiveSelf());
+    hud->hand->CancelActivationUI();
+    hud->placement->EndDragSpellReticle();
 
     CardUI& far = StageWith(1, SDD::CardBounds::FarthestCapturePoint);
     const glm::vec3 spot{0.0f, 0.0f, -20.0f};
-    hud->ShowDragSpellReticle(ScreenOf(spot), far.cardId, far.cardRule);
-    ASSERT_TRUE(hud->dragReticle);
-    EXPECT_FALSE(hud->dragReticle->warning);
-    ASSERT_TRUE(hud->dragReticle->arrow->ActiveSelf());
+    hud->placement->ShowDragSpellReticle(ScreenOf(spot), far.cardId, far.cardRule);
+    ASSERT_TRUE(hud->placement->dragReticle);
+    EXPECT_FALSE(hud->placement->dragReticle->warning);
+    ASSERT_TRUE(hud->placement->dragReticle->arrow->ActiveSelf());
     // No point held: the arrow points at the own castle's enhancement spot.
-    const Platform::Transform& arrow = hud->dragReticle->arrow->transform();
+    const Platform::Transform& arrow = hud->placement->dragReticle->arrow->transform();
     const glm::vec3 towards = glm::normalize(
         glm::vec3(GameConstants::redCastleEnhancementPosition.X / 1000.0f, 0.0f,
                   GameConstants::redCastleEnhancementPosition.Y / 1000.0f) -
@@ -622,38 +625,38 @@ TEST_F(ManaZoneTest, ABunkerCardNearAnOwnTowerDropsItsWarningAndReplaysTheRingsP
     ASSERT_TRUE(Start());
     SetMana(10000);
     CardUI& card = StageWith(0, SDD::CardBounds::Bunker);
-    hud->ShowDragSpellReticle(ScreenOf({0.0f, 0.0f, -20.0f}), card.cardId, card.cardRule);
-    ASSERT_TRUE(hud->dragReticle);
-    ASSERT_TRUE(hud->dragReticle->warning);
+    hud->placement->ShowDragSpellReticle(ScreenOf({0.0f, 0.0f, -20.0f}), card.cardId, card.cardRule);
+    ASSERT_TRUE(hud->placement->dragReticle);
+    ASSERT_TRUE(hud->placement->dragReticle->warning);
     // A bunker miss shows the warning without arrows.
-    for (const auto& arrow : hud->dragReticle->warning->arrows) EXPECT_FALSE(arrow->Enabled());
+    for (const auto& arrow : hud->placement->dragReticle->warning->arrows) EXPECT_FALSE(arrow->Enabled());
     const Unit& tower = *context()->battlefield.foreTowerUnits[0];
-    hud->ShowDragSpellReticle(ScreenOf(Vector2FixedEngineExtensions::ToVector3(tower.Position)), card.cardId,
+    hud->placement->ShowDragSpellReticle(ScreenOf(Vector2FixedEngineExtensions::ToVector3(tower.Position)), card.cardId,
                               card.cardRule);
-    EXPECT_FALSE(hud->dragReticle->warning);
-    EXPECT_TRUE(hud->dragReticle->mainReticle->ActiveSelf());
-    EXPECT_TRUE(hud->dragReticle->mainReticleParticles->IsPlaying());
+    EXPECT_FALSE(hud->placement->dragReticle->warning);
+    EXPECT_TRUE(hud->placement->dragReticle->mainReticle->ActiveSelf());
+    EXPECT_TRUE(hud->placement->dragReticle->mainReticleParticles->IsPlaying());
 }
 
 TEST_F(ManaZoneTest, TheLandingReticleTakesTheSidesColourAndGoesAfterASecond) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[0];
+    CardUI& card = *hud->hand->cardDisplays[0];
     const PlacementLook look;
-    hud->ShowSpellReticle({2.0f, 0.0f, -50.0f}, card.cardId, card.cardRule);
-    ASSERT_TRUE(hud->go);
-    Platform::Ref<Platform::GameObject> first = hud->go;
+    hud->placement->ShowSpellReticle({2.0f, 0.0f, -50.0f}, card.cardId, card.cardRule);
+    ASSERT_TRUE(hud->placement->go);
+    Platform::Ref<Platform::GameObject> first = hud->placement->go;
     // The trainer gives the local player 0 the blue material (index 1).
     ASSERT_NE(trainer->teamMaterialIndex[0], 0);
     EXPECT_EQ(ColorOf(*first), look.readyReticle);
     EXPECT_FLOAT_EQ(first->transform().Position().y, 0.5f);
-    hud->ShowSpellReticle({2.0f, 0.0f, -40.0f}, card.cardId, card.cardRule);
+    hud->placement->ShowSpellReticle({2.0f, 0.0f, -40.0f}, card.cardId, card.cardRule);
     eng.Step(1);
     EXPECT_FALSE(first);   // the previous one goes
     trainer->teamMaterialIndex[0] = 0;
-    hud->ShowSpellReticle({2.0f, 0.0f, -40.0f}, card.cardId, card.cardRule);
-    EXPECT_EQ(ColorOf(*hud->go), look.notReadyReticle);
+    hud->placement->ShowSpellReticle({2.0f, 0.0f, -40.0f}, card.cardId, card.cardRule);
+    EXPECT_EQ(ColorOf(*hud->placement->go), look.notReadyReticle);
     eng.Step(25, 0.05f);
-    EXPECT_FALSE(hud->go);
+    EXPECT_FALSE(hud->placement->go);
 }
 
 TEST_F(ManaZoneTest, TheReticleRadiusComesFromTheCardsStatsAtItsDeckLevel) {
@@ -684,12 +687,12 @@ TEST_F(ManaZoneTest, TheReticleRadiusComesFromTheCardsStatsAtItsDeckLevel) {
         rule.Stats.emplace();
         if (c.radius) rule.Stats->Add("spellRadius", at(3500));
         if (c.width) rule.Stats->Add("rectWidth", at(8000));
-        EXPECT_FLOAT_EQ(hud->ReticleRadius(cardId, &rule), c.expected);
+        EXPECT_FLOAT_EQ(hud->placement->ReticleRadius(cardId, &rule), c.expected);
     }
     // A level beyond the stat's list keeps the default.
     rule.Stats.emplace();
     rule.Stats->Add("spellRadius", std::vector<int32_t>{});
-    EXPECT_FLOAT_EQ(hud->ReticleRadius(cardId, &rule), 2.0f);
+    EXPECT_FLOAT_EQ(hud->placement->ReticleRadius(cardId, &rule), 2.0f);
 
     // Without the stats, the battle's spell visual of the card gives the radius in milli-units.
     struct Visuals final : SpellVisualizerFactory {
@@ -703,8 +706,8 @@ TEST_F(ManaZoneTest, TheReticleRadiusComesFromTheCardsStatsAtItsDeckLevel) {
     ISpellVisualizerFactory* before = context()->services.spellVisualizerFactory;
     context()->services.spellVisualizerFactory = &visuals;
     rule.Stats.reset();
-    EXPECT_FLOAT_EQ(hud->ReticleRadius(cardId, &rule), 2.75f);
-    EXPECT_FLOAT_EQ(hud->ReticleRadius(cardId + 1, &rule), 2.0f);
+    EXPECT_FLOAT_EQ(hud->placement->ReticleRadius(cardId, &rule), 2.75f);
+    EXPECT_FLOAT_EQ(hud->placement->ReticleRadius(cardId + 1, &rule), 2.0f);
     context()->services.spellVisualizerFactory = before;
 }
 
@@ -715,13 +718,13 @@ TEST_F(ManaZoneTest, TheCancelMarkerSitsUnderThePointer) {
     move.position = {300.0f, 250.0f};
     Platform::UiSystem::Of(engine()).input().Post(move);
     eng.Step(1);
-    hud->ShowCancelDrag();
-    ASSERT_TRUE(hud->cancelDragSprite->ActiveSelf());
-    const glm::vec3 at = hud->cancelDragSprite->transform().Position();
+    hud->placement->ShowCancelDrag();
+    ASSERT_TRUE(hud->placement->cancelDragSprite->ActiveSelf());
+    const glm::vec3 at = hud->placement->cancelDragSprite->transform().Position();
     EXPECT_NEAR(at.x, 300.0f, 1.0f);
     EXPECT_NEAR(at.y, 250.0f, 1.0f);
-    hud->HideCancelDrag();
-    EXPECT_FALSE(hud->cancelDragSprite->ActiveSelf());
+    hud->placement->HideCancelDrag();
+    EXPECT_FALSE(hud->placement->cancelDragSprite->ActiveSelf());
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ inline OpponentCardLook LookOf(Platform::Engine& engine, const Platform::Ref<Opp
 // A fresh copy of the template in the area, shown as the display showed every play before it kept
 // its cards: it destroys itself at the end of its time.
 inline Platform::Ref<OpponentCardUI> ShowFreshOpponentCard(Platform::Engine& engine, GameplayHud& hud, int32_t cardId) {
-    Platform::GameObject& made = engine.Instantiate(hud.opponentCardTemplate, &hud.opponentCardContainer->transform(), false);
+    Platform::GameObject& made = engine.Instantiate(hud.opponentPlays->opponentCardTemplate, &hud.opponentPlays->opponentCardContainer->transform(), false);
     made.transform().SetLocalScale({1, 1, 1});
     if (auto* rect = made.Find<Platform::RectTransform>()) rect->SetAnchoredPosition({0, 0});
     OpponentCardUI& card = *made.Find<OpponentCardUI>();
@@ -115,7 +115,7 @@ inline Platform::Ref<OpponentCardUI> ShowFreshOpponentCard(Platform::Engine& eng
 inline Platform::Ref<OpponentCardUI> ExpectPlayLooksFresh(Platform::Engine& engine, GameplayHud& hud, int32_t cardId,
                                                           const std::function<void()>& step, const char* what,
                                                           OpponentCardLook* firstLook = nullptr) {
-    hud.ShowOpponentCardPlayed(cardId);
+    hud.opponentPlays->ShowOpponentCardPlayed(cardId);
     Platform::Ref<OpponentCardUI> kept;
     for (OpponentCardUI* card : OpponentCardsByPath(engine))
         if (card->Kept() && card->Showing() && card->transform().SiblingIndex() + 1 == card->transform().parent()->ChildCount())

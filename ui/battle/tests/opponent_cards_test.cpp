@@ -108,12 +108,12 @@ TEST_F(OpponentCardsTest, ACardShownAgainShowsAndMovesAsAFreshCopyWhateverItShow
     context()->battleServices.cardFactory->GetCardStat(1, a)->manaCost = rule->ManaCost + 2;
 
     const size_t kept = OpponentCardsByPath(engine()).size();
-    EXPECT_EQ(kept, GameplayHud::opponentCardsKept) << "made at the set-up";
+    EXPECT_EQ(kept, OpponentPlays::opponentCardsKept) << "made at the set-up";
     for (OpponentCardUI* card : OpponentCardsByPath(engine())) EXPECT_FALSE(card->object().ActiveSelf());
 
     const Platform::Ref<OpponentCardUI> first = ExpectPlayLooksFresh(engine(), *hud, a, Stepper(), "A, first");
     const OpponentCardLook shownA = [&] {
-        hud->ShowOpponentCardPlayed(a);
+        hud->opponentPlays->ShowOpponentCardPlayed(a);
         return LookOf(engine(), first);
     }();
     EXPECT_FALSE(shownA.level.empty());
@@ -151,7 +151,7 @@ TEST_F(OpponentCardsTest, ACardOfTheDayFrameGoesWithTheCardThatHadIt) {
     const auto& spells = *OpponentDeck().SpellCards;
     const int32_t a = spells[0].CardId, b = spells[1].CardId;
     sprites->debugCardOfDay = a;   // A's art gets the card-of-the-day frame
-    hud->ShowOpponentCardPlayed(a);
+    hud->opponentPlays->ShowOpponentCardPlayed(a);
     Platform::Ref<OpponentCardUI> card;
     for (OpponentCardUI* c : OpponentCardsByPath(engine()))
         if (c->Showing()) card = *c;
@@ -164,7 +164,7 @@ TEST_F(OpponentCardsTest, ACardOfTheDayFrameGoesWithTheCardThatHadIt) {
     EXPECT_EQ(again.get(), card.get());
     // A card not among the opponent's spells sets no art (its frames are not looked at either).
     sprites->debugCardOfDay = a;
-    hud->ShowOpponentCardPlayed(a);
+    hud->opponentPlays->ShowOpponentCardPlayed(a);
     eng.Step(70);
     sprites->debugCardOfDay = -1;
     const int32_t notASpell = (*OpponentDeck().TroopCards)[0].CardId;
@@ -175,8 +175,8 @@ TEST_F(OpponentCardsTest, ACardOfTheDayFrameGoesWithTheCardThatHadIt) {
 TEST_F(OpponentCardsTest, MorePlaysAtOnceThanKeptCardsAllShowAndTheKeptOnesGrowOnlyToThePeak) {
     ASSERT_TRUE(Start());
     const int32_t spell = OpponentDeck().SpellCards->front().CardId;
-    const size_t peak = GameplayHud::opponentCardsKept + 2;
-    for (size_t i = 0; i < peak; ++i) hud->ShowOpponentCardPlayed(spell);
+    const size_t peak = OpponentPlays::opponentCardsKept + 2;
+    for (size_t i = 0; i < peak; ++i) hud->opponentPlays->ShowOpponentCardPlayed(spell);
     EXPECT_EQ(OpponentCardsOnScreen(engine()), peak);
     std::set<OpponentCardUI*> made;
     for (OpponentCardUI* card : OpponentCardsByPath(engine())) {
@@ -190,17 +190,17 @@ TEST_F(OpponentCardsTest, MorePlaysAtOnceThanKeptCardsAllShowAndTheKeptOnesGrowO
     EXPECT_EQ(OpponentCardsOnScreen(engine()), 0u);
 
     // Again as many, then fewer, then more than were ever on screen at once.
-    for (size_t i = 0; i < peak; ++i) hud->ShowOpponentCardPlayed(spell);
+    for (size_t i = 0; i < peak; ++i) hud->opponentPlays->ShowOpponentCardPlayed(spell);
     EXPECT_EQ(OpponentCardsOnScreen(engine()), peak);
     std::set<OpponentCardUI*> reused;
     for (OpponentCardUI* card : OpponentCardsByPath(engine())) reused.insert(card);
     EXPECT_EQ(reused, made) << "the same cards, none made";
     eng.Step(70);
-    hud->ShowOpponentCardPlayed(spell);
-    hud->ShowOpponentCardPlayed(spell);
+    hud->opponentPlays->ShowOpponentCardPlayed(spell);
+    hud->opponentPlays->ShowOpponentCardPlayed(spell);
     EXPECT_EQ(OpponentCardsByPath(engine()).size(), peak);
     eng.Step(5);
-    for (size_t i = 0; i < peak; ++i) hud->ShowOpponentCardPlayed(spell);
+    for (size_t i = 0; i < peak; ++i) hud->opponentPlays->ShowOpponentCardPlayed(spell);
     EXPECT_EQ(OpponentCardsOnScreen(engine()), peak + 2);
     EXPECT_EQ(OpponentCardsByPath(engine()).size(), peak + 2);
     // The newest is drawn over the others.
@@ -216,10 +216,10 @@ TEST_F(OpponentCardsTest, MorePlaysAtOnceThanKeptCardsAllShowAndTheKeptOnesGrowO
 TEST_F(OpponentCardsTest, ACardSwitchedOffWithItsAreaGoesAndStaysOffWhenTheAreaReturns) {
     ASSERT_TRUE(Start());
     const int32_t spell = OpponentDeck().SpellCards->front().CardId;
-    hud->ShowOpponentCardPlayed(spell);
+    hud->opponentPlays->ShowOpponentCardPlayed(spell);
     eng.Step(5);
     ASSERT_EQ(OpponentCardsOnScreen(engine()), 1u);
-    Platform::GameObject& area = hud->opponentCardContainer->object();
+    Platform::GameObject& area = hud->opponentPlays->opponentCardContainer->object();
     area.SetActive(false);
     eng.Step();
     area.SetActive(true);
@@ -236,7 +236,7 @@ TEST_F(OpponentCardsTest, ACardSwitchedOffWithItsAreaGoesAndStaysOffWhenTheAreaR
 TEST_F(OpponentCardsTest, AUnitCardShownAgainInItsSlotEntersAsItsFirstShowingDid) {
     ASSERT_TRUE(Start());
     const auto& troops = *OpponentDeck().TroopCards;
-    OpponentSpawnDisplayUI& display = *hud->opponentSpawnDisplayUI;
+    OpponentSpawnDisplayUI& display = *hud->opponentPlays->opponentSpawnDisplayUI;
     EXPECT_EQ(UnitCards(1).size(), OpponentSpawnDisplayUI::cardsKeptPerSlot) << "made at the set-up";
     struct UnitLook {
         std::string level;
@@ -253,7 +253,7 @@ TEST_F(OpponentCardsTest, AUnitCardShownAgainInItsSlotEntersAsItsFirstShowingDid
     };
     // The first showing of troop 1 in slot 1, its entry frame by frame.
     const auto entry = [&](int32_t troop) {
-        hud->ShowOpponentUnitPlayed(troops[static_cast<size_t>(troop)].CardId, 1, 1);
+        hud->opponentPlays->ShowOpponentUnitPlayed(troops[static_cast<size_t>(troop)].CardId, 1, 1);
         std::vector<UnitLook> frames;
         const Platform::Ref<OpponentUnitCardUI> card = display.activeOpponentUIs[1];
         for (int i = 0; i < 12 && card; ++i) {
@@ -282,17 +282,17 @@ TEST_F(OpponentCardsTest, AUnitCardShownAgainInItsSlotEntersAsItsFirstShowingDid
     EXPECT_EQ(third->transform().SiblingIndex() + 1, third->transform().parent()->ChildCount()) << "drawn over the fading one";
     // Many more deployments: the slot never holds more than the two.
     for (int i = 0; i < 6; ++i) {
-        hud->ShowOpponentUnitPlayed(troops[1].CardId, 1, 1);
+        hud->opponentPlays->ShowOpponentUnitPlayed(troops[1].CardId, 1, 1);
         eng.Step(8);
     }
     EXPECT_EQ(UnitCards(1).size(), OpponentSpawnDisplayUI::cardsKeptPerSlot);
     // Three deployments within one fade: three fading and the newest on screen at once, two
     // more cards, kept from then on.
-    for (int i = 0; i < 3; ++i) hud->ShowOpponentUnitPlayed(troops[1].CardId, 1, 1);
+    for (int i = 0; i < 3; ++i) hud->opponentPlays->ShowOpponentUnitPlayed(troops[1].CardId, 1, 1);
     EXPECT_EQ(UnitCards(1).size(), OpponentSpawnDisplayUI::cardsKeptPerSlot + 2);
     EXPECT_EQ(display.KeptCards(1), OpponentSpawnDisplayUI::cardsKeptPerSlot + 2);
     eng.Step(20);
-    for (int i = 0; i < 3; ++i) hud->ShowOpponentUnitPlayed(troops[1].CardId, 1, 1);
+    for (int i = 0; i < 3; ++i) hud->opponentPlays->ShowOpponentUnitPlayed(troops[1].CardId, 1, 1);
     EXPECT_EQ(UnitCards(1).size(), OpponentSpawnDisplayUI::cardsKeptPerSlot + 2) << "no more than the peak";
     eng.Step(80);
     for (OpponentUnitCardUI* card : UnitCards(1)) EXPECT_TRUE(card->Free());

@@ -17,6 +17,8 @@
 #include "platform/ui/ui_system.h"
 #include "presentation/headless/call_log.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/rune_hub.h"
+#include "ui/battle/mana_display.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/kingdom_benefit_ui.h"
 #include "ui/battle/rune_activation_ui.h"
@@ -79,7 +81,7 @@ protected:
     }
     // Opens the local button's panel to its use button.
     void OpenPanel() {
-        RuneActivationUI& rune = *hud->playerRune;
+        RuneActivationUI& rune = *hud->runes->playerRune;
         rune.ToggleDisplay();
         ASSERT_TRUE(eng.StepUntil([&] { return rune.retractState() == AnimState::Delaying; }, 40));
         ASSERT_TRUE(rune.useButton->ActiveSelf());
@@ -92,10 +94,10 @@ protected:
 
 TEST_F(RuneHubTest, TheSetUpBindsTheLocalButtonToTheDecksRuneAndHidesTheOpponentsWithoutOne) {
     ASSERT_TRUE(Start());
-    RuneActivationUI& mine = *hud->playerRune;
+    RuneActivationUI& mine = *hud->runes->playerRune;
     EXPECT_TRUE(mine.object().ActiveSelf());
-    EXPECT_FALSE(hud->opponentRune->object().ActiveSelf());
-    EXPECT_EQ(hud->pRuneId, Rune);
+    EXPECT_FALSE(hud->runes->opponentRune->object().ActiveSelf());
+    EXPECT_EQ(hud->runes->pRuneId, Rune);
     EXPECT_EQ(mine.runeName->text(), "RuneName_7");
     EXPECT_EQ(mine.rankColor, SpriteManager::instance(engine())->runeRankColors[1]);
     EXPECT_FALSE(mine.isOpponentsUI);
@@ -112,7 +114,7 @@ TEST_F(RuneHubTest, UsingTheRuneWithTooLittleManaWarnsClearsTheStoredRuneAndClos
     host.rules->GetRuneRule(Rune)->ManaCost = 9;
     prefs->SetInt("RuneId", Rune);
     ASSERT_TRUE(Start());
-    RuneActivationUI& rune = *hud->playerRune;
+    RuneActivationUI& rune = *hud->runes->playerRune;
     EXPECT_FALSE(rune.cooldownReady);
     EXPECT_GT(rune.portraitCooldown->fillAmount(), 0.0f);
     OpenPanel();
@@ -123,7 +125,7 @@ TEST_F(RuneHubTest, UsingTheRuneWithTooLittleManaWarnsClearsTheStoredRuneAndClos
     EXPECT_TRUE(CallLog::Of(engine()).Contains("AudioManager.PlayUISound(\"RuneActivationStart\", 1)") ||
                 !AudioManager::instance(engine()));
     eng.Step(10);
-    EXPECT_GT(hud->lowManaWarning->alpha, 0.0f);
+    EXPECT_GT(hud->mana->lowManaWarning->alpha, 0.0f);
     EXPECT_EQ(RunePlays(), 0u);
     EXPECT_FALSE(context()->battleServices.runeFactory->runePlayed[0]);
 }
@@ -131,7 +133,7 @@ TEST_F(RuneHubTest, UsingTheRuneWithTooLittleManaWarnsClearsTheStoredRuneAndClos
 TEST_F(RuneHubTest, UsingTheRuneWithEnoughManaPlaysItAndTheButtonFliesWhenItFires) {
     prefs->SetInt("RuneId", Rune);
     ASSERT_TRUE(Start());
-    RuneActivationUI& rune = *hud->playerRune;
+    RuneActivationUI& rune = *hud->runes->playerRune;
     ASSERT_TRUE(eng.StepUntil([&] { return Mana() >= 3.0f; }, 400));
     OpenPanel();
     rune.usePressButton->onClick.Invoke();
@@ -163,7 +165,7 @@ TEST_F(RuneHubTest, TheClockBringsTheButtonInWithTheWindowCountsItDownAndTakesIt
     match.StartRunePlayableTime = 12000;
     match.EndRunePlayableTime = 25000;
     ASSERT_TRUE(Start());
-    RuneActivationUI& rune = *hud->playerRune;
+    RuneActivationUI& rune = *hud->runes->playerRune;
     EXPECT_FALSE(rune.object().ActiveSelf());
     const auto at = [&](int64_t seconds) {
         return eng.StepUntil([&] { return context()->lockstepSimulation->SimulationFrame() > seconds * 20 + 20; }, 1200);
@@ -188,12 +190,12 @@ TEST_F(RuneHubTest, TheClockBringsTheButtonInWithTheWindowCountsItDownAndTakesIt
 
 TEST_F(RuneHubTest, TheKingdomPanelsTakeEachSidesKingdomAndGoWhenARunningBattleIsBoundAgain) {
     ASSERT_TRUE(Start());
-    KingdomBenefitUI& mine = *hud->playerKingdomBenefit;
-    KingdomBenefitUI& theirs = *hud->opponentKingdomBenefit;
+    KingdomBenefitUI& mine = *hud->runes->playerKingdomBenefit;
+    KingdomBenefitUI& theirs = *hud->runes->opponentKingdomBenefit;
     mine.object().SetActive(true);
     theirs.object().SetActive(true);
-    hud->InitializeKingdomBenefitUI(0, mine);
-    hud->InitializeKingdomBenefitUI(1, theirs);
+    hud->runes->InitializeKingdomBenefitUI(0, mine);
+    hud->runes->InitializeKingdomBenefitUI(1, theirs);
     EXPECT_EQ(mine.benefitDescription->text(), "France_Description");
     EXPECT_FALSE(mine.isOpponentsUI);
     EXPECT_TRUE(theirs.isOpponentsUI);

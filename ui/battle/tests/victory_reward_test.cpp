@@ -138,7 +138,7 @@ protected:
             reward.Chest->Rarity = chest;
         }
         hud->EndGame(&battle.context, won, 90.0f, &reward);
-        EndGameUI& screen = *hud->endGameUI->Find<EndGameUI>();
+        EndGameUI& screen = *hud->endOfBattle->endGameUI->Find<EndGameUI>();
         Run(screen.endGameSequence.Duration() + 0.2f);
         screen.CloseEndGameUI();
         return screen;

@@ -10,7 +10,6 @@
 #include "platform/text/number_format.h"
 #include "rules/shared_constants.h"
 #include "server/clan_requests.h"
-#include "platform/tween/transform_tweens.h"
 #include "ui/clan/lines/clan_lines.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -517,7 +516,7 @@ Platform::Routine BrowseClansScreen::HighlightTab(int tabIndex) {
     const auto tab = static_cast<size_t>(tabIndex);
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (tab < tabRects.size() && tabRects[tab])
-        tabPunchTween = Platform::PunchLocalScale(tweens, tabRects[tab]->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
+        tabPunchTween = Toolkit::PunchLocalScale(tweens, tabRects[tab]->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
     if (tab < tabGlows.size() && tab < tabGlowColors.size() && tabGlows[tab]) {
         const Platform::Color colour = tabGlowColors[tab];
         tabGlows[tab]->color = {colour.r, colour.g, colour.b, 1};

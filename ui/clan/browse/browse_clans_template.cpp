@@ -67,191 +67,187 @@ constexpr struct {
 } W;
 
 Node BrowseLabel(std::string name, std::string_view text, float font = W.font, TextAnchor align = TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Stretch().Text(text).FontSize(font).Color(W.text).Align(align).Hits(false));
+    return Node(std::move(name)).Stretch().Text(text).FontSize(font).Color(W.text).Align(align).Hits(false);
 }
 
 // A tab: its glow and label; its rect and glow are the browser's tab index's.
 Node Tab(std::string name, float x, std::string_view label, Platform::Ref<Platform::GameObject> B::*member) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Top).At({x, 0}).Size({W.tabWidth, W.tabHeight}).Image(W.blueLight)
-                         .Button().Bind(member).Bind(&B::tabRects).Bind(&B::lightBackgroundImages)
-                         .Children(Node("Glow").Stretch().Image(W.glow[0]).Hits(false).Bind(&B::tabGlows),
-                                   BrowseLabel("Label", label, W.tabFont)));
+    return Node(std::move(name)).Anchor(Anchor::Top).At({x, 0}).Size({W.tabWidth, W.tabHeight}).Image(W.blueLight)
+               .Button().Bind(member).Bind(&B::tabRects).Bind(&B::lightBackgroundImages)
+               .Children(Node("Glow").Stretch().Image(W.glow[0]).Hits(false).Bind(&B::tabGlows),
+                                   BrowseLabel("Label", label, W.tabFont));
 }
 
 Node Edge(std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax, Platform::Ref<Platform::GameObject> B::*member) {
-    return std::move(Node(std::move(name)).Anchors(anchorMin, anchorMax).Pivot({0.5f, 1}).At({0, -W.tabHeight})
-                         .Size({0, W.edgeHeight}).Image(W.edge).Hits(false).Bind(member));
+    return Node(std::move(name)).Anchors(anchorMin, anchorMax).Pivot({0.5f, 1}).At({0, -W.tabHeight})
+               .Size({0, W.edgeHeight}).Image(W.edge).Hits(false).Bind(member);
 }
 
 // ----- the result row (template 0) -----
 
 Node ClanRow() {
     using R = ClanEntryUI;
-    return std::move(
-        Node("ClanRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.rowHeight}).Image(W.row).Button().With<R>()
-            .Bind(&R::background).OnClick(&R::OnClick)
-            .Children(Node("Badge").Anchor(Anchor::Left).At({W.badgeX, 0}).Size({W.badge, W.badge}).Image(W.badgeBack).Hits(false)
-                          .Children(Node("Background").Stretch().Image(W.badgeBack).Hits(false).Bind(&R::clanBackground),
-                                    Node("Border").Stretch().Image(W.badgeBorder).Hits(false).Bind(&R::clanBorder),
-                                    Node("Icon").Stretch({W.badgeInset, W.badgeInset, W.badgeInset, W.badgeInset})
-                                        .Image(W.badgeIcon).Hits(false).Bind(&R::clanIcon)),
-                      Node("Name").Anchor(Anchor::TopLeft).At({W.textX, W.nameY}).Size({W.nameWidth, W.lineHeight})
-                          .Text("").FontSize(W.font).Color(W.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::clanName),
-                      Node("Members").Anchor(Anchor::TopLeft).At({W.textX, W.membersY}).Size({W.nameWidth, W.lineHeight})
-                          .Text("").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false)
-                          .Bind(&R::memberCount),
-                      Node("Score").Anchor(Anchor::TopRight).At({W.rightX, W.nameY}).Size({W.rightWidth, W.lineHeight})
-                          .Text("").FontSize(W.font).Color(W.text).Align(TextAnchor::MiddleRight).Hits(false).Bind(&R::score),
-                      Node("Recruitment").Anchor(Anchor::TopRight).At({W.rightX, W.membersY}).Size({W.rightWidth, W.lineHeight})
-                          .Text("").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleRight).Hits(false)
-                          .Bind(&R::recruitment)));
+    return Node("ClanRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.rowHeight}).Image(W.row).Button().With<R>()
+        .Bind(&R::background).OnClick(&R::OnClick)
+        .Children(Node("Badge").Anchor(Anchor::Left).At({W.badgeX, 0}).Size({W.badge, W.badge}).Image(W.badgeBack).Hits(false)
+                      .Children(Node("Background").Stretch().Image(W.badgeBack).Hits(false).Bind(&R::clanBackground),
+                                Node("Border").Stretch().Image(W.badgeBorder).Hits(false).Bind(&R::clanBorder),
+                                Node("Icon").Stretch({W.badgeInset, W.badgeInset, W.badgeInset, W.badgeInset})
+                                    .Image(W.badgeIcon).Hits(false).Bind(&R::clanIcon)),
+                  Node("Name").Anchor(Anchor::TopLeft).At({W.textX, W.nameY}).Size({W.nameWidth, W.lineHeight})
+                      .Text("").FontSize(W.font).Color(W.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::clanName),
+                  Node("Members").Anchor(Anchor::TopLeft).At({W.textX, W.membersY}).Size({W.nameWidth, W.lineHeight})
+                      .Text("").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false)
+                      .Bind(&R::memberCount),
+                  Node("Score").Anchor(Anchor::TopRight).At({W.rightX, W.nameY}).Size({W.rightWidth, W.lineHeight})
+                      .Text("").FontSize(W.font).Color(W.text).Align(TextAnchor::MiddleRight).Hits(false).Bind(&R::score),
+                  Node("Recruitment").Anchor(Anchor::TopRight).At({W.rightX, W.membersY}).Size({W.rightWidth, W.lineHeight})
+                      .Text("").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleRight).Hits(false)
+                      .Bind(&R::recruitment));
 }
 
 // ----- the options row (template 1) -----
 
 Node OptionsLine(std::string name, int line, std::string_view caption) {
-    return std::move(Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
-                         .At({0, -W.firstLine - static_cast<float>(line) * W.lineStep}).Size({0, W.lineStep})
-                         .Children(Node("Caption").Anchor(Anchor::Left).At({W.captionX, 0}).Size({W.captionWidth, W.lineStep})
+    return Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+               .At({0, -W.firstLine - static_cast<float>(line) * W.lineStep}).Size({0, W.lineStep})
+               .Children(Node("Caption").Anchor(Anchor::Left).At({W.captionX, 0}).Size({W.captionWidth, W.lineStep})
                                        .Text(caption).FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft)
-                                       .Hits(false)));
+                                       .Hits(false));
 }
 
 Node StepButton(std::string name, float x, std::string_view sign, void (O::*press)()) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Left).At({x, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
-                         .Button().OnClick(press).Children(BrowseLabel("Label", sign)));
+    return Node(std::move(name)).Anchor(Anchor::Left).At({x, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
+               .Button().OnClick(press).Children(BrowseLabel("Label", sign));
 }
 
 // Minus, the label over the typed field, plus.
 Node ValueGroup(std::string prefix, int group, void (O::*minus)(), void (O::*plus)(), Platform::Ref<Platform::Text> O::*label,
                 Platform::Ref<Platform::InputField> O::*field, void (O::*typed)(const std::string&)) {
     const float x = W.groupX[group];
-    return std::move(
-        Node(prefix).Anchor(Anchor::Left).At({x, 0}).Size({2 * W.stepSize + W.fieldWidth + 20, W.lineStep}).Children(
-            StepButton("Minus", 0, "-", minus),
-            Node("Label").Anchor(Anchor::TopLeft).At({W.stepSize + 10, 0}).Size({W.fieldWidth, W.labelHeight}).Text("")
-                .FontSize(W.smallFont * 0.8f).Color(W.dim).Align(TextAnchor::MiddleCenter).Hits(false).Bind(label),
-            Node("Field").Anchor(Anchor::BottomLeft).At({W.stepSize + 10, 4}).Size({W.fieldWidth, W.fieldHeight}).Image(W.input)
-                .InputField(Platform::InputField::LineType::SingleLine, 12).Bind(field).OnEndEdit(typed)
-                .Children(Node("Text").Stretch({8, 8, 0, 0}).Text("").FontSize(W.smallFont).Color(W.inputText)
-                              .Align(TextAnchor::MiddleCenter).Hits(false).Part(Toolkit::Role::InputText)),
-            StepButton("Plus", W.stepSize + W.fieldWidth + 20, "+", plus)));
+    return Node(prefix).Anchor(Anchor::Left).At({x, 0}).Size({2 * W.stepSize + W.fieldWidth + 20, W.lineStep}).Children(
+        StepButton("Minus", 0, "-", minus),
+        Node("Label").Anchor(Anchor::TopLeft).At({W.stepSize + 10, 0}).Size({W.fieldWidth, W.labelHeight}).Text("")
+            .FontSize(W.smallFont * 0.8f).Color(W.dim).Align(TextAnchor::MiddleCenter).Hits(false).Bind(label),
+        Node("Field").Anchor(Anchor::BottomLeft).At({W.stepSize + 10, 4}).Size({W.fieldWidth, W.fieldHeight}).Image(W.input)
+            .InputField(Platform::InputField::LineType::SingleLine, 12).Bind(field).OnEndEdit(typed)
+            .Children(Node("Text").Stretch({8, 8, 0, 0}).Text("").FontSize(W.smallFont).Color(W.inputText)
+                          .Align(TextAnchor::MiddleCenter).Hits(false).Part(Toolkit::Role::InputText)),
+        StepButton("Plus", W.stepSize + W.fieldWidth + 20, "+", plus));
 }
 
 Node ChoiceButton(std::string name, void (O::*press)(), Platform::Ref<Platform::Text> O::*label) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Left).At({W.choiceX, 0}).Size({W.choiceWidth, W.stepSize})
-                         .Image(W.choice).Button().OnClick(press)
-                         .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(label))));
+    return Node(std::move(name)).Anchor(Anchor::Left).At({W.choiceX, 0}).Size({W.choiceWidth, W.stepSize})
+               .Image(W.choice).Button().OnClick(press)
+               .Children(BrowseLabel("Label", "", W.smallFont).Bind(label));
 }
 
 Node OptionsRow() {
-    return std::move(
-        Node("AdvancedOptionsRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.collapsedHeight}).Image(W.options)
-            .With<O>()
-            .Configure<O>([](O& row) {
-                row.collapsedHeight = W.collapsedHeight;
-                row.expandedHeight = W.expandedHeight;
-            })
-            .Children(
-                Node("Caption").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).At({W.captionX, 0}).Size({0, W.collapsedHeight})
-                    .Text("Search options").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
-                Node("ShowHide").Anchor(Anchor::TopRight).At({-W.margin, -4}).Size({W.moreWidth, W.collapsedHeight - 8})
-                    .Image(W.more).Button().OnClick(&O::OnShowAdvancedPress)
-                    .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(&O::showHideLabel))),
-                Node("Expanded").Stretch().Active(false).Bind(&O::expandedOptionsDisplay).Children(
-                    OptionsLine("Members", 0, "Members").Children(
-                        ValueGroup("Min", 0, &O::OnMinMemberDecrementPress, &O::OnMinMemberIncrementPress, &O::minMembersLabel,
-                                   &O::minMembersInput, &O::OnMinPlayersSet),
-                        ValueGroup("Max", 1, &O::OnMaxMemberDecrementPress, &O::OnMaxMemberIncrementPress, &O::maxMembersLabel,
-                                   &O::maxMembersInput, &O::OnMaxPlayersSet)),
-                    OptionsLine("Score", 1, "Score").Children(
-                        ValueGroup("Min", 0, &O::OnMinScoreDecrementPress, &O::OnMinScoreIncrementPress, &O::minScoreLabel,
-                                   &O::minScoreInput, &O::OnMinScoreSet),
-                        ValueGroup("Max", 1, &O::OnMaxScoreDecrementPress, &O::OnMaxScoreIncrementPress, &O::maxScoreLabel,
-                                   &O::maxScoreInput, &O::OnMaxScoreSet)),
-                    OptionsLine("Location", 2, "Location").Children(ChoiceButton("Choose", &O::OnLocationPress, &O::locationText)),
-                    OptionsLine("Recruitment", 3, "Recruitment")
-                        .Children(ChoiceButton("Choose", &O::OnClansICanJoinPress, &O::canJoinLabel)),
-                    OptionsLine("Sort", 4, "Sort by").Children(ChoiceButton("Choose", &O::OnSortIncrememntPress, &O::sortLabel)))));
+    return Node("AdvancedOptionsRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.collapsedHeight}).Image(W.options)
+        .With<O>()
+        .Configure<O>([](O& row) {
+            row.collapsedHeight = W.collapsedHeight;
+            row.expandedHeight = W.expandedHeight;
+        })
+        .Children(
+            Node("Caption").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).At({W.captionX, 0}).Size({0, W.collapsedHeight})
+                .Text("Search options").FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
+            Node("ShowHide").Anchor(Anchor::TopRight).At({-W.margin, -4}).Size({W.moreWidth, W.collapsedHeight - 8})
+                .Image(W.more).Button().OnClick(&O::OnShowAdvancedPress)
+                .Children(BrowseLabel("Label", "", W.smallFont).Bind(&O::showHideLabel)),
+            Node("Expanded").Stretch().Active(false).Bind(&O::expandedOptionsDisplay).Children(
+                OptionsLine("Members", 0, "Members").Children(
+                    ValueGroup("Min", 0, &O::OnMinMemberDecrementPress, &O::OnMinMemberIncrementPress, &O::minMembersLabel,
+                               &O::minMembersInput, &O::OnMinPlayersSet),
+                    ValueGroup("Max", 1, &O::OnMaxMemberDecrementPress, &O::OnMaxMemberIncrementPress, &O::maxMembersLabel,
+                               &O::maxMembersInput, &O::OnMaxPlayersSet)),
+                OptionsLine("Score", 1, "Score").Children(
+                    ValueGroup("Min", 0, &O::OnMinScoreDecrementPress, &O::OnMinScoreIncrementPress, &O::minScoreLabel,
+                               &O::minScoreInput, &O::OnMinScoreSet),
+                    ValueGroup("Max", 1, &O::OnMaxScoreDecrementPress, &O::OnMaxScoreIncrementPress, &O::maxScoreLabel,
+                               &O::maxScoreInput, &O::OnMaxScoreSet)),
+                OptionsLine("Location", 2, "Location").Children(ChoiceButton("Choose", &O::OnLocationPress, &O::locationText)),
+                OptionsLine("Recruitment", 3, "Recruitment")
+                    .Children(ChoiceButton("Choose", &O::OnClansICanJoinPress, &O::canJoinLabel)),
+                OptionsLine("Sort", 4, "Sort by").Children(ChoiceButton("Choose", &O::OnSortIncrememntPress, &O::sortLabel))));
 }
 
 Node ResultList() {
     std::vector<Platform::Prefab> rows{Toolkit::PrefabOf(ClanRow()), Toolkit::PrefabOf(OptionsRow())};
-    return std::move(
-        Node("List").Stretch({0, 0, W.listTop, 0}).Image(W.list).Bind(&B::darkBackgroundImages)
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
-            .With<VirtualListScroller>()
-            .Configure<VirtualListScroller>([rows](VirtualListScroller& list) {
-                list.entryPrefabs = rows;
-                list.defaultEntryHeight = W.rowHeight;
-                list.entrySpacing = W.spacing;
-                list.leftPadding = W.sidePadding;
-                list.rightPadding = W.sidePadding;
-                list.topPadding = W.topPadding;
-                list.bottomPadding = W.bottomPadding;
-                list.shownEntriesBuffer = W.buffer;
-                list.forceChildExpand = true;
-            })
-            .Bind(&VirtualListScroller::scrollRect).Bind(&B::list)
-            .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
-                          .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
-                                        .Part(Toolkit::Role::Content)),
-                      Node("NoResultsContainer").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -W.noResultsTop})
-                          .Size({-2 * W.margin, W.noResultsHeight}).Image(W.noResults).Active(false).Hits(false)
-                          .Bind(&B::noResultsContainer).Children(BrowseLabel("Label", "No clans found")),
-                      Node("Loading").Stretch().Active(false).Bind(&B::loadingImage)
-                          .Children(BrowseLabel("Label", "Searching..."))));
+    return Node("List").Stretch({0, 0, W.listTop, 0}).Image(W.list).Bind(&B::darkBackgroundImages)
+        .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
+        .With<VirtualListScroller>()
+        .Configure<VirtualListScroller>([rows](VirtualListScroller& list) {
+            list.entryPrefabs = rows;
+            list.defaultEntryHeight = W.rowHeight;
+            list.entrySpacing = W.spacing;
+            list.leftPadding = W.sidePadding;
+            list.rightPadding = W.sidePadding;
+            list.topPadding = W.topPadding;
+            list.bottomPadding = W.bottomPadding;
+            list.shownEntriesBuffer = W.buffer;
+            list.forceChildExpand = true;
+        })
+        .Bind(&VirtualListScroller::scrollRect).Bind(&B::list)
+        .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
+        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
+                      .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
+                                    .Part(Toolkit::Role::Content)),
+                  Node("NoResultsContainer").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -W.noResultsTop})
+                      .Size({-2 * W.margin, W.noResultsHeight}).Image(W.noResults).Active(false).Hits(false)
+                      .Bind(&B::noResultsContainer).Children(BrowseLabel("Label", "No clans found")),
+                  Node("Loading").Stretch().Active(false).Bind(&B::loadingImage)
+                      .Children(BrowseLabel("Label", "Searching...")));
 }
 
 Node SelectionEntry() {
     using E = ListSelectionEntryUI;
-    return std::move(Node("Entry").Size({0, W.entryHeight}).Preferred(-1, W.entryHeight).Image(W.entry).Button().With<E>()
-                         .Configure<E>([](E& entry) {
+    return Node("Entry").Size({0, W.entryHeight}).Preferred(-1, W.entryHeight).Image(W.entry).Button().With<E>()
+               .Configure<E>([](E& entry) {
                              entry.genericColor = W.generic;
                              entry.continentColor = W.continent;
                              entry.countryColor = W.country;
-                         })
-                         .Bind(&E::background).OnClick(&E::OnButtonPress)
-                         .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(&E::selectionText))));
+               })
+               .Bind(&E::background).OnClick(&E::OnButtonPress)
+               .Children(BrowseLabel("Label", "", W.smallFont).Bind(&E::selectionText));
 }
 
 using F = ClanCreationOptionsUI;
 
 Node FormLine(std::string name, float line, std::string_view caption, float height = W.formLine) {
-    return std::move(Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
-                         .At({0, -W.formLine - line * W.formLine}).Size({0, height})
-                         .Children(Node("Caption").Anchor(Anchor::Left).At({W.formLabelX, 0}).Size({W.captionWidth, W.formLine})
+    return Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+               .At({0, -W.formLine - line * W.formLine}).Size({0, height})
+               .Children(Node("Caption").Anchor(Anchor::Left).At({W.formLabelX, 0}).Size({W.captionWidth, W.formLine})
                                        .Text(caption).FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft)
-                                       .Hits(false)));
+                                       .Hits(false));
 }
 
 Node FormInput(std::string name, int limit, Platform::Ref<Platform::InputField> F::*field, Platform::Ref<Platform::Text> F::*emoji,
                float height) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, height - 20})
-                         .Image(W.input).InputField(Platform::InputField::LineType::SingleLine, limit).Bind(field)
-                         .OnValueChanged(&F::ValueChanged)
-                         .Children(Node("Text").Stretch({W.margin, W.margin, 0, 0}).Text("").FontSize(W.smallFont)
+    return Node(std::move(name)).Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, height - 20})
+               .Image(W.input).InputField(Platform::InputField::LineType::SingleLine, limit).Bind(field)
+               .OnValueChanged(&F::ValueChanged)
+               .Children(Node("Text").Stretch({W.margin, W.margin, 0, 0}).Text("").FontSize(W.smallFont)
                                        .Color(W.inputText).Align(TextAnchor::MiddleLeft).Hits(false)
                                        .Part(Toolkit::Role::InputText),
-                                   Node("Emoji").Rect().Active(false).Text("").Bind(emoji)));
+                                   Node("Emoji").Rect().Active(false).Text("").Bind(emoji));
 }
 
 // Minus, the value, plus.
 Node FormStepper(void (F::*minus)(), void (F::*plus)(), Platform::Ref<Platform::Text> F::*label) {
-    return std::move(Node("Value").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Children(
+    return Node("Value").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Children(
         Node("Minus").Anchor(Anchor::Left).Size({W.stepSize, W.stepSize}).Image(W.step).Button().OnClick(minus)
             .Children(BrowseLabel("Label", "-")),
         Node("Label").Stretch({W.stepSize, W.stepSize, 0, 0}).Text("").FontSize(W.font).Color(W.text)
             .Align(TextAnchor::MiddleCenter).Hits(false).Bind(label),
         Node("Plus").Anchor(Anchor::Right).Size({W.stepSize, W.stepSize}).Image(W.step).Button().OnClick(plus)
-            .Children(BrowseLabel("Label", "+"))));
+            .Children(BrowseLabel("Label", "+")));
 }
 
 Node FormButton(std::string name, float x, Color colour, std::string_view label, void (F::*press)(),
                 Platform::Ref<Platform::GameObject> F::*member) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Bottom).At({x, 40}).Size({W.buttonWidth, W.buttonHeight}).Image(colour)
-                         .Button().OnClick(press).Bind(member).Children(BrowseLabel("Label", label)));
+    return Node(std::move(name)).Anchor(Anchor::Bottom).At({x, 40}).Size({W.buttonWidth, W.buttonHeight}).Image(colour)
+               .Button().OnClick(press).Bind(member).Children(BrowseLabel("Label", label));
 }
 
 using E = ClanIconSelectionEntry;
@@ -260,74 +256,73 @@ using E = ClanIconSelectionEntry;
 Node Badge(std::string name, float size, float inset, Platform::Ref<Platform::Image> F::*mask,
            Platform::Ref<Platform::Image> F::*background, Platform::Ref<Platform::Image> F::*border,
            Platform::Ref<Platform::Image> F::*icon) {
-    return std::move(Node(std::move(name)).Size({size, size}).Image(W.badgeBack).Hits(false).Bind(mask).Children(
+    return Node(std::move(name)).Size({size, size}).Image(W.badgeBack).Hits(false).Bind(mask).Children(
         Node("Background").Stretch().Image(W.badgeBack).Hits(false).Bind(background),
         Node("Border").Stretch().Image(W.badgeBorder).Hits(false).Bind(border),
-        Node("Icon").Stretch({inset, inset, inset, inset}).Image(W.badgeIcon).Hits(false).Bind(icon)));
+        Node("Icon").Stretch({inset, inset, inset, inset}).Image(W.badgeIcon).Hits(false).Bind(icon));
 }
 
 // A tile of one badge part; its press sets the part on the form.
 Node BadgeTile(std::string name, void (E::*press)()) {
-    return std::move(Node(std::move(name)).Size({W.tileSize, W.tileSize}).Preferred(W.tileSize, W.tileSize).Image(W.tile)
-                         .Button().With<E>().OnClick(press)
-                         .Children(Node("Picture").Stretch({W.tileInset, W.tileInset, W.tileInset, W.tileInset}).Image()
-                                       .Hits(false).Bind(&E::icon)));
+    return Node(std::move(name)).Size({W.tileSize, W.tileSize}).Preferred(W.tileSize, W.tileSize).Image(W.tile)
+               .Button().With<E>().OnClick(press)
+               .Children(Node("Picture").Stretch({W.tileInset, W.tileInset, W.tileInset, W.tileInset}).Image()
+                                       .Hits(false).Bind(&E::icon));
 }
 
 // One part's line of the editor: minus, the part's selector, plus.
 Node SelectorRow(std::string name, int row, std::string_view caption, void (F::*minus)(), void (F::*plus)(), Node selector) {
-    return std::move(
-        Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
-            .At({0, W.selectorRowTop - static_cast<float>(row) * W.selectorRowStep}).Size({0, W.selectorRowHeight})
-            .Children(Node("Caption").Anchor(Anchor::Left).At({W.formLabelX, 0}).Size({W.captionWidth, W.selectorRowHeight})
-                          .Text(caption).FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
-                      Node("Minus").Anchor(Anchor::Center).At({-W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
-                          .Button().OnClick(minus).Children(BrowseLabel("Label", "-")),
-                      std::move(selector.Anchor(Anchor::Center).Size({W.selectorSize, W.selectorSize})),
-                      Node("Plus").Anchor(Anchor::Center).At({W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
-                          .Button().OnClick(plus).Children(BrowseLabel("Label", "+"))));
+    return Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+        .At({0, W.selectorRowTop - static_cast<float>(row) * W.selectorRowStep}).Size({0, W.selectorRowHeight})
+        .Children(Node("Caption").Anchor(Anchor::Left).At({W.formLabelX, 0}).Size({W.captionWidth, W.selectorRowHeight})
+                      .Text(caption).FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
+                  Node("Minus").Anchor(Anchor::Center).At({-W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
+                      .Button().OnClick(minus).Children(BrowseLabel("Label", "-")),
+                  std::move(selector.Anchor(Anchor::Center).Size({W.selectorSize, W.selectorSize})),
+                  Node("Plus").Anchor(Anchor::Center).At({W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
+                      .Button().OnClick(plus).Children(BrowseLabel("Label", "+")));
 }
 
 // The row the form makes one part's tiles in.
 Node TileRow(std::string name, int row, Platform::Ref<Platform::RectTransform> F::*member) {
-    return std::move(Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
-                         .At({0, W.tileRowTop - static_cast<float>(row) * W.tileRowStep}).Size({-2 * W.margin, W.tileSize})
-                         .Row(W.tileSpacing).ChildAlign(TextAnchor::MiddleCenter).ControlChildSize(true, true)
-                         .ExpandChildren(false, false).Bind(member));
+    return Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+               .At({0, W.tileRowTop - static_cast<float>(row) * W.tileRowStep}).Size({-2 * W.margin, W.tileSize})
+               .Row(W.tileSpacing).ChildAlign(TextAnchor::MiddleCenter).ControlChildSize(true, true)
+               .ExpandChildren(false, false).Bind(member);
 }
 
 Node EditorButton(std::string name, float x, Color colour, std::string_view label, void (F::*press)()) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Bottom).At({x, W.editorButtonY})
-                         .Size({W.editorButtonWidth, W.editorButtonHeight}).Image(colour).Button().OnClick(press)
-                         .Children(BrowseLabel("Label", label)));
+    return Node(std::move(name)).Anchor(Anchor::Bottom).At({x, W.editorButtonY})
+               .Size({W.editorButtonWidth, W.editorButtonHeight}).Image(colour).Button().OnClick(press)
+               .Children(BrowseLabel("Label", label));
 }
 
 // The badge editor over the form: the preview of the whole badge, a selector per part with its
 // steps, the tiles and the random, done and close buttons.
 Node BadgeEditor(const BrowseClansLayout& l) {
-    return std::move(Node("IconSelection").Stretch({0, 0, l.headerHeight, l.footerHeight}).Active(false)
-                         .ClosesOnBack(&F::DisableIconSelection).Bind(&F::iconSelectionUI).Children(
+    return Node("IconSelection").Stretch({0, 0, l.headerHeight, l.footerHeight}).Active(false)
+               .ClosesOnBack(&F::DisableIconSelection).Bind(&F::iconSelectionUI).Children(
         Node("Dim").Stretch().Image(W.editorDim).Bind(&F::iconSelectionFade),
         Node("Container").Anchor(Anchor::Center).Size(W.editorSize).Image(W.editor).Bind(&F::iconSelectionContainer).Children(
             Node("Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.editorTitle}).Text("Badge").FontSize(W.tabFont)
                 .Color(W.text).Align(TextAnchor::MiddleCenter).Hits(false),
-            std::move(Badge("Preview", W.previewSize, W.previewInset, &F::clanMaskPreview, &F::clanBackgroundPreview,
+            Badge("Preview", W.previewSize, W.previewInset, &F::clanMaskPreview, &F::clanBackgroundPreview,
                             &F::clanBorderPreview, &F::clanIconPreivew)
-                          .Anchor(Anchor::Top).At({0, W.previewTop})),
+                .Anchor(Anchor::Top).At({0, W.previewTop}),
             SelectorRow("Icon", 0, "Icon", &F::DecrementIconSelection, &F::IncrementIconSelection,
-                        std::move(Node("Selector").Image(W.badgeIcon).Hits(false).Bind(&F::clanIconSelector))),
+                        Node("Selector").Image(W.badgeIcon).Hits(false).Bind(&F::clanIconSelector)),
             SelectorRow("Border", 1, "Border", &F::DecrementBorderSelection, &F::IncrementBorderSelection,
-                        std::move(Node("Selector").Image(W.badgeBack).Hits(false).Bind(&F::clanMaskSelector)
-                                      .Children(Node("Border").Stretch().Image(W.badgeBorder).Hits(false)
-                                                    .Bind(&F::clanBorderSelector)))),
+                        Node("Selector").Image(W.badgeBack).Hits(false).Bind(&F::clanMaskSelector)
+                            .Children(Node("Border").Stretch().Image(W.badgeBorder).Hits(false)
+                                                    .Bind(&F::clanBorderSelector))),
             SelectorRow("Background", 2, "Background", &F::DecrementBackgroundSelection, &F::IncrementBackgroundSelection,
-                        std::move(Node("Selector").Image(W.badgeBack).Hits(false).Bind(&F::clanBackgroundSelector))),
+                        Node("Selector").Image(W.badgeBack).Hits(false).Bind(&F::clanBackgroundSelector)),
             TileRow("IconTiles", 0, &F::iconTiles),
             TileRow("BorderTiles", 1, &F::borderTiles),
             TileRow("BackgroundTiles", 2, &F::backgroundTiles),
             EditorButton("Random", -W.editorButtonStep, W.more, "Random", &F::RandomizeClanIcon),
             EditorButton("Done", 0, W.create, "Done", &F::ClanIconSubmit),
-            EditorButton("Close", W.editorButtonStep, W.close, "Close", &F::DisableIconSelection))));
+            EditorButton("Close", W.editorButtonStep, W.close, "Close", &F::DisableIconSelection)));
 }
 
 }  // namespace
@@ -356,20 +351,20 @@ Platform::Prefab ClanCreationTemplate(std::string name, const BrowseClansLayout&
                     Node("Close").Anchor(Anchor::TopRight).At({-W.margin, -W.margin}).Size({W.closeSize, W.closeSize})
                         .Image(W.close).Button().OnClick(&F::Hide).Active(false).Bind(&F::closeButton)
                         .Children(BrowseLabel("Label", "X")),
-                    std::move(FormLine("Name", 0, "Name").Bind(&F::nameField)
-                                  .Children(FormInput("Input", 20, &F::nameInput, &F::nameEmojiText, W.formLine))),
+                    FormLine("Name", 0, "Name").Bind(&F::nameField)
+                        .Children(FormInput("Input", 20, &F::nameInput, &F::nameEmojiText, W.formLine)),
                     FormLine("Description", 1, "Description", W.descriptionHeight)
                         .Children(FormInput("Input", 100, &F::descriptionInput, &F::descriptionEmojiText, W.descriptionHeight)),
                     FormLine("Badge", 2.5f, "Badge", W.badgeSize).Children(
-                        std::move(Badge("Art", W.badgeSize, W.badgeInset, &F::clanMask, &F::clanBackground, &F::clanBorder,
+                        Badge("Art", W.badgeSize, W.badgeInset, &F::clanMask, &F::clanBackground, &F::clanBorder,
                                         &F::clanIcon)
-                                      .Anchor(Anchor::Left).At({W.formValueX, 0})),
+                            .Anchor(Anchor::Left).At({W.formValueX, 0}),
                         Node("Edit").Anchor(Anchor::Left).At({W.editX, 0}).Size({W.editWidth, W.stepSize}).Image(W.choice)
                             .Button().OnClick(&F::ShowIconSelection).Children(BrowseLabel("Label", "Change", W.smallFont))),
                     FormLine("Location", 4, "Location").Children(
                         Node("Choose").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize})
                             .Image(W.choice).Button().OnClick(&F::OnLocationPress)
-                            .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(&F::locationLabel)))),
+                            .Children(BrowseLabel("Label", "", W.smallFont).Bind(&F::locationLabel))),
                     FormLine("Recruitment", 5, "Recruitment")
                         .Children(FormStepper(&F::OnRecruitmentDecrementPress, &F::OnRecruitmentIncrememntPress,
                                               &F::recruitmentLabel)),
@@ -381,7 +376,7 @@ Platform::Prefab ClanCreationTemplate(std::string name, const BrowseClansLayout&
                         Node("Gold").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Text("")
                             .FontSize(W.font).Color(W.edge).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&F::costLabel)),
                     FormButton("Create", 0, W.create, "Create", &F::CreateClan, &F::createButton),
-                    std::move(FormButton("Save", 0, W.create, "Save", &F::OnSavePress, &F::saveButton).Active(false))),
+                    FormButton("Save", 0, W.create, "Save", &F::OnSavePress, &F::saveButton).Active(false)),
                 BadgeEditor(l)));
 }
 
@@ -420,9 +415,9 @@ Platform::Prefab BrowseClansTemplate(const BrowseClansLayout& l) {
             })
             .Children(
                 // Tab indices: 0 hub, 1 home, 2 creation, 3 browse (the rect and glow lists' order).
-                std::move(Tab("HubTab", W.tabX, "Clan", &B::hubTab).OnClick(&B::OnHomeTabPress)),
-                std::move(Tab("HomeTab", -W.tabX, "Find a clan", &B::homeTab).OnClick(&B::OnHomeTabPress)),
-                std::move(Tab("CreationTab", W.tabX, "Create", &B::creationTab).OnClick(&B::OnCreateTabPress)),
+                Tab("HubTab", W.tabX, "Clan", &B::hubTab).OnClick(&B::OnHomeTabPress),
+                Tab("HomeTab", -W.tabX, "Find a clan", &B::homeTab).OnClick(&B::OnHomeTabPress),
+                Tab("CreationTab", W.tabX, "Create", &B::creationTab).OnClick(&B::OnCreateTabPress),
                 Tab("BrowseTab", -W.tabX, "Browse", &B::browseTab),
                 Edge("RightTopEdge", {0.5f, 1}, {1, 1}, &B::rightTopEdge),
                 Edge("CreationLeftTopEdge", {0, 1}, {0.5f, 1}, &B::creationLeftTopEdge),

@@ -5,7 +5,6 @@
 #include "app/game_master.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/canvas.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/shop.h"
 #include "rules/shared_constants.h"
 #include "server/clan_requests.h"
@@ -145,7 +144,7 @@ void ClanCreationOptionsUI::PlayOpen() {
     openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     openSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &openSteps};
+    Toolkit::Timeline t{tweens, &openSteps};
     if (contentFade) {
         contentFade->SetAlpha(0);
         t.Append(Toolkit::TweenAlpha(tweens, *contentFade, kCreationOpen.formFade, kCreationOpen.fadeSeconds)
@@ -154,7 +153,7 @@ void ClanCreationOptionsUI::PlayOpen() {
     }
     Platform::Transform& content = contentRoot->transform();
     content.SetLocalScale(glm::vec3(kCreationOpen.scaleFrom));
-    t.Join(Platform::TweenLocalScale(tweens, content, glm::vec3(1), kCreationOpen.scaleSeconds).SetEase(Platform::Ease::OutBack),
+    t.Join(Toolkit::TweenLocalScale(tweens, content, glm::vec3(1), kCreationOpen.scaleSeconds).SetEase(Platform::Ease::OutBack),
            "content grows");
     openSequence = t.sequence;
     openSequence.SetTarget(*this);
@@ -216,7 +215,7 @@ void ClanCreationOptionsUI::PlayIconSelectionOpen() {
     iconCreateOpenSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     iconOpenSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &iconOpenSteps};
+    Toolkit::Timeline t{tweens, &iconOpenSteps};
     if (iconSelectionFade) {
         iconSelectionFade->SetAlpha(0);
         t.Append(Toolkit::TweenAlpha(tweens, *iconSelectionFade, kCreationOpen.editorFade, kCreationOpen.fadeSeconds)
@@ -226,7 +225,7 @@ void ClanCreationOptionsUI::PlayIconSelectionOpen() {
     if (iconSelectionContainer) {
         Platform::Transform& container = iconSelectionContainer->transform();
         container.SetLocalScale(glm::vec3(kCreationOpen.scaleFrom));
-        t.Join(Platform::TweenLocalScale(tweens, container, glm::vec3(1), kCreationOpen.scaleSeconds)
+        t.Join(Toolkit::TweenLocalScale(tweens, container, glm::vec3(1), kCreationOpen.scaleSeconds)
                    .SetEase(Platform::Ease::OutBack),
                "container grows");
     }

@@ -39,84 +39,82 @@ constexpr struct {
 } CC;
 
 Node ChestLabel(std::string name, float font, Color colour, TextAnchor align, glm::vec2 at, glm::vec2 size) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Text("").FontSize(font).Color(colour)
-                         .Align(align).Hits(false));
+    return Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Text("").FontSize(font).Color(colour)
+               .Align(align).Hits(false);
 }
 
 Node ProgressRow() {
-    return std::move(
-        Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CC.rowHeight}).Image(CC.row).With<E>()
-            .Configure<E>([](E& row) {
-                row.onlineColor = CC.online;
-                row.offlineColor = CC.offline;
-                row.memberRankOffset = CC.memberOffset;
-                row.nonmemberRankOffset = CC.nonMemberOffset;
-            })
-            .Button().OnClick(&E::OnPress)
-            .Children(
-                std::move(Node("Dot").Anchor(Anchor::TopLeft).At(CC.dotAt).Size(CC.dotSize).Image(CC.offline).Hits(false)
-                              .Bind(&E::indexIcon)
-                              .Children(std::move(Node("Index").Stretch().Text("").FontSize(CC.smallFont).Color(CC.text)
-                                                      .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&E::indexLabel)))),
-                std::move(ClanRankIconNode("Rank", CC.rankAt, CC.rankSize).Bind(&E::rankIcon)),
-                std::move(ChestLabel("Name", CC.font, CC.text, TextAnchor::MiddleLeft, {CC.memberOffset, CC.nameY},
-                                     {CC.nameWidth, CC.nameHeight})
-                              .Bind(&E::nameLabel)),
-                std::move(Node("Shields").Anchor(Anchor::TopRight).At(CC.shieldsAt).Size(CC.shieldsSize).Text("")
-                              .FontSize(CC.font).Color(CC.text).Align(TextAnchor::MiddleRight).Hits(false)
-                              .Bind(&E::shieldLabel))));
+    return Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CC.rowHeight}).Image(CC.row).With<E>()
+        .Configure<E>([](E& row) {
+            row.onlineColor = CC.online;
+            row.offlineColor = CC.offline;
+            row.memberRankOffset = CC.memberOffset;
+            row.nonmemberRankOffset = CC.nonMemberOffset;
+        })
+        .Button().OnClick(&E::OnPress)
+        .Children(
+            Node("Dot").Anchor(Anchor::TopLeft).At(CC.dotAt).Size(CC.dotSize).Image(CC.offline).Hits(false)
+                .Bind(&E::indexIcon)
+                .Children(Node("Index").Stretch().Text("").FontSize(CC.smallFont).Color(CC.text)
+                                        .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&E::indexLabel)),
+            ClanRankIconNode("Rank", CC.rankAt, CC.rankSize).Bind(&E::rankIcon),
+            ChestLabel("Name", CC.font, CC.text, TextAnchor::MiddleLeft, {CC.memberOffset, CC.nameY},
+                                 {CC.nameWidth, CC.nameHeight})
+                .Bind(&E::nameLabel),
+            Node("Shields").Anchor(Anchor::TopRight).At(CC.shieldsAt).Size(CC.shieldsSize).Text("")
+                .FontSize(CC.font).Color(CC.text).Align(TextAnchor::MiddleRight).Hits(false)
+                .Bind(&E::shieldLabel));
 }
 
 Node MemberList() {
-    return std::move(ClanMemberListNode(Toolkit::PrefabOf(ProgressRow()),
+    return ClanMemberListNode(Toolkit::PrefabOf(ProgressRow()),
                                         {.rowHeight = CC.rowHeight, .spacing = CC.spacing, .buffer = CC.buffer,
                                          .insets = {CC.listSide, CC.listSide, CC.listTop, CC.listBottom}, .background = CC.list})
-                         .Bind(&C::list));
+               .Bind(&C::list);
 }
 
 }  // namespace
 
 Node ClanChestDescription(const ClanChestLayout& l) {
-    return std::move(
-        Node("ClanChestUI").Stretch().With<C>()
-            .Configure<C>([](C& screen) {
-                screen.collectColor = CC.collect;
-                screen.inProgressColor = CC.inProgress;
-                screen.inProgressButtonColor = CC.inProgressButton;
-            })
-            .Children(std::move(
-                Node("Body").Stretch({0, 0, l.headerHeight, l.footerHeight}).Image(CC.body).Active(false).Bind(&C::disabler)
-                    .Children(
-                        ChestLabel("Title", CC.titleFont, CC.text, TextAnchor::MiddleLeft, CC.titleAt, CC.titleSize)
-                            .Text("Clan chest"),
-                        std::move(Node("Back").Anchor(Anchor::TopRight).At(CC.backAt).Size(CC.backSize).Image(CC.back)
-                                      .Button().OnClick(&C::OnClanInfoPress)
-                                      .Children(Node("Label").Stretch().Text("Back").FontSize(CC.font).Color(CC.text)
-                                                    .Align(TextAnchor::MiddleCenter).Hits(false))),
-                        std::move(Node("Chest").Anchor(Anchor::TopLeft).At(CC.chestAt).Size(CC.chestSize)
-                                      .Image(CC.inProgressButton).Button().OnClick(&C::OnClanBannerPress)
-                                      .Bind(&C::buttonBackground)
-                                      .Children(Node("Info").Anchor(Anchor::TopRight).At(CC.infoAt).Size(CC.infoSize)
-                                                    .Image(CC.info).Hits(false).Bind(&C::infoIcon))),
-                        std::move(ChestLabel("Level", CC.font, CC.text, TextAnchor::MiddleLeft, CC.levelAt, CC.levelSize)
-                                      .Bind(&C::currentChestLevel)),
-                        std::move(Node("Progress").Anchor(Anchor::TopLeft).At(CC.sliderAt).Size(CC.sliderSize)
-                                      .Image(CC.inProgress).Hits(false).Bind(&C::sliderBackground)
-                                      .Children(std::move(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false)
-                                                              .Bind(&C::currentShieldSlider)
-                                                              .Children(Node("Fill").Stretch().Image(CC.fill).Hits(false)
-                                                                            .Part(Toolkit::Role::SliderFill))),
-                                                std::move(Node("Text").Stretch().Text("").FontSize(CC.font).Color(CC.text)
-                                                              .Align(TextAnchor::MiddleCenter).Hits(false)
-                                                              .Bind(&C::currentShieldProgress)))),
-                        std::move(ChestLabel("Total", CC.smallFont, CC.dim, TextAnchor::MiddleLeft, CC.totalAt, CC.totalSize)
-                                      .Bind(&C::totalShieldProgress)),
-                        std::move(ChestLabel("Countdown", CC.smallFont, CC.text, TextAnchor::MiddleLeft, CC.countdownAt,
-                                             CC.countdownSize)
-                                      .Bind(&C::countdownLabel)),
-                        std::move(ChestLabel("Header", CC.font, CC.text, TextAnchor::MiddleLeft, CC.headerAt, CC.headerSize)
-                                      .Bind(&C::headerLabel)),
-                        MemberList()))));
+    return Node("ClanChestUI").Stretch().With<C>()
+        .Configure<C>([](C& screen) {
+            screen.collectColor = CC.collect;
+            screen.inProgressColor = CC.inProgress;
+            screen.inProgressButtonColor = CC.inProgressButton;
+        })
+        .Children(
+            Node("Body").Stretch({0, 0, l.headerHeight, l.footerHeight}).Image(CC.body).Active(false).Bind(&C::disabler)
+                .Children(
+                    ChestLabel("Title", CC.titleFont, CC.text, TextAnchor::MiddleLeft, CC.titleAt, CC.titleSize)
+                        .Text("Clan chest"),
+                    Node("Back").Anchor(Anchor::TopRight).At(CC.backAt).Size(CC.backSize).Image(CC.back)
+                        .Button().OnClick(&C::OnClanInfoPress)
+                        .Children(Node("Label").Stretch().Text("Back").FontSize(CC.font).Color(CC.text)
+                                                .Align(TextAnchor::MiddleCenter).Hits(false)),
+                    Node("Chest").Anchor(Anchor::TopLeft).At(CC.chestAt).Size(CC.chestSize)
+                        .Image(CC.inProgressButton).Button().OnClick(&C::OnClanBannerPress)
+                        .Bind(&C::buttonBackground)
+                        .Children(Node("Info").Anchor(Anchor::TopRight).At(CC.infoAt).Size(CC.infoSize)
+                                                .Image(CC.info).Hits(false).Bind(&C::infoIcon)),
+                    ChestLabel("Level", CC.font, CC.text, TextAnchor::MiddleLeft, CC.levelAt, CC.levelSize)
+                        .Bind(&C::currentChestLevel),
+                    Node("Progress").Anchor(Anchor::TopLeft).At(CC.sliderAt).Size(CC.sliderSize)
+                        .Image(CC.inProgress).Hits(false).Bind(&C::sliderBackground)
+                        .Children(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false)
+                                                .Bind(&C::currentShieldSlider)
+                                                .Children(Node("Fill").Stretch().Image(CC.fill).Hits(false)
+                                                                        .Part(Toolkit::Role::SliderFill)),
+                                            Node("Text").Stretch().Text("").FontSize(CC.font).Color(CC.text)
+                                                .Align(TextAnchor::MiddleCenter).Hits(false)
+                                                .Bind(&C::currentShieldProgress)),
+                    ChestLabel("Total", CC.smallFont, CC.dim, TextAnchor::MiddleLeft, CC.totalAt, CC.totalSize)
+                        .Bind(&C::totalShieldProgress),
+                    ChestLabel("Countdown", CC.smallFont, CC.text, TextAnchor::MiddleLeft, CC.countdownAt,
+                                         CC.countdownSize)
+                        .Bind(&C::countdownLabel),
+                    ChestLabel("Header", CC.font, CC.text, TextAnchor::MiddleLeft, CC.headerAt, CC.headerSize)
+                        .Bind(&C::headerLabel),
+                    MemberList()));
 }
 
 }  // namespace Quarrystone::Drovn::Game

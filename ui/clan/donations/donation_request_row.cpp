@@ -5,7 +5,6 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/clan_social.h"
@@ -13,6 +12,7 @@
 #include "rules/client_time.h"
 #include "rules/names.h"
 #include "server/clan_requests.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -103,14 +103,9 @@ void DonationRequestMessageUI::SetupItemData(std::shared_ptr<VirtualEntryData> r
     id = message.id.value_or("");
     animateIncrease = donationData->AnimateIncrease;
     if (animateIncrease && donationsReceivedSlider) {
-        Platform::Ref<Platform::Slider> slider = donationsReceivedSlider;
         std::weak_ptr<DonationRequestEntryData> bound = donationData;
-        sliderTween = Platform::Tweens::Of(eng)
-                          .To<float>([slider] { return slider ? slider->value() : 0.0f; },
-                                     [slider](float v) {
-                                         if (slider) slider->SetValueWithoutNotify(v);
-                                     },
-                                     fraction(totalDonated), slideDuration)
+        sliderTween = Toolkit::TweenMember(donationsReceivedSlider, &Platform::Slider::value, &Platform::Slider::SetValueWithoutNotify,
+                                           fraction(totalDonated), slideDuration)
                           .SetEase(slideEase)
                           .SetTarget(*this)
                           .OnComplete([bound] {
@@ -282,7 +277,7 @@ void DonationRequestMessageUI::TweenInDonationsContainer(Platform::RectTransform
     Platform::UiSystem::Of(engine()).ForceUpdateCanvases();
     rect.transform().SetLocalScale(glm::vec3(0.25f));
     infoTween_.Kill();
-    infoTween_ = Platform::TweenLocalScale(Platform::Tweens::Of(engine()), rect.transform(), glm::vec3(1.0f), donationsTweenDuration)
+    infoTween_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), rect.transform(), glm::vec3(1.0f), donationsTweenDuration)
                      .SetEase(donationsTweenEase);
 }
 

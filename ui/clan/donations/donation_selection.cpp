@@ -7,13 +7,13 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/main_menu.h"
 #include "rules/client_time.h"
 #include "ui/clan/donations/donation_rules.h"
 #include "ui/clan/lines/clan_lines.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/placed_copy.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -100,19 +100,20 @@ void DonationSelectionUI::Show(PlayerModelCoordinator* coordinator) {
     StartRoutine(TimeToDonationCounter());
     openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    openSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
     if (backgroundFade) {
         backgroundFade->SetAlpha(0);
-        openSequence.Append(Toolkit::TweenMember(backgroundFade, &Platform::Image::color,
+        t.Append(Toolkit::TweenMember(backgroundFade, &Platform::Image::color,
                                                  Platform::Color{backgroundFade->color.r, backgroundFade->color.g,
                                                                  backgroundFade->color.b, 0.63f},
                                                  0.5f)
-                                .SetEase(Platform::Ease::OutQuint));
+                                .SetEase(Platform::Ease::OutQuint), "backgroundFade colour");
     }
     if (mainContentContainer) {
         Platform::Transform& body = mainContentContainer->transform();
         body.SetLocalScale(glm::vec3(0.85f));
-        openSequence.Join(Platform::TweenLocalScale(tweens, body, glm::vec3(1.0f), 0.25f).SetEase(Platform::Ease::OutBack));
+        t.Join(Toolkit::TweenLocalScale(tweens, body, glm::vec3(1.0f), 0.25f).SetEase(Platform::Ease::OutBack), "body scales");
     }
     openSequence.Play();
 }
@@ -184,14 +185,15 @@ void DonationSelectionUI::ActivateSelectionUI(glm::vec2 position, DonationCardTi
     cardSelectionUI->transform().SetLocalScale(glm::vec3(0));
     selectButtonAwake.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    selectButtonAwake = tweens.NewSequence();
-    selectButtonAwake.Join(Platform::TweenLocalScale(tweens, cardSelectionUI->transform(), glm::vec3(1.0f), selectAwakeTweenDuration)
-                               .SetEase(selectAwakeTweenEase));
-    selectButtonAwake.Join(Platform::TweenLocalScale(tweens, tile, glm::vec3(1.0f), selectAwakeTweenDuration).SetEase(selectAwakeTweenEase));
+    Toolkit::Timeline t{tweens};
+    selectButtonAwake = t.sequence;
+    t.Join(Toolkit::TweenLocalScale(tweens, cardSelectionUI->transform(), glm::vec3(1.0f), selectAwakeTweenDuration)
+                               .SetEase(selectAwakeTweenEase), "cardSelectionUI scales");
+    t.Join(Toolkit::TweenLocalScale(tweens, tile, glm::vec3(1.0f), selectAwakeTweenDuration).SetEase(selectAwakeTweenEase), "tile scales");
     if (group)
-        selectButtonAwake.Join(Toolkit::TweenMember(Platform::Ref<Platform::CanvasGroup>(*group), &Platform::CanvasGroup::alpha, 1.0f,
+        t.Join(Toolkit::TweenMember(Platform::Ref<Platform::CanvasGroup>(*group), &Platform::CanvasGroup::alpha, 1.0f,
                                                     selectAwakeTweenDuration)
-                                   .SetEase(selectAwakeTweenEase));
+                                   .SetEase(selectAwakeTweenEase), "group fades");
     selectButtonAwake.Play();
     cardSelectionUI->object().SetActive(true);
     cardSelectionUI->transform().SetAsLastSibling();

@@ -57,15 +57,15 @@ constexpr struct {
 } Q;
 
 Node QLabel(std::string name, std::string_view text, float font, Color colour, TextAnchor align = TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Text(text).FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).Text(text).FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 Node QRich(std::string name, float font, Color colour, TextAnchor align = TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).RichText("").FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).RichText("").FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 Node QBox(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size));
+    return Node(std::move(name)).Anchor(anchor).At(at).Size(size);
 }
 
 // ----- the card views of the picker -----
@@ -86,8 +86,8 @@ protected:
 };
 
 Node PlainCardView() {
-    return std::move(Node("Card").Size(Q.cell).Image(Q.card).Hits(false).With<DonationPlainCardView>().Children(
-        QLabel("Name", "", Q.smallFont, Color{0.05f, 0.05f, 0.1f, 1}).Stretch().Bind(&DonationPlainCardView::label)));
+    return Node("Card").Size(Q.cell).Image(Q.card).Hits(false).With<DonationPlainCardView>().Children(
+        QLabel("Name", "", Q.smallFont, Color{0.05f, 0.05f, 0.1f, 1}).Stretch().Bind(&DonationPlainCardView::label));
 }
 
 Node CardView(const DonationCardViewDescription& cardView) {
@@ -97,31 +97,30 @@ Node CardView(const DonationCardViewDescription& cardView) {
 
 // A cell of the grid: its pivot at its top, so that its anchored position is its top edge.
 Node Cell(const DonationCardViewDescription& cardView) {
-    return std::move(Node("Tile").Size(Q.cell).Pivot({0.5f, 1}).Image(Color{0, 0, 0, 0}).Button().With<DonationCardTile>()
-                         .OnClick(&DonationCardTile::OnPress).Children(CardView(cardView)));
+    return Node("Tile").Size(Q.cell).Pivot({0.5f, 1}).Image(Color{0, 0, 0, 0}).Button().With<DonationCardTile>()
+               .OnClick(&DonationCardTile::OnPress).Children(CardView(cardView));
 }
 
 Node Count(std::string name, std::string_view title, Platform::Ref<Platform::RichText> P::*member) {
-    return std::move(Node(std::move(name)).Preferred(Q.countSize.x, Q.countSize.y).Image(Q.countBox).Hits(false).Children(
+    return Node(std::move(name)).Preferred(Q.countSize.x, Q.countSize.y).Image(Q.countBox).Hits(false).Children(
         QLabel("Name", title, Q.smallFont, Q.text).Anchors({0, 0.5f}, {1, 1}).Offsets({0, 0}, {0, 0}),
-        QRich("Count", Q.countFont, Q.title).Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Bind(member)));
+        QRich("Count", Q.countFont, Q.title).Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Bind(member));
 }
 
 Node SelectionPanel(const DonationCardViewDescription& cardView) {
-    return std::move(
-        Node("SelectionPanel").Anchors({0, 1}, {0, 1}).Pivot({0.5f, 1}).Size(Q.panelSize).IgnoreLayout().Image(Q.panel)
-            .Group(1).Active(false).Bind(&P::cardSelectionUI)
-            .Children(
-                Node("InfoPart").Stretch().Rect().Bind(&P::cardSelectionUIInfo).Children(
-                    QBox("InfoCard", Anchor::TopLeft, Q.infoCardAt, Q.cell).Scale(glm::vec3(Q.infoCardScale)).Rect()
-                        .With<DonationCardTile>().Bind(&P::infoCard).Children(CardView(cardView)),
-                    QBox("Info", Anchor::TopRight, Q.infoButtonAt, Q.infoButtonSize).Image(Q.info).Button()
-                        .OnClick(&P::OnInfoButtonPress).Children(QLabel("Label", "i", Q.font, Q.text).Stretch())),
-                QBox("Request", Anchor::TopRight, Q.requestAt, Q.panelButtonSize).Image(Q.request).Button()
-                    .OnClick(&P::OnDonationPress).Bind(&P::requestButton)
-                    .Children(QLabel("Label", "Request", Q.font, Q.text).Stretch()),
-                QRich("Countdown", Q.smallFont, Q.text).Anchor(Anchor::TopRight).At(Q.countdownAt).Size(Q.countdownSize)
-                    .Active(false).Bind(&P::timeTilNextDonationText)));
+    return Node("SelectionPanel").Anchors({0, 1}, {0, 1}).Pivot({0.5f, 1}).Size(Q.panelSize).IgnoreLayout().Image(Q.panel)
+        .Group(1).Active(false).Bind(&P::cardSelectionUI)
+        .Children(
+            Node("InfoPart").Stretch().Rect().Bind(&P::cardSelectionUIInfo).Children(
+                QBox("InfoCard", Anchor::TopLeft, Q.infoCardAt, Q.cell).Scale(glm::vec3(Q.infoCardScale)).Rect()
+                    .With<DonationCardTile>().Bind(&P::infoCard).Children(CardView(cardView)),
+                QBox("Info", Anchor::TopRight, Q.infoButtonAt, Q.infoButtonSize).Image(Q.info).Button()
+                    .OnClick(&P::OnInfoButtonPress).Children(QLabel("Label", "i", Q.font, Q.text).Stretch())),
+            QBox("Request", Anchor::TopRight, Q.requestAt, Q.panelButtonSize).Image(Q.request).Button()
+                .OnClick(&P::OnDonationPress).Bind(&P::requestButton)
+                .Children(QLabel("Label", "Request", Q.font, Q.text).Stretch()),
+            QRich("Countdown", Q.smallFont, Q.text).Anchor(Anchor::TopRight).At(Q.countdownAt).Size(Q.countdownSize)
+                .Active(false).Bind(&P::timeTilNextDonationText));
 }
 
 }  // namespace
@@ -131,47 +130,46 @@ Node SelectionPanel(const DonationCardViewDescription& cardView) {
 
 Node DonationRequestRowDescription() {
     using B = DonateButtonUI;
-    return std::move(
-        Node("DonationRequestRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, Q.height}).Image(Q.background).With<D>()
-            .Configure<D>([](D& row) {
-                row.buttonActiveColor = Q.active;
-                row.buttonDisabledColor = Q.disabled;
-                row.slideDuration = Q.slideDuration;
-                row.donationsTweenDuration = Q.boxDuration;
-                row.alphaTarget = Q.alpha;
-                row.partialAlphaTarget = Q.partialAlpha;
-            })
-            .Bind(&D::greyscaleTargets)
-            .Children(
-                Node("HeaderStrip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, Q.stripHeight}).Image(Q.strip).Hits(false)
-                    .Bind(&D::greyscaleTargets)
-                    .Children(QLabel("Header", "", Q.font, Q.name, TextAnchor::MiddleLeft).Stretch({Q.side, 300, 0, 0})
-                                  .Bind(&D::headerText).Bind(&D::uTextPartialAlphaTargets),
-                              QLabel("Time", "", Q.smallFont, Q.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
-                                  .At(Q.timeAt).Size(Q.timeSize).Bind(&D::timeStampLabel).Bind(&D::uTextPartialAlphaTargets)),
-                QBox("Card", Anchor::TopLeft, Q.cardAt, Q.cardSize).Image(Q.card).Hits(false).Bind(&D::cardSprite)
-                    .Bind(&D::greyscaleTargets),
-                QBox("Rarity", Anchor::TopLeft, Q.rarityAt, Q.raritySize).Image(Q.text).Hits(false).Bind(&D::raritySprite)
-                    .Bind(&D::greyscaleTargets),
-                QBox("Received", Anchor::TopLeft, Q.barAt, Q.barSize).Image(Q.barBack).Hits(false).Bind(&D::greyscaleTargets)
-                    .Children(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&D::donationsReceivedSlider)
-                                  .Children(Node("Fill").Stretch().Image(Q.barFill).Hits(false).Part(Toolkit::Role::SliderFill)
-                                                .Bind(&D::greyscaleTargets)),
-                              QRich("Count", Q.font, Q.text).Stretch().Bind(&D::donationsReceivedText).Bind(&D::textAlphaTargets)),
-                QBox("CardsRemaining", Anchor::TopLeft, Q.copiesAt, Q.copiesSize).Rect().Bind(&D::cardsRemainingContainer)
-                    .Children(QRich("Text", Q.smallFont, Q.text, TextAnchor::MiddleLeft).Stretch().Bind(&D::cardsRemainingText)
-                                  .Bind(&D::textPartialAlphaTargets)),
-                QBox("Info", Anchor::TopRight, Q.infoAt, Q.infoSize).Image(Q.info).Button().OnClick(&D::OnInfoPress)
-                    .Children(QLabel("Label", "i", Q.font, Q.text).Stretch()),
-                QBox("Donate", Anchor::TopRight, Q.donateAt, Q.donateSize).Image(Q.active).Button()
-                    .Bind(&D::donateButton).Bind(&D::donationSendButton).Bind(&D::donationButtonBackground)
-                    .With<B>().BindAbove(&B::donationUI).Configure<B>([](B& button) { button.holdDelay = Q.holdDelay; })
-                    .Children(QLabel("Label", "Donate", Q.font, Q.text).Stretch()),
-                QBox("Complete", Anchor::TopRight, Q.completeAt, Q.completeSize).Active(false).Bind(&D::completeLabel)
-                    .Children(QLabel("Label", "Complete", Q.font, Q.complete).Stretch()),
-                QBox("InfoBox", Anchor::TopLeft, Q.boxAt, Q.boxSize).Image(Q.box).Hits(false).Active(false)
-                    .Bind(&D::donationsRemainingContainer)
-                    .Children(QRich("Text", Q.smallFont, Q.text).Stretch({12, 12, 8, 8}).Bind(&D::donationsRemainingText))));
+    return Node("DonationRequestRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, Q.height}).Image(Q.background).With<D>()
+        .Configure<D>([](D& row) {
+            row.buttonActiveColor = Q.active;
+            row.buttonDisabledColor = Q.disabled;
+            row.slideDuration = Q.slideDuration;
+            row.donationsTweenDuration = Q.boxDuration;
+            row.alphaTarget = Q.alpha;
+            row.partialAlphaTarget = Q.partialAlpha;
+        })
+        .Bind(&D::greyscaleTargets)
+        .Children(
+            Node("HeaderStrip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, Q.stripHeight}).Image(Q.strip).Hits(false)
+                .Bind(&D::greyscaleTargets)
+                .Children(QLabel("Header", "", Q.font, Q.name, TextAnchor::MiddleLeft).Stretch({Q.side, 300, 0, 0})
+                              .Bind(&D::headerText).Bind(&D::uTextPartialAlphaTargets),
+                          QLabel("Time", "", Q.smallFont, Q.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+                              .At(Q.timeAt).Size(Q.timeSize).Bind(&D::timeStampLabel).Bind(&D::uTextPartialAlphaTargets)),
+            QBox("Card", Anchor::TopLeft, Q.cardAt, Q.cardSize).Image(Q.card).Hits(false).Bind(&D::cardSprite)
+                .Bind(&D::greyscaleTargets),
+            QBox("Rarity", Anchor::TopLeft, Q.rarityAt, Q.raritySize).Image(Q.text).Hits(false).Bind(&D::raritySprite)
+                .Bind(&D::greyscaleTargets),
+            QBox("Received", Anchor::TopLeft, Q.barAt, Q.barSize).Image(Q.barBack).Hits(false).Bind(&D::greyscaleTargets)
+                .Children(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&D::donationsReceivedSlider)
+                              .Children(Node("Fill").Stretch().Image(Q.barFill).Hits(false).Part(Toolkit::Role::SliderFill)
+                                            .Bind(&D::greyscaleTargets)),
+                          QRich("Count", Q.font, Q.text).Stretch().Bind(&D::donationsReceivedText).Bind(&D::textAlphaTargets)),
+            QBox("CardsRemaining", Anchor::TopLeft, Q.copiesAt, Q.copiesSize).Rect().Bind(&D::cardsRemainingContainer)
+                .Children(QRich("Text", Q.smallFont, Q.text, TextAnchor::MiddleLeft).Stretch().Bind(&D::cardsRemainingText)
+                              .Bind(&D::textPartialAlphaTargets)),
+            QBox("Info", Anchor::TopRight, Q.infoAt, Q.infoSize).Image(Q.info).Button().OnClick(&D::OnInfoPress)
+                .Children(QLabel("Label", "i", Q.font, Q.text).Stretch()),
+            QBox("Donate", Anchor::TopRight, Q.donateAt, Q.donateSize).Image(Q.active).Button()
+                .Bind(&D::donateButton).Bind(&D::donationSendButton).Bind(&D::donationButtonBackground)
+                .With<B>().BindAbove(&B::donationUI).Configure<B>([](B& button) { button.holdDelay = Q.holdDelay; })
+                .Children(QLabel("Label", "Donate", Q.font, Q.text).Stretch()),
+            QBox("Complete", Anchor::TopRight, Q.completeAt, Q.completeSize).Active(false).Bind(&D::completeLabel)
+                .Children(QLabel("Label", "Complete", Q.font, Q.complete).Stretch()),
+            QBox("InfoBox", Anchor::TopLeft, Q.boxAt, Q.boxSize).Image(Q.box).Hits(false).Active(false)
+                .Bind(&D::donationsRemainingContainer)
+                .Children(QRich("Text", Q.smallFont, Q.text).Stretch({12, 12, 8, 8}).Bind(&D::donationsRemainingText)));
 }
 
 Platform::Prefab DonationRequestRowTemplate() { return Toolkit::PrefabOf(DonationRequestRowDescription()); }
@@ -184,41 +182,40 @@ float DonationRequestRowHeight() { return Q.height; }
 Node DonationSelectionDescription(const DonationCardViewDescription& cardView, const DonationSelectionLayout& l) {
     const Platform::Prefab cell = Toolkit::PrefabOf(Cell(cardView));
     const float listTop = Q.titleHeight + Q.countsHeight;
-    return std::move(
-        Node("DonationSelectionUI").Stretch().With<P>().ClosesOnBack(&P::Disable)
-            .Configure<P>([cell](P& picker) {
-                picker.spellCardUITemplate = cell;
-                picker.warriorCardUITemplate = cell;
-                picker.selectAwakeTweenDuration = Q.selectAwake;
-                picker.selectTweenDuration = Q.select;
-            })
-            .Children(
-                Node("Background").Stretch().Image(Q.dim).Button().OnClick(&P::Disable).Bind(&P::backgroundFade),
-                Node("Main").Anchor(Anchor::Center).At({0, (l.footerHeight - l.headerHeight) / 2}).Size(Q.mainSize).Image(Q.main)
-                    .Bind(&P::mainContentContainer)
-                    .Children(
-                        QLabel("Title", "Request cards", Q.titleFont, Q.title).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
-                            .Size({0, Q.titleHeight}),
-                        QBox("Close", Anchor::TopRight, Q.closeAt, Q.closeSize).Image(Q.close).Button().OnClick(&P::Disable)
-                            .Children(QLabel("Label", "X", Q.font, Q.text).Stretch()),
-                        Node("Counts").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -Q.titleHeight}).Size({0, Q.countsHeight})
-                            .Row(Q.countSpacing, {Q.gridSide, Q.gridSide, 7, 7}).ChildAlign(TextAnchor::MiddleCenter)
-                            .Children(Count("Common", "Common", &P::commonCountText),
-                                      Count("Uncommon", "Uncommon", &P::uncommonCountText),
-                                      Count("Rare", "Rare", &P::rareCountText), Count("Ulmog", "Ulmog", &P::ulmogCountText),
-                                      Count("Heroic", "Heroic", &P::heroicCountText)),
-                        Node("Scroll").Stretch({0, 0, listTop, Q.gridSide}).Image(Q.list)
-                            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
-                            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask()
-                                          .Part(Toolkit::Role::Viewport)
-                                          .Children(Node("Cards").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
-                                                        .Grid(Q.cell, Q.cellSpacing, Q.columns,
-                                                              {Q.gridSide, Q.gridSide, Q.gridTop, P::RestPadding})
-                                                        .FitContent(Platform::ContentSizeFitter::FitMode::Unconstrained,
-                                                                    Platform::ContentSizeFitter::FitMode::PreferredSize)
-                                                        .Part(Toolkit::Role::Content)
-                                                        .Bind(&P::scroll).Bind(&P::cardUIContainer)
-                                                        .Children(SelectionPanel(cardView)))))));
+    return Node("DonationSelectionUI").Stretch().With<P>().ClosesOnBack(&P::Disable)
+        .Configure<P>([cell](P& picker) {
+            picker.spellCardUITemplate = cell;
+            picker.warriorCardUITemplate = cell;
+            picker.selectAwakeTweenDuration = Q.selectAwake;
+            picker.selectTweenDuration = Q.select;
+        })
+        .Children(
+            Node("Background").Stretch().Image(Q.dim).Button().OnClick(&P::Disable).Bind(&P::backgroundFade),
+            Node("Main").Anchor(Anchor::Center).At({0, (l.footerHeight - l.headerHeight) / 2}).Size(Q.mainSize).Image(Q.main)
+                .Bind(&P::mainContentContainer)
+                .Children(
+                    QLabel("Title", "Request cards", Q.titleFont, Q.title).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+                        .Size({0, Q.titleHeight}),
+                    QBox("Close", Anchor::TopRight, Q.closeAt, Q.closeSize).Image(Q.close).Button().OnClick(&P::Disable)
+                        .Children(QLabel("Label", "X", Q.font, Q.text).Stretch()),
+                    Node("Counts").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -Q.titleHeight}).Size({0, Q.countsHeight})
+                        .Row(Q.countSpacing, {Q.gridSide, Q.gridSide, 7, 7}).ChildAlign(TextAnchor::MiddleCenter)
+                        .Children(Count("Common", "Common", &P::commonCountText),
+                                  Count("Uncommon", "Uncommon", &P::uncommonCountText),
+                                  Count("Rare", "Rare", &P::rareCountText), Count("Ulmog", "Ulmog", &P::ulmogCountText),
+                                  Count("Heroic", "Heroic", &P::heroicCountText)),
+                    Node("Scroll").Stretch({0, 0, listTop, Q.gridSide}).Image(Q.list)
+                        .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
+                        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask()
+                                      .Part(Toolkit::Role::Viewport)
+                                      .Children(Node("Cards").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
+                                                    .Grid(Q.cell, Q.cellSpacing, Q.columns,
+                                                          {Q.gridSide, Q.gridSide, Q.gridTop, P::RestPadding})
+                                                    .FitContent(Platform::ContentSizeFitter::FitMode::Unconstrained,
+                                                                Platform::ContentSizeFitter::FitMode::PreferredSize)
+                                                    .Part(Toolkit::Role::Content)
+                                                    .Bind(&P::scroll).Bind(&P::cardUIContainer)
+                                                    .Children(SelectionPanel(cardView))))));
 }
 
 Platform::Prefab DonationSelectionTemplate(const DonationCardViewDescription& cardView, const DonationSelectionLayout& layout) {

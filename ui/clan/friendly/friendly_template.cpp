@@ -29,34 +29,33 @@ constexpr struct {
 } F;
 
 Node FriendlyLabel(std::string name, float font, Color colour, TextAnchor align) {
-    return std::move(Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 }  // namespace
 
 Node FriendlyBattleRowDescription() {
-    return std::move(
-        Node("FriendlyBattleRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, F.height}).Image(F.background)
-            .With<FB>()
-            .Children(
-                Node("Tier").Anchor(Anchor::TopLeft).At(F.tierAt).Size(F.tierSize).Image(F.tier).Hits(false)
-                    .Bind(&FB::tierIcon),
-                FriendlyLabel("Name", F.nameFont, F.name, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At({F.textLeft, -F.top}).Size({F.nameWidth, F.line}).Bind(&FB::nameText),
-                FriendlyLabel("Time", F.timeFont, F.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
-                    .At({-F.side, -F.top}).Size({F.timeWidth, F.line}).Bind(&FB::timeStampLabel),
-                FriendlyLabel("Rank", F.detailFont, F.detail, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At({F.textLeft, -F.top - F.line}).Size({F.rankWidth, F.line}).Bind(&FB::rankText),
-                FriendlyLabel("VictoryPoints", F.detailFont, F.detail, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At({F.textLeft + F.rankWidth, -F.top - F.line}).Size({F.pointsWidth, F.line})
-                    .Bind(&FB::victoryPointsText),
-                FriendlyLabel("Text", F.textFont, F.text, TextAnchor::UpperLeft).Anchor(Anchor::TopLeft)
-                    .At({F.textLeft, -F.top - 2 * F.line - F.top}).Size({F.textWidth, 2 * F.line})
-                    .Bind(&FB::challengeText),
-                Node("Battle").Anchor(Anchor::Right).At(F.battleAt).Size(F.battleSize).Image(F.battle).Button()
-                    .OnClick(&FB::OnBattlePress).Bind(&FB::battleButton).Bind(&FB::buttonImage)
-                    .Children(FriendlyLabel("Label", F.textFont, F.text, TextAnchor::MiddleCenter).Stretch()
-                                  .Text("Fight"))));
+    return Node("FriendlyBattleRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, F.height}).Image(F.background)
+        .With<FB>()
+        .Children(
+            Node("Tier").Anchor(Anchor::TopLeft).At(F.tierAt).Size(F.tierSize).Image(F.tier).Hits(false)
+                .Bind(&FB::tierIcon),
+            FriendlyLabel("Name", F.nameFont, F.name, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At({F.textLeft, -F.top}).Size({F.nameWidth, F.line}).Bind(&FB::nameText),
+            FriendlyLabel("Time", F.timeFont, F.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+                .At({-F.side, -F.top}).Size({F.timeWidth, F.line}).Bind(&FB::timeStampLabel),
+            FriendlyLabel("Rank", F.detailFont, F.detail, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At({F.textLeft, -F.top - F.line}).Size({F.rankWidth, F.line}).Bind(&FB::rankText),
+            FriendlyLabel("VictoryPoints", F.detailFont, F.detail, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At({F.textLeft + F.rankWidth, -F.top - F.line}).Size({F.pointsWidth, F.line})
+                .Bind(&FB::victoryPointsText),
+            FriendlyLabel("Text", F.textFont, F.text, TextAnchor::UpperLeft).Anchor(Anchor::TopLeft)
+                .At({F.textLeft, -F.top - 2 * F.line - F.top}).Size({F.textWidth, 2 * F.line})
+                .Bind(&FB::challengeText),
+            Node("Battle").Anchor(Anchor::Right).At(F.battleAt).Size(F.battleSize).Image(F.battle).Button()
+                .OnClick(&FB::OnBattlePress).Bind(&FB::battleButton).Bind(&FB::buttonImage)
+                .Children(FriendlyLabel("Label", F.textFont, F.text, TextAnchor::MiddleCenter).Stretch()
+                              .Text("Fight")));
 }
 
 Platform::Prefab FriendlyBattleRowTemplate() { return Toolkit::PrefabOf(FriendlyBattleRowDescription()); }

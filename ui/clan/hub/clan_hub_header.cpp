@@ -8,7 +8,6 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/collection.h"
 #include "presentation/main_menu.h"
@@ -24,6 +23,7 @@
 #include "ui/clan/lines/clan_replay_popup.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -365,7 +365,7 @@ Platform::Routine ClanHub::ClanTabAnimation() {
     if (clanTabRect) {
         Platform::Transform& tab = clanTabRect->transform();
         tab.SetLocalScale(glm::vec3(1.0f));
-        tabPunchTween = Platform::PunchLocalScale(tweens, tab, {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
+        tabPunchTween = Toolkit::PunchLocalScale(tweens, tab, {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
     }
     if (clanTabGlow) {
         Platform::Color lit = clanTabGlowColor;
@@ -413,19 +413,20 @@ void ClanHub::OnFriendlyBattleButtonPress() {
     if (battleChallengeText) battleChallengeText->SetText(ClanText(engine(), "LetsFight"));
     openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    openSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
     if (Platform::Image* background = friendlyBattlePopup->Find<Platform::Image>()) {
         background->color.a = 0;
-        openSequence.Append(Toolkit::TweenMember(Platform::Ref<Platform::Image>(*background), &Platform::Image::color,
+        t.Append(Toolkit::TweenMember(Platform::Ref<Platform::Image>(*background), &Platform::Image::color,
                                                  Platform::Color{background->color.r, background->color.g,
                                                                  background->color.b, 0.75f},
                                                  0.5f)
-                                .SetEase(Platform::Ease::OutQuint));
+                                .SetEase(Platform::Ease::OutQuint), "background colour");
     }
     if (friendlyBattlePopup->transform().ChildCount() > 0) {
         Platform::Transform& panel = friendlyBattlePopup->transform().Child(0);
         panel.SetLocalScale(glm::vec3(0.85f));
-        openSequence.Join(Platform::TweenLocalScale(tweens, panel, glm::vec3(1.0f), 0.25f).SetEase(Platform::Ease::OutBack));
+        t.Join(Toolkit::TweenLocalScale(tweens, panel, glm::vec3(1.0f), 0.25f).SetEase(Platform::Ease::OutBack), "panel scales");
     }
     openSequence.Play();
 }

@@ -84,63 +84,62 @@ constexpr struct {
 
 Node HubLabel(std::string name, std::string_view text, float font = U.font, Color colour = U.text,
               TextAnchor align = TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Stretch().Text(text).FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).Stretch().Text(text).FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 Node BarButton(std::string name, float x, Color colour, std::string_view label) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At({x, 0}).Size({U.buttonWidth, U.buttonHeight})
-                         .Image(colour).Button().Children(HubLabel("Label", label)));
+    return Node(std::move(name)).Anchor(Anchor::Center).At({x, 0}).Size({U.buttonWidth, U.buttonHeight})
+               .Image(colour).Button().Children(HubLabel("Label", label));
 }
 
 Node Placed(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size));
+    return Node(std::move(name)).Anchor(anchor).At(at).Size(size);
 }
 
 Node HeaderLabel(std::string name, glm::vec2 at, glm::vec2 size, float font, Color colour) {
-    return std::move(Placed(std::move(name), Anchor::TopLeft, at, size).Text("").FontSize(font).Color(colour)
-                         .Align(TextAnchor::MiddleLeft).Hits(false));
+    return Placed(std::move(name), Anchor::TopLeft, at, size).Text("").FontSize(font).Color(colour)
+               .Align(TextAnchor::MiddleLeft).Hits(false);
 }
 
 Node Header() {
-    return std::move(
-        Node("HeaderArea").Preferred(-1, U.hubHeaderHeight).Rect().Children(
-            Node("Header").Stretch().Image(U.header).Bind(&H::headerContainer).Children(
-                Placed("ClanTab", Anchor::Left, U.tabAt, U.tabSize).Bind(&H::clanTabRect)
-                    .Children(Node("Glow").Stretch().Image(U.tabGlow).Hits(false).Bind(&H::clanTabGlow)),
-                // The badge's own image is the mask the sprite manager gives the background's parent.
-                Placed("Badge", Anchor::Left, U.badgeAt, U.badgeSize).Image(U.badgeBackground).Mask().Hits(false)
-                    .Children(Node("Background").Stretch().Image(U.badgeBackground).Hits(false).Bind(&H::clanBackground),
-                              Node("Border").Stretch().Image(U.badgeBorder).Hits(false).Bind(&H::clanBorder),
-                              Node("Icon").Stretch({16, 16, 16, 16}).Image().Hits(false).Bind(&H::clanIcon)),
-                HeaderLabel("Name", {U.textLeft, -14}, {U.nameWidth, U.lineHeight}, U.nameFont, U.name)
-                    .Bind(&H::clanNameLabel),
-                HeaderLabel("Score", {U.textLeft, -58}, {U.nameWidth, U.lineHeight - 8}, U.detailFont, U.detail)
-                    .Bind(&H::clanScoreLabel),
-                Placed("Online", Anchor::TopLeft, U.onlineAt, U.onlineSize).Active(false).Children(
-                    HubLabel("Label", "", U.smallFont, U.detail, TextAnchor::MiddleLeft).Bind(&H::onlineMembersLabel)),
-                Placed("Rank", Anchor::TopLeft, U.rankAt, U.rankSize).Active(false).Bind(&H::rankContainer).Children(
-                    HeaderLabel("Label", {0, 0}, {80, U.rankSize.y}, U.smallFont, U.name).Bind(&H::clanRank),
-                    Placed("Change", Anchor::TopLeft, {90, 0}, {150, U.rankSize.y}).Active(false).Bind(&H::rankDiffContainer)
-                        .Children(Placed("Up", Anchor::Left, {U.arrowSize.x / 2, 0}, U.arrowSize).Image(U.rankUp)
-                                      .Hits(false).Active(false).Bind(&H::rankUpArrow),
-                                  Placed("Down", Anchor::Left, {U.arrowSize.x / 2, 0}, U.arrowSize).Image(U.rankDown)
-                                      .Hits(false).Active(false).Bind(&H::rankDownArrow),
-                                  HeaderLabel("Text", {U.arrowSize.x + 6, 0}, {110, U.rankSize.y}, U.smallFont, U.detail)
-                                      .Bind(&H::rankDiff))),
-                Placed("ChestToggle", Anchor::TopRight, U.toggleAt, U.toggleSize).Image(U.toggleHide)
-                    .Button().OnClick(&H::OnClanChestTogglePress).Active(false).Bind(&H::clanChestButton)
-                    .Children(Node("Foreground").Stretch({6, 6, 6, 6}).Image(U.toggleHideForeground).Hits(false)
-                                  .Bind(&H::clanChestButtonForeground),
-                              HubLabel("Label", "", U.detailFont, Color{0.1f, 0.1f, 0.12f, 1}).Bind(&H::clanChestToggleLabel)),
-                Placed("More", Anchor::BottomRight, U.moreAt, U.moreSize).Image(U.more).Button()
-                    .OnClick(&H::OnShowMoreButtonClick).Children(HubLabel("Label", "i", U.detailFont)),
-                Placed("Browse", Anchor::BottomRight, U.browseAt, U.browseSize).Image(U.browse).Button()
-                    .OnClick(&H::OnBrowseClick).Children(HubLabel("Label", "Find", U.smallFont))),
-            Node("FriendlyBanner").Stretch().Image(U.waiting).Active(false).Bind(&H::friendlyBattleBanner).Children(
-                HeaderLabel("Label", {U.textLeft, -20}, {U.waitingWidth, U.lineHeight}, U.nameFont, U.text)
-                    .Text("Waiting for an opponent..."),
-                HeaderLabel("Members", {U.textLeft, -80}, {U.nameWidth, U.lineHeight}, U.detailFont, U.detail)
-                    .Bind(&H::friendlyBannerMembersLabel))));
+    return Node("HeaderArea").Preferred(-1, U.hubHeaderHeight).Rect().Children(
+        Node("Header").Stretch().Image(U.header).Bind(&H::headerContainer).Children(
+            Placed("ClanTab", Anchor::Left, U.tabAt, U.tabSize).Bind(&H::clanTabRect)
+                .Children(Node("Glow").Stretch().Image(U.tabGlow).Hits(false).Bind(&H::clanTabGlow)),
+            // The badge's own image is the mask the sprite manager gives the background's parent.
+            Placed("Badge", Anchor::Left, U.badgeAt, U.badgeSize).Image(U.badgeBackground).Mask().Hits(false)
+                .Children(Node("Background").Stretch().Image(U.badgeBackground).Hits(false).Bind(&H::clanBackground),
+                          Node("Border").Stretch().Image(U.badgeBorder).Hits(false).Bind(&H::clanBorder),
+                          Node("Icon").Stretch({16, 16, 16, 16}).Image().Hits(false).Bind(&H::clanIcon)),
+            HeaderLabel("Name", {U.textLeft, -14}, {U.nameWidth, U.lineHeight}, U.nameFont, U.name)
+                .Bind(&H::clanNameLabel),
+            HeaderLabel("Score", {U.textLeft, -58}, {U.nameWidth, U.lineHeight - 8}, U.detailFont, U.detail)
+                .Bind(&H::clanScoreLabel),
+            Placed("Online", Anchor::TopLeft, U.onlineAt, U.onlineSize).Active(false).Children(
+                HubLabel("Label", "", U.smallFont, U.detail, TextAnchor::MiddleLeft).Bind(&H::onlineMembersLabel)),
+            Placed("Rank", Anchor::TopLeft, U.rankAt, U.rankSize).Active(false).Bind(&H::rankContainer).Children(
+                HeaderLabel("Label", {0, 0}, {80, U.rankSize.y}, U.smallFont, U.name).Bind(&H::clanRank),
+                Placed("Change", Anchor::TopLeft, {90, 0}, {150, U.rankSize.y}).Active(false).Bind(&H::rankDiffContainer)
+                    .Children(Placed("Up", Anchor::Left, {U.arrowSize.x / 2, 0}, U.arrowSize).Image(U.rankUp)
+                                  .Hits(false).Active(false).Bind(&H::rankUpArrow),
+                              Placed("Down", Anchor::Left, {U.arrowSize.x / 2, 0}, U.arrowSize).Image(U.rankDown)
+                                  .Hits(false).Active(false).Bind(&H::rankDownArrow),
+                              HeaderLabel("Text", {U.arrowSize.x + 6, 0}, {110, U.rankSize.y}, U.smallFont, U.detail)
+                                  .Bind(&H::rankDiff))),
+            Placed("ChestToggle", Anchor::TopRight, U.toggleAt, U.toggleSize).Image(U.toggleHide)
+                .Button().OnClick(&H::OnClanChestTogglePress).Active(false).Bind(&H::clanChestButton)
+                .Children(Node("Foreground").Stretch({6, 6, 6, 6}).Image(U.toggleHideForeground).Hits(false)
+                              .Bind(&H::clanChestButtonForeground),
+                          HubLabel("Label", "", U.detailFont, Color{0.1f, 0.1f, 0.12f, 1}).Bind(&H::clanChestToggleLabel)),
+            Placed("More", Anchor::BottomRight, U.moreAt, U.moreSize).Image(U.more).Button()
+                .OnClick(&H::OnShowMoreButtonClick).Children(HubLabel("Label", "i", U.detailFont)),
+            Placed("Browse", Anchor::BottomRight, U.browseAt, U.browseSize).Image(U.browse).Button()
+                .OnClick(&H::OnBrowseClick).Children(HubLabel("Label", "Find", U.smallFont))),
+        Node("FriendlyBanner").Stretch().Image(U.waiting).Active(false).Bind(&H::friendlyBattleBanner).Children(
+            HeaderLabel("Label", {U.textLeft, -20}, {U.waitingWidth, U.lineHeight}, U.nameFont, U.text)
+                .Text("Waiting for an opponent..."),
+            HeaderLabel("Members", {U.textLeft, -80}, {U.nameWidth, U.lineHeight}, U.detailFont, U.detail)
+                .Bind(&H::friendlyBannerMembersLabel)));
 }
 
 // A pulse and a bounce that the hub plays and rewinds itself.
@@ -163,110 +162,106 @@ Node Pulsing(Node node, float bounceHeight) {
 }
 
 Node ChestBanner() {
-    return std::move(
-        Node("ChestBanner").Preferred(-1, 0).Image(U.banner).Mask().Group(0).Active(false).Bind(&H::clanChestBanner)
-            .Bind(&H::clanChestBannerLayout).Bind(&H::clanChestBannerGroup)
-            .Children(Node("Button").Stretch({U.bannerMargin, U.bannerMargin, U.bannerMargin, U.bannerMargin})
-                          .Image(U.inProgressButton).Button().OnClick(&H::OnClanBannerPress).Bind(&H::buttonBackground)
-                          .Children(
-                              Pulsing(Placed("Chest", Anchor::Left, U.chestAt, U.chestSize).Image(U.chest).Button()
-                                          .OnClick(&H::OnClanChestPress), U.chestBounceHeight)
-                                  .Bind(&H::chestScaler).Bind(&H::chestBouncer),
-                              HeaderLabel("Level", U.levelAt, U.levelSize, U.detailFont, U.name).Bind(&H::currentChestLevel),
-                              Placed("Shields", Anchor::TopLeft, U.sliderAt, U.sliderSize).Image(U.inProgress)
-                                  .Bind(&H::sliderBackground).Children(
-                                      Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&H::currentShieldSlider)
-                                          .Children(Node("Fill").Stretch().Image(U.sliderFill).Hits(false)
-                                                        .Part(Toolkit::Role::SliderFill)),
-                                      HubLabel("Text", "", U.smallFont).Bind(&H::currentShieldProgress)),
-                              Placed("Info2", Anchor::TopLeft, U.info2At, U.infoSize).Image(U.info).Button()
-                                  .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon2)
-                                  .Children(HubLabel("Label", "?", U.detailFont)),
-                              HeaderLabel("Countdown", U.countdownAt, U.countdownSize, U.smallFont, U.detail)
-                                  .Bind(&H::countdownLabel),
-                              HeaderLabel("OpenNow", U.countdownAt, U.countdownSize, U.detailFont, U.name).Active(false)
-                                  .Bind(&H::openNowLabel),
-                              Placed("Info", Anchor::Right, U.infoAt, U.infoSize).Image(U.info).Button()
-                                  .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon)
-                                  .Children(HubLabel("Label", "i", U.detailFont)))));
+    return Node("ChestBanner").Preferred(-1, 0).Image(U.banner).Mask().Group(0).Active(false).Bind(&H::clanChestBanner)
+        .Bind(&H::clanChestBannerLayout).Bind(&H::clanChestBannerGroup)
+        .Children(Node("Button").Stretch({U.bannerMargin, U.bannerMargin, U.bannerMargin, U.bannerMargin})
+                      .Image(U.inProgressButton).Button().OnClick(&H::OnClanBannerPress).Bind(&H::buttonBackground)
+                      .Children(
+                          Pulsing(Placed("Chest", Anchor::Left, U.chestAt, U.chestSize).Image(U.chest).Button()
+                                      .OnClick(&H::OnClanChestPress), U.chestBounceHeight)
+                              .Bind(&H::chestScaler).Bind(&H::chestBouncer),
+                          HeaderLabel("Level", U.levelAt, U.levelSize, U.detailFont, U.name).Bind(&H::currentChestLevel),
+                          Placed("Shields", Anchor::TopLeft, U.sliderAt, U.sliderSize).Image(U.inProgress)
+                              .Bind(&H::sliderBackground).Children(
+                                  Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&H::currentShieldSlider)
+                                      .Children(Node("Fill").Stretch().Image(U.sliderFill).Hits(false)
+                                                    .Part(Toolkit::Role::SliderFill)),
+                                  HubLabel("Text", "", U.smallFont).Bind(&H::currentShieldProgress)),
+                          Placed("Info2", Anchor::TopLeft, U.info2At, U.infoSize).Image(U.info).Button()
+                              .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon2)
+                              .Children(HubLabel("Label", "?", U.detailFont)),
+                          HeaderLabel("Countdown", U.countdownAt, U.countdownSize, U.smallFont, U.detail)
+                              .Bind(&H::countdownLabel),
+                          HeaderLabel("OpenNow", U.countdownAt, U.countdownSize, U.detailFont, U.name).Active(false)
+                              .Bind(&H::openNowLabel),
+                          Placed("Info", Anchor::Right, U.infoAt, U.infoSize).Image(U.info).Button()
+                              .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon)
+                              .Children(HubLabel("Label", "i", U.detailFont))));
 }
 
 Node MessageList(std::vector<Platform::Prefab> rows) {
-    return std::move(
-        Node("ChatView").Flexible(-1, 1).Rect().Active(false).Bind(&H::chatView)
-            .Children(Node("List").Stretch().Image(U.list)
-                          .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
-                          .Bind(&H::chatScroll)
-                          .With<VirtualListScroller>()
-                          .Configure<VirtualListScroller>([rows](VirtualListScroller& list) {
-                              list.entryPrefabs = rows;
-                              list.entrySpacing = U.spacing;
-                              list.leftPadding = U.sidePadding;
-                              list.rightPadding = U.sidePadding;
-                              list.topPadding = U.topPadding;
-                              list.bottomPadding = U.bottomPadding;
-                              list.shownEntriesBuffer = U.buffer;
-                              list.forceChildExpand = true;
-                          })
-                          .Bind(&VirtualListScroller::scrollRect).Bind(&H::list)
-                          .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
-                          .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask()
-                                        .Part(Toolkit::Role::Viewport)
-                                        .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
-                                                      .Part(Toolkit::Role::Content)))));
+    return Node("ChatView").Flexible(-1, 1).Rect().Active(false).Bind(&H::chatView)
+        .Children(Node("List").Stretch().Image(U.list)
+                      .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
+                      .Bind(&H::chatScroll)
+                      .With<VirtualListScroller>()
+                      .Configure<VirtualListScroller>([rows](VirtualListScroller& list) {
+                          list.entryPrefabs = rows;
+                          list.entrySpacing = U.spacing;
+                          list.leftPadding = U.sidePadding;
+                          list.rightPadding = U.sidePadding;
+                          list.topPadding = U.topPadding;
+                          list.bottomPadding = U.bottomPadding;
+                          list.shownEntriesBuffer = U.buffer;
+                          list.forceChildExpand = true;
+                      })
+                      .Bind(&VirtualListScroller::scrollRect).Bind(&H::list)
+                      .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
+                      .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask()
+                                    .Part(Toolkit::Role::Viewport)
+                                    .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
+                                                  .Part(Toolkit::Role::Content))));
 }
 
 // The request button's icon, bouncing and pulsing while a request may be made.
 Node RequestIcon() {
-    return std::move(Pulsing(Node("Icon").Anchor(Anchor::Left).At(U.requestIconAt).Size(U.requestIconSize).Image(U.requestIcon)
+    return Pulsing(Node("Icon").Anchor(Anchor::Left).At(U.requestIconAt).Size(U.requestIconSize).Image(U.requestIcon)
                                  .Hits(false).Bind(&H::donateButtonIcon), U.requestIconBounce)
-                         .Bind(&H::donateIconScaler).Bind(&H::donateIconBouncer));
+               .Bind(&H::donateIconScaler).Bind(&H::donateIconBouncer);
 }
 
 Node Bar(const ClanHubLayout& l) {
-    return std::move(
-        Node("Bar").Preferred(-1, l.barHeight).Image(U.bar)
-            .Children(std::move(BarButton("OpenChat", -U.buttonSpacing, U.chat, "Chat").Active(false)
-                                    .OnClick(&H::OnChatButtonPress).Bind(&H::openChatButton)),
-                      std::move(BarButton("Request", 0, U.request, "Request").Active(false).OnClick(&H::OnDonateCardsPress)
-                                    .Bind(&H::requestButton).Bind(&H::donateButtonImage)
-                                    .Children(RequestIcon())),
-                      std::move(BarButton("FriendlyBattle", U.buttonSpacing, U.battle, "Battle").Active(false)
-                                    .OnClick(&H::OnFriendlyBattleButtonPress).Bind(&H::friendlyBattleButton)),
-                      std::move(BarButton("CancelBattle", U.buttonSpacing, U.close, "Cancel").Active(false)
-                                    .OnClick(&H::OnFriendlyBattleCancelPress).Bind(&H::cancelBattleButton)),
-                      Node("ChatBox").Stretch().Image(U.bar).Active(false).Bind(&H::chatBox).Children(
-                          Node("Input").Stretch({U.margin, U.inputRight, U.margin, U.margin}).Image(U.input)
-                              .InputField(Platform::InputField::LineType::SingleLine, U.characterLimit)
-                              .Bind(&ClanHubUI::messageInputField).OnValueChanged(&H::ValueChanged)
-                              .Children(Node("Text").Stretch({U.margin, U.margin, 0, 0}).Text("").FontSize(U.inputFont)
-                                            .Color(U.inputText).Align(TextAnchor::MiddleLeft).Hits(false)
-                                            .Part(Toolkit::Role::InputText),
-                                        Node("Emoji").Rect().Active(false).Text("").Bind(&H::messageEmoji)),
-                          Node("Send").Anchor(Anchor::Right).At({-U.margin, 0}).Size({U.sendWidth, U.buttonHeight})
-                              .Image(U.send).With<ChatSendButton>().BindAbove(&ChatSendButton::hub)
-                              .Children(HubLabel("Label", "Send")))));
+    return Node("Bar").Preferred(-1, l.barHeight).Image(U.bar)
+        .Children(BarButton("OpenChat", -U.buttonSpacing, U.chat, "Chat").Active(false)
+                      .OnClick(&H::OnChatButtonPress).Bind(&H::openChatButton),
+                  BarButton("Request", 0, U.request, "Request").Active(false).OnClick(&H::OnDonateCardsPress)
+                      .Bind(&H::requestButton).Bind(&H::donateButtonImage)
+                      .Children(RequestIcon()),
+                  BarButton("FriendlyBattle", U.buttonSpacing, U.battle, "Battle").Active(false)
+                      .OnClick(&H::OnFriendlyBattleButtonPress).Bind(&H::friendlyBattleButton),
+                  BarButton("CancelBattle", U.buttonSpacing, U.close, "Cancel").Active(false)
+                      .OnClick(&H::OnFriendlyBattleCancelPress).Bind(&H::cancelBattleButton),
+                  Node("ChatBox").Stretch().Image(U.bar).Active(false).Bind(&H::chatBox).Children(
+                      Node("Input").Stretch({U.margin, U.inputRight, U.margin, U.margin}).Image(U.input)
+                          .InputField(Platform::InputField::LineType::SingleLine, U.characterLimit)
+                          .Bind(&ClanHubUI::messageInputField).OnValueChanged(&H::ValueChanged)
+                          .Children(Node("Text").Stretch({U.margin, U.margin, 0, 0}).Text("").FontSize(U.inputFont)
+                                        .Color(U.inputText).Align(TextAnchor::MiddleLeft).Hits(false)
+                                        .Part(Toolkit::Role::InputText),
+                                    Node("Emoji").Rect().Active(false).Text("").Bind(&H::messageEmoji)),
+                      Node("Send").Anchor(Anchor::Right).At({-U.margin, 0}).Size({U.sendWidth, U.buttonHeight})
+                          .Image(U.send).With<ChatSendButton>().BindAbove(&ChatSendButton::hub)
+                          .Children(HubLabel("Label", "Send"))));
 }
 
 Node ChallengePopup() {
-    return std::move(
-        Node("FriendlyBattlePopup").Stretch().IgnoreLayout().Image(U.dimmer).Active(false).Bind(&H::friendlyBattlePopup)
-            .Children(Node("Panel").Anchor(Anchor::Center).Size(U.popupSize).Image(U.popup).Children(
-                Node("Title").Anchor(Anchor::Top).At({0, U.titleY}).Size({U.popupSize.x, U.titleHeight}).Text("Friendly battle")
-                    .FontSize(U.nameFont).Color(U.name).Align(TextAnchor::MiddleCenter).Hits(false),
-                Node("Challenge").Anchor(Anchor::Top).At(U.challengeAt).Size(U.challengeSize).Image(U.input)
-                    .InputField(Platform::InputField::LineType::SingleLine, U.characterLimit).Bind(&H::battleChallengeText)
-                    .Children(Node("Text").Stretch({U.margin, U.margin, 0, 0}).Text("").FontSize(U.inputFont)
-                                  .Color(U.inputText).Align(TextAnchor::MiddleLeft).Hits(false).Part(Toolkit::Role::InputText)),
-                Node("Send").Anchor(Anchor::Bottom).At({U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
-                    .Image(U.battle).Button().OnClick(&H::OnChallengePopupSendPress).Children(HubLabel("Label", "Send")),
-                Node("Cancel").Anchor(Anchor::Bottom).At({-U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
-                    .Image(U.close).Button().OnClick(&H::OnChallengePopupCancelPress).Children(HubLabel("Label", "Cancel")))));
+    return Node("FriendlyBattlePopup").Stretch().IgnoreLayout().Image(U.dimmer).Active(false).Bind(&H::friendlyBattlePopup)
+        .Children(Node("Panel").Anchor(Anchor::Center).Size(U.popupSize).Image(U.popup).Children(
+            Node("Title").Anchor(Anchor::Top).At({0, U.titleY}).Size({U.popupSize.x, U.titleHeight}).Text("Friendly battle")
+                .FontSize(U.nameFont).Color(U.name).Align(TextAnchor::MiddleCenter).Hits(false),
+            Node("Challenge").Anchor(Anchor::Top).At(U.challengeAt).Size(U.challengeSize).Image(U.input)
+                .InputField(Platform::InputField::LineType::SingleLine, U.characterLimit).Bind(&H::battleChallengeText)
+                .Children(Node("Text").Stretch({U.margin, U.margin, 0, 0}).Text("").FontSize(U.inputFont)
+                              .Color(U.inputText).Align(TextAnchor::MiddleLeft).Hits(false).Part(Toolkit::Role::InputText)),
+            Node("Send").Anchor(Anchor::Bottom).At({U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
+                .Image(U.battle).Button().OnClick(&H::OnChallengePopupSendPress).Children(HubLabel("Label", "Send")),
+            Node("Cancel").Anchor(Anchor::Bottom).At({-U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
+                .Image(U.close).Button().OnClick(&H::OnChallengePopupCancelPress).Children(HubLabel("Label", "Cancel"))));
 }
 
 // Over the whole hub, its body between the menu's header and footer (closed until it opens).
 Node HubChestScreen(const ClanHubLayout& l) {
-    return std::move(ClanChestDescription({l.headerHeight, l.footerHeight}).IgnoreLayout().Bind(&ClanHubUI::clanChestUI));
+    return ClanChestDescription({l.headerHeight, l.footerHeight}).IgnoreLayout().Bind(&ClanHubUI::clanChestUI);
 }
 
 }  // namespace
@@ -307,7 +302,7 @@ Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
                       MessageList(rows), Bar(l),
                       Node("FooterSpacer").Preferred(-1, l.footerHeight).Rect().Bind(&H::footerSpacerLayout),
                       ChallengePopup(), HubChestScreen(l),
-                      std::move(ClanReplayPopupDescription().IgnoreLayout().Bind(&ClanHubUI::replayPopup))));
+                      ClanReplayPopupDescription().IgnoreLayout().Bind(&ClanHubUI::replayPopup)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -9,7 +9,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/main_menu.h"
 #include "rules/client_time.h"
@@ -20,6 +19,7 @@
 #include "ui/toolkit/info_popup.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -308,15 +308,16 @@ void ClanInfoScreen::Show(PlayerModelCoordinator* coordinator, const SDD::ClanIn
 
     openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    openSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
     if (backgroundFade) {
         backgroundFade->SetAlpha(0);
-        openSequence.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, fadeTo, fadeSeconds).SetEase(Platform::Ease::OutQuint));
+        t.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, fadeTo, fadeSeconds).SetEase(Platform::Ease::OutQuint), "backgroundFade fades");
     }
     if (mainContentContainer) {
         mainContentContainer->transform().SetLocalScale(glm::vec3(scaleFrom));
-        openSequence.Join(Platform::TweenLocalScale(tweens, mainContentContainer->transform(), glm::vec3(1), scaleSeconds)
-                              .SetEase(Platform::Ease::OutBack));
+        t.Join(Toolkit::TweenLocalScale(tweens, mainContentContainer->transform(), glm::vec3(1), scaleSeconds)
+                              .SetEase(Platform::Ease::OutBack), "mainContentContainer scales");
     }
     openSequence.SetTarget(*this);
 }
@@ -520,7 +521,7 @@ void ClanInfoScreen::ShowMessageUI(std::string_view targetPlayerId) {
         Platform::Tweens& tweens = Platform::Tweens::Of(engine());
         messageScaleRect->transform().SetLocalScale(glm::vec3(scaleFrom));
         messageOpenTween =
-            Platform::TweenLocalScale(tweens, messageScaleRect->transform(), glm::vec3(1), scaleSeconds).SetEase(Platform::Ease::OutBack);
+            Toolkit::TweenLocalScale(tweens, messageScaleRect->transform(), glm::vec3(1), scaleSeconds).SetEase(Platform::Ease::OutBack);
         messageOpenTween.SetTarget(*this);
     }
 }

@@ -61,38 +61,38 @@ constexpr struct {
 } CI;
 
 Node InfoLabel(std::string name, float font, Color colour, TextAnchor align) {
-    return std::move(Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 // A node at a place from the top left of its parent.
 Node TopLeft(std::string name, glm::vec2 at, glm::vec2 size) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size));
+    return Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size);
 }
 
 Node InfoButton(std::string name, glm::vec2 at, glm::vec2 size, Color colour, std::string_view label) {
-    return std::move(TopLeft(std::move(name), at, size).Image(colour).Button().Children(
-        InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text(label)));
+    return TopLeft(std::move(name), at, size).Image(colour).Button().Children(
+        InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text(label));
 }
 
 Node Badge() {
-    return std::move(TopLeft("Badge", CI.badgeAt, CI.badgeSize).Image(CI.badgeBack).Hits(false).Bind(&I::background)
-                         .Children(Node("Border").Stretch().Image(CI.badgeBorder).Hits(false).Bind(&I::border),
-                                   Node("Icon").Stretch({24, 24, 24, 24}).Image().Hits(false).Bind(&I::icon)));
+    return TopLeft("Badge", CI.badgeAt, CI.badgeSize).Image(CI.badgeBack).Hits(false).Bind(&I::background)
+               .Children(Node("Border").Stretch().Image(CI.badgeBorder).Hits(false).Bind(&I::border),
+                                   Node("Icon").Stretch({24, 24, 24, 24}).Image().Hits(false).Bind(&I::icon));
 }
 
 Node Header() {
-    return std::move(Node("Header").Stretch().Children(
+    return Node("Header").Stretch().Children(
         Badge(),
         InfoLabel("Name", CI.nameFont, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.nameAt)
             .Size(CI.nameSize).Bind(&I::clanName),
         InfoLabel("Tag", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tagAt).Size(CI.tagSize)
             .Bind(&I::clanCodeText),
-        std::move(Node("Back").Anchor(Anchor::TopRight).At(CI.backAt).Size(CI.backSize).Image(CI.back).Button()
-                      .OnClick(&I::OnReturnPress)
-                      .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text("Back"))),
-        std::move(Node("Browse").Anchor(Anchor::TopRight).At(CI.browseAt).Size(CI.browseSize).Image(CI.more).Button()
-                      .OnClick(&I::OnBrowseClansPress)
-                      .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text("Find"))),
+        Node("Back").Anchor(Anchor::TopRight).At(CI.backAt).Size(CI.backSize).Image(CI.back).Button()
+            .OnClick(&I::OnReturnPress)
+            .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text("Back")),
+        Node("Browse").Anchor(Anchor::TopRight).At(CI.browseAt).Size(CI.browseSize).Image(CI.more).Button()
+            .OnClick(&I::OnBrowseClansPress)
+            .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text("Find")),
         InfoLabel("Description", CI.smallFont, CI.dim, TextAnchor::UpperLeft).Anchor(Anchor::TopLeft).At(CI.descriptionAt)
             .Size(CI.descriptionSize).Bind(&I::clanDescription),
         InfoLabel("Score", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At({CI.scoreX, CI.statsY})
@@ -102,151 +102,147 @@ Node Header() {
         InfoLabel("Type", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At({CI.typeX, CI.statsY})
             .Size({CI.statWidth, CI.statHeight}).Bind(&I::clanTypeText),
         InfoLabel("Location", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-            .At({CI.scoreX, CI.locationY}).Size({2 * CI.statWidth, CI.statHeight}).Bind(&I::clanLocation)));
+            .At({CI.scoreX, CI.locationY}).Size({2 * CI.statWidth, CI.statHeight}).Bind(&I::clanLocation));
 }
 
 Node Buttons() {
     const glm::vec2 size{CI.buttonWidth, CI.buttonHeight};
-    return std::move(Node("Buttons").Stretch().Children(
-        std::move(Node("InfoButtons").Stretch().Bind(&I::infoButtons).Children(
-            std::move(InfoButton("Join", {CI.joinX, CI.buttonsY}, size, CI.join, "Join").Active(false)
-                          .OnClick(&I::OnClanJoinLeavePress).Bind(&I::joinButton)),
-            std::move(InfoButton("Leave", {CI.joinX, CI.buttonsY}, size, CI.leave, "Leave").Active(false)
-                          .OnClick(&I::OnClanJoinLeavePress).Bind(&I::leaveButton)))),
-        std::move(InfoButton("Settings", {CI.settingsX, CI.buttonsY}, size, CI.settings, "Settings").Active(false)
-                      .OnClick(&I::OnClanOptionsPress).Bind(&I::settingsButton)),
-        std::move(InfoButton("Message", {CI.messageX, CI.buttonsY}, size, CI.message, "Message").Active(false)
-                      .OnClick(&I::OnMessagePress).Bind(&I::messageButton)),
-        std::move(TopLeft("More", {CI.moreX, CI.buttonsY}, {CI.moreWidth, CI.buttonHeight}).Image(CI.more).Button()
-                      .OnClick(&I::OnShowMorePress)
-                      .Children(std::move(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch()
-                                              .Bind(&I::showMoreLabel))))));
+    return Node("Buttons").Stretch().Children(
+        Node("InfoButtons").Stretch().Bind(&I::infoButtons).Children(
+            InfoButton("Join", {CI.joinX, CI.buttonsY}, size, CI.join, "Join").Active(false)
+                .OnClick(&I::OnClanJoinLeavePress).Bind(&I::joinButton),
+            InfoButton("Leave", {CI.joinX, CI.buttonsY}, size, CI.leave, "Leave").Active(false)
+                .OnClick(&I::OnClanJoinLeavePress).Bind(&I::leaveButton)),
+        InfoButton("Settings", {CI.settingsX, CI.buttonsY}, size, CI.settings, "Settings").Active(false)
+            .OnClick(&I::OnClanOptionsPress).Bind(&I::settingsButton),
+        InfoButton("Message", {CI.messageX, CI.buttonsY}, size, CI.message, "Message").Active(false)
+            .OnClick(&I::OnMessagePress).Bind(&I::messageButton),
+        TopLeft("More", {CI.moreX, CI.buttonsY}, {CI.moreWidth, CI.buttonHeight}).Image(CI.more).Button()
+            .OnClick(&I::OnShowMorePress)
+            .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch()
+                                    .Bind(&I::showMoreLabel)));
 }
 
 Node Config() {
-    return std::move(
-        Node("Config").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, CI.configY}).Size({0, CI.configHeight})
-            .Image(CI.config).Active(false).Bind(&I::configContainer).Children(
-                InfoLabel("TierCaption", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At(CI.tierCaptionAt).Size(CI.captionSize).Text("Required tier"),
-                InfoLabel("Tier", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tierAt)
-                    .Size(CI.valueSize).Bind(&I::requiredTier),
-                InfoLabel("AutoKickLabel", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At(CI.kickCaptionAt).Size(CI.captionSize).Text("Auto-kick").Bind(&I::autoKickLabel),
-                InfoLabel("AutoKick", CI.font, CI.text, TextAnchor::MiddleRight).Anchor(Anchor::TopRight).At(CI.kickAt)
-                    .Size(CI.valueSize).Bind(&I::autoKick)));
+    return Node("Config").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, CI.configY}).Size({0, CI.configHeight})
+        .Image(CI.config).Active(false).Bind(&I::configContainer).Children(
+            InfoLabel("TierCaption", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At(CI.tierCaptionAt).Size(CI.captionSize).Text("Required tier"),
+            InfoLabel("Tier", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tierAt)
+                .Size(CI.valueSize).Bind(&I::requiredTier),
+            InfoLabel("AutoKickLabel", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At(CI.kickCaptionAt).Size(CI.captionSize).Text("Auto-kick").Bind(&I::autoKickLabel),
+            InfoLabel("AutoKick", CI.font, CI.text, TextAnchor::MiddleRight).Anchor(Anchor::TopRight).At(CI.kickAt)
+                .Size(CI.valueSize).Bind(&I::autoKick));
 }
 
 Node Filters() {
     static constexpr std::string_view names[] = {"Battles", "Donations", "Runes", "Chest"};
     std::vector<Node> buttons;
     for (int32_t i = 0; i < 4; ++i)
-        buttons.push_back(std::move(InfoButton(std::string(names[i]), {CI.filterX + i * CI.filterStep, 0},
+        buttons.push_back(InfoButton(std::string(names[i]), {CI.filterX + i * CI.filterStep, 0},
                                                {CI.filterWidth, CI.filterHeight}, CI.filterOff, names[i])
-                                        .Bind(&I::filterButtons).OnClick(&I::OnChangeGraphPress, i)));
-    buttons.push_back(std::move(
+                              .Bind(&I::filterButtons).OnClick(&I::OnChangeGraphPress, i));
+    buttons.push_back(
         TopLeft("WeeklyToggle", {CI.filterX + 4 * CI.filterStep, 0}, {CI.filterWidth, CI.filterHeight}).Image(CI.toggle)
             .Button().OnClick(&I::OnWeeklyTogglePress)
-            .Children(std::move(InfoLabel("Label", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch()
-                                    .Bind(&I::weeklyTotalLabel)))));
-    return std::move(Node("Filters").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, CI.filtersY}).Size({0, CI.filterHeight})
-                         .Children(std::move(buttons)));
+            .Children(InfoLabel("Label", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch()
+                          .Bind(&I::weeklyTotalLabel)));
+    return Node("Filters").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, CI.filtersY}).Size({0, CI.filterHeight})
+               .Children(std::move(buttons));
 }
 
 Node MemberRow() {
     std::vector<Node> bars;
     for (int i = 0; i < 7; ++i)
-        bars.push_back(std::move(
+        bars.push_back(
             Node("Day" + std::to_string(i)).Anchor(Anchor::TopLeft).At({CI.barsX + i * CI.barStep, -CI.barsTop})
                 .Size({CI.barWidth, CI.graphSize.y - CI.barsTop}).Image(CI.graphBack).Hits(false)
                 .Slider(0, 1, 0, false, Platform::Slider::Direction::BottomToTop).Interactable(false).Bind(&M::dailyLog)
-                .Children(Node("Fill").Stretch().Image(CI.graphFill).Hits(false).Part(Toolkit::Role::SliderFill))));
-    bars.push_back(std::move(InfoLabel("Max", CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                                 .At({CI.barsX + 7 * CI.barStep, 0}).Size({CI.graphSize.x - CI.barsX - 7 * CI.barStep, CI.barsTop})
-                                 .Bind(&M::maxText)));
+                .Children(Node("Fill").Stretch().Image(CI.graphFill).Hits(false).Part(Toolkit::Role::SliderFill)));
+    bars.push_back(InfoLabel("Max", CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                       .At({CI.barsX + 7 * CI.barStep, 0}).Size({CI.graphSize.x - CI.barsX - 7 * CI.barStep, CI.barsTop})
+                       .Bind(&M::maxText));
     const auto number = [](std::string name, float x, auto member) {
-        return std::move(InfoLabel(std::move(name), CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                             .At({x, CI.numbersY}).Size({CI.numberWidth, CI.numbersHeight}).Bind(member));
+        return InfoLabel(std::move(name), CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                   .At({x, CI.numbersY}).Size({CI.numberWidth, CI.numbersHeight}).Bind(member);
     };
-    return std::move(
-        Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CI.rowHeight}).Image(CI.rowEven).Bind(&M::bg)
-            .With<M>()
-            .Configure<M>([](M& row) {
-                row.bgColor = {CI.rowEven, CI.rowOdd};
-                row.onlineColor = CI.online;
-                row.offlineColor = CI.offline;
-                row.memberRankOffset = CI.memberOffset;
-                row.nonmemberRankOffset = CI.nonMemberOffset;
-            })
-            .Button().OnClick(&M::OnPress)
-            .Children(
-                std::move(TopLeft("Dot", CI.dotAt, CI.dotSize).Image(CI.offline).Hits(false).Bind(&M::indexIcon).Children(
-                    InfoLabel("Index", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch().Bind(&M::indexText))),
-                std::move(ClanRankIconNode("Rank", CI.rankAt, CI.rankSize).Bind(&M::rankIcon)),
-                InfoLabel("Name", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At({CI.memberOffset, CI.nameY}).Size({CI.nameWidth, CI.nameHeight}).Bind(&M::memberName),
-                number("Level", CI.levelX, &M::levelText), number("Points", CI.pointsX, &M::victoryPointsText),
-                number("Donations", CI.donationsX, &M::weeklyDonationsText),
-                std::move(Node("Graph").Anchor(Anchor::TopRight).At(CI.graphAt).Size(CI.graphSize)
-                              .Bind(&M::sevenDayLogContainer).Children(std::move(bars))),
-                InfoLabel("Status", CI.smallFont, CI.dim, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
-                    .At(CI.statusAt).Size(CI.statusSize).Bind(&M::onlineText)));
+    return Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CI.rowHeight}).Image(CI.rowEven).Bind(&M::bg)
+        .With<M>()
+        .Configure<M>([](M& row) {
+            row.bgColor = {CI.rowEven, CI.rowOdd};
+            row.onlineColor = CI.online;
+            row.offlineColor = CI.offline;
+            row.memberRankOffset = CI.memberOffset;
+            row.nonmemberRankOffset = CI.nonMemberOffset;
+        })
+        .Button().OnClick(&M::OnPress)
+        .Children(
+            TopLeft("Dot", CI.dotAt, CI.dotSize).Image(CI.offline).Hits(false).Bind(&M::indexIcon).Children(
+                InfoLabel("Index", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch().Bind(&M::indexText)),
+            ClanRankIconNode("Rank", CI.rankAt, CI.rankSize).Bind(&M::rankIcon),
+            InfoLabel("Name", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At({CI.memberOffset, CI.nameY}).Size({CI.nameWidth, CI.nameHeight}).Bind(&M::memberName),
+            number("Level", CI.levelX, &M::levelText), number("Points", CI.pointsX, &M::victoryPointsText),
+            number("Donations", CI.donationsX, &M::weeklyDonationsText),
+            Node("Graph").Anchor(Anchor::TopRight).At(CI.graphAt).Size(CI.graphSize)
+                .Bind(&M::sevenDayLogContainer).Children(std::move(bars)),
+            InfoLabel("Status", CI.smallFont, CI.dim, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+                .At(CI.statusAt).Size(CI.statusSize).Bind(&M::onlineText));
 }
 
 Node MemberList() {
-    return std::move(ClanMemberListNode(Toolkit::PrefabOf(MemberRow()),
+    return ClanMemberListNode(Toolkit::PrefabOf(MemberRow()),
                                         {.rowHeight = CI.rowHeight, .spacing = CI.spacing, .buffer = CI.buffer,
                                          .insets = {CI.listSide, CI.listSide, CI.listTop, CI.listBottom}, .background = CI.list})
-                         .Bind(&I::list));
+               .Bind(&I::list);
 }
 
 Node MessageForm() {
-    return std::move(
-        Node("MessageUI").Stretch().Image(Color{0, 0, 0, 0.6f}).Active(false).ClosesOnBack(&I::HideMessageUI).Bind(&I::messageUI).Children(
-            std::move(Node("Form").Anchor(Anchor::Center).Size(CI.formSize).Image(CI.form).Bind(&I::messageScaleRect)
-                          .Children(
-                              Node("Input").Anchor(Anchor::Center).At(CI.inputAt).Size(CI.inputSize).Image(CI.input)
-                                  .InputField(Platform::InputField::LineType::MultiLineNewline, CI.characterLimit)
-                                  .Bind(&I::messageContent).OnValueChanged(&I::ValueChanged)
-                                  .Children(Node("Text").Stretch({16, 16, 16, 16}).Text("").FontSize(CI.font)
-                                                .Color(CI.inputText).Align(TextAnchor::UpperLeft).Hits(false)
-                                                .Part(Toolkit::Role::InputText),
-                                            Node("Emoji").Rect().Active(false).Text("").Bind(&I::messageEmoji)),
-                              std::move(Node("Send").Anchor(Anchor::Center).At(CI.sendAt).Size(CI.formButtonSize)
-                                            .Image(CI.join).Button().OnClick(&I::SendMessage)
-                                            .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
-                                                          .Stretch().Text("Send"))),
-                              std::move(Node("Close").Anchor(Anchor::Center).At(CI.closeAt).Size(CI.formButtonSize)
-                                            .Image(CI.back).Button().OnClick(&I::HideMessageUI)
-                                            .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
-                                                          .Stretch().Text("Close")))))));
+    return Node("MessageUI").Stretch().Image(Color{0, 0, 0, 0.6f}).Active(false).ClosesOnBack(&I::HideMessageUI).Bind(&I::messageUI).Children(
+        Node("Form").Anchor(Anchor::Center).Size(CI.formSize).Image(CI.form).Bind(&I::messageScaleRect)
+            .Children(
+                          Node("Input").Anchor(Anchor::Center).At(CI.inputAt).Size(CI.inputSize).Image(CI.input)
+                              .InputField(Platform::InputField::LineType::MultiLineNewline, CI.characterLimit)
+                              .Bind(&I::messageContent).OnValueChanged(&I::ValueChanged)
+                              .Children(Node("Text").Stretch({16, 16, 16, 16}).Text("").FontSize(CI.font)
+                                            .Color(CI.inputText).Align(TextAnchor::UpperLeft).Hits(false)
+                                            .Part(Toolkit::Role::InputText),
+                                        Node("Emoji").Rect().Active(false).Text("").Bind(&I::messageEmoji)),
+                          Node("Send").Anchor(Anchor::Center).At(CI.sendAt).Size(CI.formButtonSize)
+                              .Image(CI.join).Button().OnClick(&I::SendMessage)
+                              .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
+                                                      .Stretch().Text("Send")),
+                          Node("Close").Anchor(Anchor::Center).At(CI.closeAt).Size(CI.formButtonSize)
+                              .Image(CI.back).Button().OnClick(&I::HideMessageUI)
+                              .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
+                                                      .Stretch().Text("Close"))));
 }
 
 }  // namespace
 
 Node ClanMemberListNode(Platform::Prefab row, const ClanMemberListLook& look) {
     std::vector<Platform::Prefab> rows{std::move(row)};
-    return std::move(
-        Node("Members").Stretch(look.insets).Image(look.background)
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
-            .With<VirtualListScroller>()
-            .Configure<VirtualListScroller>([rows, look](VirtualListScroller& list) {
-                list.entryPrefabs = rows;
-                list.defaultEntryHeight = look.rowHeight;
-                list.entrySpacing = look.spacing;
-                list.shownEntriesBuffer = look.buffer;
-                list.forceChildExpand = true;
-            })
-            .Bind(&VirtualListScroller::scrollRect)
-            .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
-                          .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
-                                        .Part(Toolkit::Role::Content))));
+    return Node("Members").Stretch(look.insets).Image(look.background)
+        .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
+        .With<VirtualListScroller>()
+        .Configure<VirtualListScroller>([rows, look](VirtualListScroller& list) {
+            list.entryPrefabs = rows;
+            list.defaultEntryHeight = look.rowHeight;
+            list.entrySpacing = look.spacing;
+            list.shownEntriesBuffer = look.buffer;
+            list.forceChildExpand = true;
+        })
+        .Bind(&VirtualListScroller::scrollRect)
+        .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
+        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
+                      .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
+                                    .Part(Toolkit::Role::Content)));
 }
 
 Node ClanRankIconNode(std::string name, glm::vec2 at, glm::vec2 size) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Image().With<ClanRankInfoUI>()
-                         .Bind(&ClanRankInfoUI::rankIcon).Button().OnClick(&ClanRankInfoUI::OnPress));
+    return Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Image().With<ClanRankInfoUI>()
+               .Bind(&ClanRankInfoUI::rankIcon).Button().OnClick(&ClanRankInfoUI::OnPress);
 }
 
 Platform::Prefab ClanInfoTemplate(const ClanInfoLayout& l) {
@@ -261,8 +257,8 @@ Platform::Prefab ClanInfoTemplate(const ClanInfoLayout& l) {
                 panel.scaleSeconds = CI.scaleSeconds;
             })
             .Children(Node("Fade").Stretch().Image(CI.fade).Bind(&I::backgroundFade),
-                      std::move(Node("Content").Stretch({CI.inset, CI.inset, CI.inset, CI.inset}).Image(CI.panel).Bind(&I::mainContentContainer)
-                                    .Children(Header(), Buttons(), Config(), Filters(), MemberList())),
+                      Node("Content").Stretch({CI.inset, CI.inset, CI.inset, CI.inset}).Image(CI.panel).Bind(&I::mainContentContainer)
+                          .Children(Header(), Buttons(), Config(), Filters(), MemberList()),
                       MessageForm()));
 }
 

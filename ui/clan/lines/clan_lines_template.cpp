@@ -41,52 +41,50 @@ constexpr struct {
 } R;
 
 Node RowLabel(std::string name, float font, Color colour, TextAnchor align) {
-    return std::move(Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 // A row hangs from the top of the list's content, as wide as the list.
 Node RowRoot(std::string name, float height, Color colour) {
-    return std::move(Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, height}).Image(colour));
+    return Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, height}).Image(colour);
 }
 
 Node ChatRow(bool own) {
     using C = ClanMessageUI;
-    return std::move(
-        RowRoot(own ? "OwnChatRow" : "MemberChatRow", R.chatStart, own ? R.ownChat : R.memberChat).With<C>()
-            .Configure<C>([](C& row) {
-                row.memberOffset = R.memberOffset;
-                row.nonMemberOffset = R.nonMemberOffset;
-                row.topMargin = R.chatTop;
-                row.bottomMargin = R.chatBottom;
-            })
-            .Children(
-                Node("Rank").Anchor(Anchor::TopLeft).At(R.rankAt).Size(R.rankSize).Image(R.rank).Hits(false)
-                    .Bind(&C::rankIcon),
-                RowLabel("Name", R.nameFont, R.name, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-                    .At({R.memberOffset, R.nameY}).Size({R.nameWidth, R.nameHeight}).Bind(&C::nameLabel),
-                RowLabel("Time", R.timeFont, R.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
-                    .At({-R.chatSide, R.nameY}).Size({R.timeWidth, R.nameHeight}).Bind(&C::timeStampLabel),
-                RowLabel("Text", R.textFont, R.text, TextAnchor::UpperLeft).Anchors({0, 0}, {1, 1})
-                    .Offsets({R.chatSide, R.chatBottom}, {-R.chatSide, -R.chatTop}).Bind(&C::contentsLabel)));
+    return RowRoot(own ? "OwnChatRow" : "MemberChatRow", R.chatStart, own ? R.ownChat : R.memberChat).With<C>()
+        .Configure<C>([](C& row) {
+            row.memberOffset = R.memberOffset;
+            row.nonMemberOffset = R.nonMemberOffset;
+            row.topMargin = R.chatTop;
+            row.bottomMargin = R.chatBottom;
+        })
+        .Children(
+            Node("Rank").Anchor(Anchor::TopLeft).At(R.rankAt).Size(R.rankSize).Image(R.rank).Hits(false)
+                .Bind(&C::rankIcon),
+            RowLabel("Name", R.nameFont, R.name, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+                .At({R.memberOffset, R.nameY}).Size({R.nameWidth, R.nameHeight}).Bind(&C::nameLabel),
+            RowLabel("Time", R.timeFont, R.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+                .At({-R.chatSide, R.nameY}).Size({R.timeWidth, R.nameHeight}).Bind(&C::timeStampLabel),
+            RowLabel("Text", R.textFont, R.text, TextAnchor::UpperLeft).Anchors({0, 0}, {1, 1})
+                .Offsets({R.chatSide, R.chatBottom}, {-R.chatSide, -R.chatTop}).Bind(&C::contentsLabel));
 }
 
 Node ActivityRow() {
     using A = ClanJoinLeaveMessageUI;
-    return std::move(
-        RowRoot("ActivityRow", R.activityHeight, R.activity[4]).With<A>()
-            .Configure<A>([](A& row) {
-                for (size_t i = 0; i < row.colours.size(); ++i) row.colours[i] = R.activity[i];
-            })
-            .Bind(&A::background).Button().OnClick(&A::OnPress)
-            .Children(RowLabel("Text", R.activityFont, R.text, TextAnchor::MiddleCenter).Stretch().Bind(&A::messageLabel)));
+    return RowRoot("ActivityRow", R.activityHeight, R.activity[4]).With<A>()
+        .Configure<A>([](A& row) {
+            for (size_t i = 0; i < row.colours.size(); ++i) row.colours[i] = R.activity[i];
+        })
+        .Bind(&A::background).Button().OnClick(&A::OnPress)
+        .Children(RowLabel("Text", R.activityFont, R.text, TextAnchor::MiddleCenter).Stretch().Bind(&A::messageLabel));
 }
 
 Node PlainRow(std::string name, float height) {
     using P = ClanPlainRow;
-    return std::move(RowRoot(std::move(name), height, R.plain).With<P>().Children(
+    return RowRoot(std::move(name), height, R.plain).With<P>().Children(
         RowLabel("Text", R.textFont, R.text, TextAnchor::MiddleLeft).Stretch({R.chatSide, R.chatSide, 0, 0}).Bind(&P::label),
         RowLabel("Time", R.timeFont, R.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
-            .At({-R.chatSide, R.nameY}).Size({R.timeWidth, R.nameHeight}).Bind(&P::timeStampLabel)));
+            .At({-R.chatSide, R.nameY}).Size({R.timeWidth, R.nameHeight}).Bind(&P::timeStampLabel));
 }
 
 Node ReplayRow() {
@@ -122,48 +120,46 @@ Node ReplayRow() {
     children.push_back(Node("Info").Anchor(Anchor::Bottom).At({110, 20}).Size({R.watchWidth, R.watchHeight})
                            .Image(R.info).Button().OnClick(&P::OnInfoPress)
                            .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("i")));
-    return std::move(RowRoot("ReplayRow", R.replayHeight, R.replay).With<P>().Children(std::move(children)));
+    return RowRoot("ReplayRow", R.replayHeight, R.replay).With<P>().Children(std::move(children));
 }
 
 Node RuneRow() {
     using U = RuneUpgradeMessageUI;
-    return std::move(
-        RowRoot("RuneUpgradeRow", R.runeHeight, R.plain).With<U>().Bind(&U::background).Button().OnClick(&U::OnPress)
-            .Children(Node("Rune").Anchor(Anchor::Left).At({R.chatSide + R.runeSize.x / 2, 0}).Size(R.runeSize).Image()
-                          .Hits(false).Bind(&U::rune),
-                      RowLabel("Text", R.activityFont, R.text, TextAnchor::MiddleLeft)
-                          .Stretch({R.chatSide * 2 + R.runeSize.x, R.chatSide, 0, 0}).Bind(&U::messageLabel)));
+    return RowRoot("RuneUpgradeRow", R.runeHeight, R.plain).With<U>().Bind(&U::background).Button().OnClick(&U::OnPress)
+        .Children(Node("Rune").Anchor(Anchor::Left).At({R.chatSide + R.runeSize.x / 2, 0}).Size(R.runeSize).Image()
+                      .Hits(false).Bind(&U::rune),
+                  RowLabel("Text", R.activityFont, R.text, TextAnchor::MiddleLeft)
+                      .Stretch({R.chatSide * 2 + R.runeSize.x, R.chatSide, 0, 0}).Bind(&U::messageLabel));
 }
 
 Node PopupLine(std::string name, float y, Platform::Ref<Platform::Text> ClanReplayPopup::*member) {
-    return std::move(RowLabel(std::move(name), R.popupFont, R.text, TextAnchor::MiddleCenter).Anchor(Anchor::Top)
-                         .At({0, y}).Size({R.popupSize.x - 2 * R.chatSide, R.popupLine}).Bind(member));
+    return RowLabel(std::move(name), R.popupFont, R.text, TextAnchor::MiddleCenter).Anchor(Anchor::Top)
+               .At({0, y}).Size({R.popupSize.x - 2 * R.chatSide, R.popupLine}).Bind(member);
 }
 
 }  // namespace
 
 Node ClanReplayPopupDescription() {
     using P = ClanReplayPopup;
-    return std::move(
-        Node("ClanReplayPopupUI").Stretch().Image(R.dimmer).Active(false).With<P>().ClosesOnBack(&P::Hide).Children(
-            Node("Panel").Anchor(Anchor::Center).Size(R.popupSize).Image(R.popup).Children(
-                PopupLine("Player1", -40, &P::p1Name), PopupLine("Player2", -110, &P::p2Name),
-                Node("Tier").Anchor(Anchor::Top).At({0, -190}).Size({96, 96}).Image().Hits(false).Bind(&P::tierIcon),
-                Node("Result").Anchor(Anchor::Top).At({0, -300}).Size({R.popupSize.x, 200}).Rect().Bind(&P::resultArea)
-                    .Children(PopupLine("Score", 0, &P::scoreText), PopupLine("ResultText", -70, &P::resultText),
-                              Node("VictoryPoints").Anchor(Anchor::Top).At({0, -140}).Size({R.popupSize.x, R.popupLine})
-                                  .Rect().Bind(&P::vpArea)
-                                  .Children(RowLabel("Text", R.popupFont, R.text, TextAnchor::MiddleCenter).Stretch()
-                                                .Bind(&P::vpText))),
-                PopupLine("MatchTime", -520, &P::matchTimeText), PopupLine("Kingdom", -590, &P::kingdomText),
-                Node("KingdomBanner").Anchor(Anchor::Top).At({-300, -590}).Size({80, 80}).Image().Hits(false)
-                    .Bind(&P::kingdomImage),
-                Node("Watch").Anchor(Anchor::Bottom).At({-150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.watch)
-                    .Button().OnClick(&P::OnWatchPress).Bind(&P::buttonImage)
-                    .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Watch")),
-                Node("Close").Anchor(Anchor::Bottom).At({150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.close)
-                    .Button().OnClick(&P::Hide)
-                    .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Close")))));
+    return Node("ClanReplayPopupUI").Stretch().Image(R.dimmer).Active(false).With<P>().ClosesOnBack(&P::Hide).Children(
+        Node("Panel").Anchor(Anchor::Center).Size(R.popupSize).Image(R.popup).Children(
+            PopupLine("Player1", -40, &P::p1Name), PopupLine("Player2", -110, &P::p2Name),
+            Node("Tier").Anchor(Anchor::Top).At({0, -190}).Size({96, 96}).Image().Hits(false).Bind(&P::tierIcon),
+            Node("Result").Anchor(Anchor::Top).At({0, -300}).Size({R.popupSize.x, 200}).Rect().Bind(&P::resultArea)
+                .Children(PopupLine("Score", 0, &P::scoreText), PopupLine("ResultText", -70, &P::resultText),
+                          Node("VictoryPoints").Anchor(Anchor::Top).At({0, -140}).Size({R.popupSize.x, R.popupLine})
+                              .Rect().Bind(&P::vpArea)
+                              .Children(RowLabel("Text", R.popupFont, R.text, TextAnchor::MiddleCenter).Stretch()
+                                            .Bind(&P::vpText))),
+            PopupLine("MatchTime", -520, &P::matchTimeText), PopupLine("Kingdom", -590, &P::kingdomText),
+            Node("KingdomBanner").Anchor(Anchor::Top).At({-300, -590}).Size({80, 80}).Image().Hits(false)
+                .Bind(&P::kingdomImage),
+            Node("Watch").Anchor(Anchor::Bottom).At({-150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.watch)
+                .Button().OnClick(&P::OnWatchPress).Bind(&P::buttonImage)
+                .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Watch")),
+            Node("Close").Anchor(Anchor::Bottom).At({150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.close)
+                .Button().OnClick(&P::Hide)
+                .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Close"))));
 }
 
 ClanRowHeights ClanRowFixedHeights() {

@@ -26,13 +26,13 @@ constexpr struct {
 } G;
 
 Node PanelText(std::string_view text) {
-    return std::move(Node("Label").Stretch().Text(text).FontSize(G.font).Color(G.text).Align(TextAnchor::MiddleCenter)
-                         .Hits(false));
+    return Node("Label").Stretch().Text(text).FontSize(G.font).Color(G.text).Align(TextAnchor::MiddleCenter)
+               .Hits(false);
 }
 
 Platform::Prefab LockedLabel() {
     return Toolkit::PrefabOf(Node("LockedClanLabel").Stretch({0, 0, G.headerHeight, G.footerHeight}).With<LockedClanLabel>()
-                                 .Children(std::move(PanelText("").Bind(&LockedClanLabel::label))));
+                                 .Children(PanelText("").Bind(&LockedClanLabel::label)));
 }
 
 Node ClanPageDescription(const DonationCardViewDescription& cardView) {

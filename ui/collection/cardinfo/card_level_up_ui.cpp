@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/player_model_coordinator.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
@@ -63,22 +62,23 @@ void CardLevelUpStatUI::Initialize(const std::string& statTitle, const std::stri
 void CardLevelUpStatUI::InitializeTween() {
     playTweenSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    playTweenSequence = tweens.NewSequence();
-    playTweenSequence.Append(Platform::PunchLocalScale(tweens, object().transform(), {0.2f, 0, 0}, kLevelUp.rowPunch, kLevelUp.punchVibrato, 1));
-    playTweenSequence.AppendInterval(kLevelUp.rowRest);
+    Toolkit::Timeline t{tweens};
+    playTweenSequence = t.sequence;
+    t.Append(Toolkit::PunchLocalScale(tweens, object().transform(), {0.2f, 0, 0}, kLevelUp.rowPunch, kLevelUp.punchVibrato, 1), "row punches");
+    t.Pause(kLevelUp.rowRest);
     const Platform::Ref<Platform::Text> gain = upgradeText, shown = value;
     const Platform::Ref<CardLevelUpStatUI> self(*this);
     if (upgradeText)
-        playTweenSequence.Append(
-            Platform::PunchLocalScale(tweens, upgradeText->transform(), {0.25f, 0.25f, 0}, kLevelUp.textPunch, kLevelUp.punchVibrato, 1)
-                .OnStart([gain] { LevelUpSetActive(gain, true); }));
+        t.Append(
+            Toolkit::PunchLocalScale(tweens, upgradeText->transform(), {0.25f, 0.25f, 0}, kLevelUp.textPunch, kLevelUp.punchVibrato, 1)
+                .OnStart([gain] { LevelUpSetActive(gain, true); }), "upgradeText punches");
     if (value)
-        playTweenSequence.Join(
-            Platform::PunchLocalScale(tweens, value->transform(), {0.25f, 0.25f, 0}, kLevelUp.textPunch, kLevelUp.punchVibrato, 1)
+        t.Join(
+            Toolkit::PunchLocalScale(tweens, value->transform(), {0.25f, 0.25f, 0}, kLevelUp.textPunch, kLevelUp.punchVibrato, 1)
                 .SetDelay(kLevelUp.valueDelay)
                 .OnStart([self, shown] {
                     if (self && shown) shown->SetText(self->newValue);
-                }));
+                }), "value punches");
     playTweenSequence.SetTarget(*this);
     playTweenSequence.Pause();
 }
@@ -185,7 +185,7 @@ void CardLevelUpUI::StartLevelUpSequence() {
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     levelUpSequence.Kill();
     timeline.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &timeline};
+    Toolkit::Timeline t{tweens, &timeline};
     const float d = dropInDuration, o = dropInOffset, f = fillDuration;
     const Platform::Ref<CardLevelUpUI> self(*this);
     if (mainCanvasGroup) {
@@ -197,14 +197,12 @@ void CardLevelUpUI::StartLevelUpSequence() {
         Platform::RectTransform* rect = drops[i]->get();
         if (!rect) continue;
         rect->transform().SetLocalScale(glm::vec3(dropInScale));
-        t.Join(Platform::TweenLocalScale(tweens, rect->transform(), glm::vec3(1), d + o * static_cast<float>(i)).SetEase(dropInEase),
+        t.Join(Toolkit::TweenLocalScale(tweens, rect->transform(), glm::vec3(1), d + o * static_cast<float>(i)).SetEase(dropInEase),
                i == 0 ? "name drops in" : i == 1 ? "bar drops in" : "card drops in");
     }
     if (cardQtySlider) {
-        Platform::Slider* bar = cardQtySlider.get();
         const Platform::Ref<Platform::ParticleSystem> effect = levelUpEffect;
-        t.Append(tweens.To<float>([bar] { return bar->value(); }, [bar](float v) { bar->SetValueWithoutNotify(v); }, 0.0f, f)
-                     .SetTarget(*bar)
+        t.Append(Toolkit::TweenMember(cardQtySlider, &Platform::Slider::value, &Platform::Slider::SetValueWithoutNotify, 0.0f, f)
                      .SetEase(fillEase)
                      .OnStart([self, effect] {
                          if (!self) return;
@@ -230,12 +228,8 @@ void CardLevelUpUI::StartLevelUpSequence() {
                .SetEase(fillEase),
            "copies count down");
     if (cardRect) {
-        Platform::RectTransform* rect = cardRect.get();
-        t.Join(tweens
-                   .Shake([rect] { return glm::vec3(rect->anchoredPosition(), 0); },
-                          [rect](glm::vec3 p) { rect->SetAnchoredPosition({p.x, p.y}); },
-                          glm::vec3(kLevelUp.cardShakeStrength, kLevelUp.cardShakeStrength, 0), f, kLevelUp.cardShakeVibrato)
-                   .SetTarget(*rect)
+        t.Join(Toolkit::ShakeAnchoredPosition(tweens, *cardRect, glm::vec3(kLevelUp.cardShakeStrength, kLevelUp.cardShakeStrength, 0), f,
+                                              kLevelUp.cardShakeVibrato)
                    .SetEase(fillEase)
                    .OnComplete([self] {
                        if (self && self->cardRect) self->cardRect->SetAnchoredPosition(self->cardStartPos);
@@ -267,7 +261,7 @@ void CardLevelUpUI::StartLevelUpSequence() {
             tutorial->TriggerTutorialEvent(SDD::Tutorial::TutorialFirstMetagame, TutorialAction::CardUpgraded);
     };
     if (cardRect)
-        t.Append(Platform::PunchLocalScale(tweens, cardRect->transform(), glm::vec3(cardPunchSize), cardPunchDuration, kLevelUp.punchVibrato, 1)
+        t.Append(Toolkit::PunchLocalScale(tweens, cardRect->transform(), glm::vec3(cardPunchSize), cardPunchDuration, kLevelUp.punchVibrato, 1)
                      .OnComplete(ended),
                  "card punches");
     else
@@ -278,17 +272,18 @@ void CardLevelUpUI::StartLevelUpSequence() {
 
     // The row reveal: one row after another once the card has settled.
     levelUpCoroutine.Kill();
-    levelUpCoroutine = tweens.NewSequence();
-    levelUpCoroutine.AppendInterval(d + f + fillDelay + 2 * o);
+    Toolkit::Timeline rows{tweens};
+    levelUpCoroutine = rows.sequence;
+    rows.Pause(d + f + fillDelay + 2 * o);
     for (int32_t i = 0; i < cardStatCount; ++i) {
         const Platform::Ref<CardLevelUpStatUI> row = statUis[static_cast<size_t>(i)];
-        levelUpCoroutine.AppendCallback([self, row] {
+        rows.Callback([self, row] {
             if (!self || !row) return;
             row->object().SetActive(true);
             row->ShowStat(true);
             self->PlaySound(self->statPopUpSound);
-        });
-        levelUpCoroutine.AppendInterval(statShowDelay);
+        }, "stat shows");
+        rows.Pause(statShowDelay);
     }
     levelUpCoroutine.SetTarget(*this);
 }
@@ -303,12 +298,8 @@ void CardLevelUpUI::LevelReached() {
 
 void CardLevelUpUI::ShakeMain() {
     if (!mainRect) return;
-    Platform::RectTransform* rect = mainRect.get();
-    Platform::Tweens::Of(engine())
-        .Shake([rect] { return glm::vec3(rect->anchoredPosition(), 0); },
-               [rect](glm::vec3 p) { rect->SetAnchoredPosition({std::round(p.x), std::round(p.y)}); },
-               glm::vec3(kLevelUp.mainShakeStrength, kLevelUp.mainShakeStrength, 0), kLevelUp.mainShake, kLevelUp.mainShakeVibrato)
-        .SetTarget(*rect);
+    Toolkit::ShakeAnchoredPosition(Platform::Tweens::Of(engine()), *mainRect, glm::vec3(kLevelUp.mainShakeStrength, kLevelUp.mainShakeStrength, 0),
+                                   kLevelUp.mainShake, kLevelUp.mainShakeVibrato, /*wholeUnits=*/true);
 }
 
 void CardLevelUpUI::SkipLevelUpSequence() {
@@ -406,11 +397,12 @@ void CardLevelUpUI::CloseWindowSequence() {
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     canClose = false;
     closeSequence.Kill();
-    closeSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    closeSequence = t.sequence;
     if (mainRect)
-        closeSequence.Join(Platform::TweenLocalScale(tweens, mainRect->transform(), glm::vec3(kLevelUp.closeScale), closeWindowDuration)
-                               .SetEase(closeWindowScaleEase));
-    if (mainCanvasGroup) closeSequence.Join(Toolkit::TweenAlpha(tweens, *mainCanvasGroup, 0, closeWindowDuration));
+        t.Join(Toolkit::TweenLocalScale(tweens, mainRect->transform(), glm::vec3(kLevelUp.closeScale), closeWindowDuration)
+                               .SetEase(closeWindowScaleEase), "mainRect scales");
+    if (mainCanvasGroup) t.Join(Toolkit::TweenAlpha(tweens, *mainCanvasGroup, 0, closeWindowDuration), "mainCanvasGroup fades");
     MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
     if (menu) {
         glm::vec3 from(0);
@@ -421,12 +413,12 @@ void CardLevelUpUI::CloseWindowSequence() {
     }
     pendingXP = 0;
     const Platform::Ref<CardLevelUpUI> self(*this);
-    closeSequence.AppendInterval(closeWindowDuration);
-    closeSequence.AppendCallback([self] {
+    t.Pause(closeWindowDuration);
+    t.Callback([self] {
         if (!self) return;
         self->ResetUIDisplayState();
         if (self->disabler) self->disabler->Hide();
-    });
+    }, "closed");
     closeSequence.SetTarget(*this);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/collection/cardinfo/card_level_up_ui.h"
 #include "ui/collection/cardinfo/info_panel_ui.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -20,19 +21,12 @@ using L = CardLevelUpUI;
 using S = CardLevelUpStatUI;
 using Fit = Platform::ContentSizeFitter::FitMode;
 
-Node CardInfoLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color, std::string_view text = "",
-                   Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(fontSize).Color(color)
-                         .Align(align).Hits(false));
-}
-
-Node CardInfoBox(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, Color color) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size).Image(color).Hits(false));
-}
+using Toolkit::Label;
+using Toolkit::Box;
 
 Node CardInfoButton(std::string name, glm::vec2 at, glm::vec2 size, Color color, std::string_view caption, float fontSize, Color text) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Image(color).Button().Children(
-        std::move(CardInfoLabel("Label", {0, 0}, size, fontSize, text, caption))));
+    return Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Image(color).Button().Children(
+        Label("Label", {0, 0}, size, fontSize, text, caption));
 }
 
 // A popup shown by activating its body, closed by the back key through `back`.
@@ -42,29 +36,29 @@ Node& PopupOf(Node& node, Platform::Ref<PopupHandler> C::*handler, void (B::*bac
 }
 
 Node Card(const CardInfoLayout& l) {
-    return std::move(CardInfoBox("Card", Anchor::Center, l.cardAt, l.cardSize, l.body).Bind(&P::cardBG).Children(
-        CardInfoBox("ArtBG", Anchor::Center, {0, 30}, l.artSize + glm::vec2(12), l.bar).Bind(&P::cardArtBG),
-        CardInfoBox("Art", Anchor::Center, {0, 30}, l.artSize, l.art).Bind(&P::cardIcon),
-        std::move(CardInfoBox("Ulmog", Anchor::Center, {0, 30}, l.artSize + glm::vec2(12), Color{1, 1, 1, 0}).Active(false)
-                      .Bind(&P::ulmogDecoration)),
-        CardInfoBox("RarityBG", Anchor::Bottom, {0, 40}, {60, 60}, l.bar).Bind(&P::cardRarityBG),
-        CardInfoBox("RaritySprite", Anchor::Bottom, {0, 40}, {48, 48}, l.text).Bind(&P::raritySprite),
-        std::move(CardInfoBox("Mana", Anchor::TopLeft, {l.manaSize.x / 2, -l.manaSize.y / 2}, l.manaSize, l.mana).Children(
-            std::move(CardInfoLabel("Cost", {0, 0}, l.manaSize, l.fontSize, l.text).Bind(&P::manaCost))))));
+    return Box("Card", Anchor::Center, l.cardAt, l.cardSize, l.body).Bind(&P::cardBG).Children(
+        Box("ArtBG", Anchor::Center, {0, 30}, l.artSize + glm::vec2(12), l.bar).Bind(&P::cardArtBG),
+        Box("Art", Anchor::Center, {0, 30}, l.artSize, l.art).Bind(&P::cardIcon),
+        Box("Ulmog", Anchor::Center, {0, 30}, l.artSize + glm::vec2(12), Color{1, 1, 1, 0}).Active(false)
+            .Bind(&P::ulmogDecoration),
+        Box("RarityBG", Anchor::Bottom, {0, 40}, {60, 60}, l.bar).Bind(&P::cardRarityBG),
+        Box("RaritySprite", Anchor::Bottom, {0, 40}, {48, 48}, l.text).Bind(&P::raritySprite),
+        Box("Mana", Anchor::TopLeft, {l.manaSize.x / 2, -l.manaSize.y / 2}, l.manaSize, l.mana).Children(
+            Label("Cost", {0, 0}, l.manaSize, l.fontSize, l.text).Bind(&P::manaCost)));
 }
 
 Node Progress(const CardInfoLayout& l) {
-    return std::move(Node("XP").Anchor(Anchor::Center).At(l.xpAt).Size(l.xpSize).Bind(&P::xpArea).Children(
+    return Node("XP").Anchor(Anchor::Center).At(l.xpAt).Size(l.xpSize).Bind(&P::xpArea).Children(
         Node("Background").Stretch().Image(l.bar).Hits(false).Bind(&P::fillBG),
         Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&P::progresSlider).Children(
             Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill).Bind(&P::sliderFill)),
-        CardInfoBox("Arrow", Anchor::Left, {0, 0}, {l.xpSize.y, l.xpSize.y}, l.text).Bind(&P::levelUpArrow),
-        std::move(CardInfoLabel("Text", {0, 0}, l.xpSize, l.smallFontSize, l.text).Bind(&P::levelProgressText))));
+        Box("Arrow", Anchor::Left, {0, 0}, {l.xpSize.y, l.xpSize.y}, l.text).Bind(&P::levelUpArrow),
+        Label("Text", {0, 0}, l.xpSize, l.smallFontSize, l.text).Bind(&P::levelProgressText));
 }
 
 Node StatList(const CardInfoLayout& l) {
-    return std::move(Node("Stats").Anchor(Anchor::Center).At(l.statsAt).Size(l.statsSize).Image(Color{0, 0, 0, 0})
-                         .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped).Bind(&P::statScroll).Children(
+    return Node("Stats").Anchor(Anchor::Center).At(l.statsAt).Size(l.statsSize).Image(Color{0, 0, 0, 0})
+               .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped).Bind(&P::statScroll).Children(
                              Node("Viewport").Stretch().Part(Toolkit::Role::Viewport).Mask().Children(
                                  Node("Content")
                                      .Anchors({0, 1}, {1, 1})
@@ -74,71 +68,71 @@ Node StatList(const CardInfoLayout& l) {
                                      .ControlChildSize(true, true)
                                      .ExpandChildren(true, false)
                                      .FitContent(Fit::Unconstrained, Fit::PreferredSize)
-                                     .Bind(&P::statGrid))));
+                                     .Bind(&P::statGrid)));
 }
 
 Node Buttons(const CardInfoLayout& l) {
-    return std::move(Node("Buttons").Anchor(Anchor::Center).At(l.buttonsAt).Size({l.foregroundSize.x, l.buttonSize.y}).Bind(&P::buttonArea)
-                         .Children(std::move(CardInfoButton("Use", {l.useX, 0}, l.buttonSize, l.use, "Use", l.fontSize, l.text)
-                                                 .OnClick(&P::OnUsePress).Bind(&P::useButton)),
-                                   std::move(Node("Upgrade").Anchor(Anchor::Center).At({l.upgradeX, 0}).Size(l.buttonSize).Image(l.upgrade)
-                                                 .Button().OnClick(&P::UpgradeCard).Bind(&P::upgradeButton).Bind(&P::upgradeButtonBG)
-                                                 .Children(CardInfoBox("Coin", Anchor::Left, {40, 0}, {50, 50}, l.accent).Bind(&P::upgradeCoin),
-                                                           std::move(CardInfoLabel("Cost", {30, 0}, {180, 80}, l.fontSize, l.text)
-                                                                         .Bind(&P::upgradeCostText)))),
-                                   std::move(Node("Reward").Anchor(Anchor::Center).At({l.upgradeX, l.rewardY}).Size({l.buttonSize.x, 60})
-                                                 .Bind(&P::upgradeRewardContainer)
-                                                 .Children(std::move(CardInfoLabel("Text", {0, 0}, {l.buttonSize.x, 60}, l.smallFontSize, l.accent)
-                                                                         .Bind(&P::upgradeRewardText)))),
-                                   std::move(CardInfoButton("Craft", {l.craftX, 0}, l.buttonSize, l.craft, "Craft", l.fontSize, l.text)
-                                                 .OnClick(&P::OnCraftPress).Bind(&P::craftButtonBG))));
+    return Node("Buttons").Anchor(Anchor::Center).At(l.buttonsAt).Size({l.foregroundSize.x, l.buttonSize.y}).Bind(&P::buttonArea)
+               .Children(CardInfoButton("Use", {l.useX, 0}, l.buttonSize, l.use, "Use", l.fontSize, l.text)
+                                       .OnClick(&P::OnUsePress).Bind(&P::useButton),
+                                   Node("Upgrade").Anchor(Anchor::Center).At({l.upgradeX, 0}).Size(l.buttonSize).Image(l.upgrade)
+                                       .Button().OnClick(&P::UpgradeCard).Bind(&P::upgradeButton).Bind(&P::upgradeButtonBG)
+                                       .Children(Box("Coin", Anchor::Left, {40, 0}, {50, 50}, l.accent).Bind(&P::upgradeCoin),
+                                                           Label("Cost", {30, 0}, {180, 80}, l.fontSize, l.text)
+                                                               .Bind(&P::upgradeCostText)),
+                                   Node("Reward").Anchor(Anchor::Center).At({l.upgradeX, l.rewardY}).Size({l.buttonSize.x, 60})
+                                       .Bind(&P::upgradeRewardContainer)
+                                       .Children(Label("Text", {0, 0}, {l.buttonSize.x, 60}, l.smallFontSize, l.accent)
+                                                               .Bind(&P::upgradeRewardText)),
+                                   CardInfoButton("Craft", {l.craftX, 0}, l.buttonSize, l.craft, "Craft", l.fontSize, l.text)
+                                       .OnClick(&P::OnCraftPress).Bind(&P::craftButtonBG));
 }
 
 Node WarriorStats(const CardInfoLayout& l) {
     Node left("Left");
     left.Anchor(Anchor::Center).Size(l.warriorSize).Image(l.popup).Bind(&P::warriorLeftPivotRect).Children(
-        CardInfoLabel("Title", {0, l.warriorSize.y / 2 - 50}, {l.warriorSize.x - 40, 70}, l.fontSize, l.accent).Bind(&P::warriorStatsTitle));
+        Label("Title", {0, l.warriorSize.y / 2 - 50}, {l.warriorSize.x - 40, 70}, l.fontSize, l.accent).Bind(&P::warriorStatsTitle));
     for (int i = 0; i < l.warriorSlots; ++i)
-        left.Children(std::move(InfoStatRowDescription(l).Anchor(Anchor::Top).At({0, -130 - static_cast<float>(i) * (l.rowSize.y / 1.5f + 8)})
-                                    .Size({l.warriorSize.x - 30, l.rowSize.y / 1.5f}).Active(false).Bind(&P::warriorStatUis)));
-    return std::move(Node("WarriorStats").Stretch().Active(false).ClosesOnBack(&P::CloseWarriorStatsPopup).Bind(&P::warriorStatsPopup).Children(
+        left.Children(InfoStatRowDescription(l).Anchor(Anchor::Top).At({0, -130 - static_cast<float>(i) * (l.rowSize.y / 1.5f + 8)})
+                          .Size({l.warriorSize.x - 30, l.rowSize.y / 1.5f}).Active(false).Bind(&P::warriorStatUis));
+    return Node("WarriorStats").Stretch().Active(false).ClosesOnBack(&P::CloseWarriorStatsPopup).Bind(&P::warriorStatsPopup).Children(
         Node("Shade").Stretch().Image(Color{0, 0, 0, 0.01f}).Button().OnClick(&P::CloseWarriorStatsPopup),
         Node("Container").Anchor(Anchor::Center).At({l.warriorX, 0}).Size(l.warriorSize).Bind(&P::warriorStatsContainer).Children(
-            std::move(left), Node("Right").Anchor(Anchor::Center).Size({0, 0}).Bind(&P::warriorRightPivotRect))));
+            std::move(left), Node("Right").Anchor(Anchor::Center).Size({0, 0}).Bind(&P::warriorRightPivotRect)));
 }
 
 Node Panel(const CardInfoLayout& l) {
-    return std::move(Node("Panel").Stretch().Active(false).Bind(&PopupHandler::disabler).Children(
+    return Node("Panel").Stretch().Active(false).Bind(&PopupHandler::disabler).Children(
         Node("Fade").Stretch().Image(l.dim).Group(0.75f).Button().OnClick(&P::OnClosePress).Bind(&P::backgroundFade),
         Node("Foreground").Anchor(Anchor::Center).Size(l.foregroundSize).Image(l.body).Bind(&P::foregroundContainer)
-            .Children(std::move(CardInfoBox("TitleBanner", Anchor::Center, l.bannerAt, l.bannerSize, l.banner).Bind(&P::titleBanner).Children(
-                          std::move(CardInfoLabel("Title", {0, 0}, l.bannerSize, l.titleFontSize, l.text).Bind(&P::title)))),
-                      std::move(CardInfoLabel("Level", l.levelAt, l.infoSize, l.fontSize, l.accent).Bind(&P::rankLabel)),
-                      std::move(CardInfoLabel("Rarity", l.rarityAt, l.infoSize, l.smallFontSize, l.text).Bind(&P::cardRarityText)),
-                      std::move(CardInfoLabel("Type", l.typeAt, l.infoSize, l.smallFontSize, l.text).Bind(&P::cardTypeText)),
+            .Children(Box("TitleBanner", Anchor::Center, l.bannerAt, l.bannerSize, l.banner).Bind(&P::titleBanner).Children(
+                          Label("Title", {0, 0}, l.bannerSize, l.titleFontSize, l.text).Bind(&P::title)),
+                      Label("Level", l.levelAt, l.infoSize, l.fontSize, l.accent).Bind(&P::rankLabel),
+                      Label("Rarity", l.rarityAt, l.infoSize, l.smallFontSize, l.text).Bind(&P::cardRarityText),
+                      Label("Type", l.typeAt, l.infoSize, l.smallFontSize, l.text).Bind(&P::cardTypeText),
                       Card(l),
-                      std::move(CardInfoLabel("Description", l.descriptionAt, l.descriptionSize, l.smallFontSize, l.text)
-                                    .Bind(&P::description)),
+                      Label("Description", l.descriptionAt, l.descriptionSize, l.smallFontSize, l.text)
+                          .Bind(&P::description),
                       Progress(l), StatList(l),
-                      std::move(Node("Video").Anchor(Anchor::Center).At(l.videoAt).Size(l.videoSize).Image(l.bar).Button()
-                                    .OnClick(&P::VideoButtonPress).Active(false).Bind(&P::videoLinkSection)
-                                    .Children(Node("Preview").Stretch({6, 6, 6, 6}).RawImage("").Hits(false).Bind(&P::videoLinkPreview))),
+                      Node("Video").Anchor(Anchor::Center).At(l.videoAt).Size(l.videoSize).Image(l.bar).Button()
+                          .OnClick(&P::VideoButtonPress).Active(false).Bind(&P::videoLinkSection)
+                          .Children(Node("Preview").Stretch({6, 6, 6, 6}).RawImage("").Hits(false).Bind(&P::videoLinkPreview)),
                       Buttons(l),
-                      std::move(CardInfoButton("Close", l.closeAt, l.closeSize, l.close, "X", l.fontSize, l.text).OnClick(&P::OnClosePress))),
-        WarriorStats(l)));
+                      CardInfoButton("Close", l.closeAt, l.closeSize, l.close, "X", l.fontSize, l.text).OnClick(&P::OnClosePress)),
+        WarriorStats(l));
 }
 
 // ----- the card level-up screen -----
 
 Node LevelUpRow(int i, const CardInfoLayout& l) {
     const glm::vec2 size = l.levelRowSize;
-    return std::move(Node("Row" + std::to_string(i)).Anchor(Anchor::Top).At({0, -static_cast<float>(i) * (size.y + l.levelRowSpacing) - size.y / 2})
-                         .Size(size).Active(false).With<S>().Bind(&L::statUis).Children(
-                             std::move(CardInfoBox("Revealer", Anchor::Center, {0, 0}, size, l.row).Active(false).Bind(&S::revealer)),
-                             CardInfoBox("Icon", Anchor::Left, {50, 0}, {l.iconSize, l.iconSize}, l.text).Bind(&S::icon),
-                             std::move(CardInfoLabel("Title", {-130, 0}, {300, size.y}, l.smallFontSize, l.text).Bind(&S::title)),
-                             std::move(CardInfoLabel("Value", {120, 0}, {200, size.y}, l.fontSize, l.text).Bind(&S::value)),
-                             std::move(CardInfoLabel("Upgrade", {320, 0}, {160, size.y}, l.fontSize, l.fill).Bind(&S::upgradeText))));
+    return Node("Row" + std::to_string(i)).Anchor(Anchor::Top).At({0, -static_cast<float>(i) * (size.y + l.levelRowSpacing) - size.y / 2})
+               .Size(size).Active(false).With<S>().Bind(&L::statUis).Children(
+                             Box("Revealer", Anchor::Center, {0, 0}, size, l.row).Active(false).Bind(&S::revealer),
+                             Box("Icon", Anchor::Left, {50, 0}, {l.iconSize, l.iconSize}, l.text).Bind(&S::icon),
+                             Label("Title", {-130, 0}, {300, size.y}, l.smallFontSize, l.text).Bind(&S::title),
+                             Label("Value", {120, 0}, {200, size.y}, l.fontSize, l.text).Bind(&S::value),
+                             Label("Upgrade", {320, 0}, {160, size.y}, l.fontSize, l.fill).Bind(&S::upgradeText));
 }
 
 Node CardLevelUp(const CardInfoLayout& l) {
@@ -153,19 +147,19 @@ Node CardLevelUp(const CardInfoLayout& l) {
         Node("Dark").Stretch().Image(l.flashColour).Hits(false).Group(0, false, false).Bind(&L::darkBackground),
         Node("Window").Anchor(Anchor::Center).Size(l.windowSize).Image(l.window).Hits(false).Group(1, false, false)
             .Bind(&L::mainRect).Bind(&L::mainCanvasGroup).Children(
-                std::move(CardInfoLabel("Name", l.nameAt, l.nameSize, l.titleFontSize, l.text).Bind(&L::cardName).Bind(&L::cardNameRect)),
-                std::move(CardInfoBox("Card", Anchor::Center, l.levelCardAt, l.levelCardSize, l.body).Bind(&L::cardRect).Children(
-                    CardInfoBox("Border", Anchor::Center, {0, 0}, l.levelCardSize - glm::vec2(10), l.banner).Bind(&L::cardBorder),
-                    CardInfoBox("Face", Anchor::Center, {0, 40}, l.artSize, l.art).Bind(&L::cardFace),
-                    std::move(CardInfoBox("Ulmog", Anchor::Center, {0, 40}, l.artSize + glm::vec2(12), Color{1, 1, 1, 0}).Active(false)
-                                  .Bind(&L::cardUlmog)),
-                    CardInfoBox("Rarity", Anchor::Bottom, {0, 50}, {56, 56}, l.text).Bind(&L::raritySprite),
-                    CardInfoBox("Brightness", Anchor::Center, {0, 0}, l.levelCardSize, Color{0, 0, 0, 0}).Bind(&L::cardBrightness))),
-                std::move(CardInfoLabel("Level", l.levelAtWindow, l.levelSize, l.titleFontSize, l.accent).Bind(&L::cardLevel)),
-                std::move(Node("Bar").Anchor(Anchor::Center).At(l.qtyBarAt).Size(l.qtyBarSize).Image(l.bar).Slider(0, 1, 1)
-                              .Interactable(false).Bind(&L::cardQtySlider).Bind(&L::cardSliderRect).Children(
+                Label("Name", l.nameAt, l.nameSize, l.titleFontSize, l.text).Bind(&L::cardName).Bind(&L::cardNameRect),
+                Box("Card", Anchor::Center, l.levelCardAt, l.levelCardSize, l.body).Bind(&L::cardRect).Children(
+                    Box("Border", Anchor::Center, {0, 0}, l.levelCardSize - glm::vec2(10), l.banner).Bind(&L::cardBorder),
+                    Box("Face", Anchor::Center, {0, 40}, l.artSize, l.art).Bind(&L::cardFace),
+                    Box("Ulmog", Anchor::Center, {0, 40}, l.artSize + glm::vec2(12), Color{1, 1, 1, 0}).Active(false)
+                        .Bind(&L::cardUlmog),
+                    Box("Rarity", Anchor::Bottom, {0, 50}, {56, 56}, l.text).Bind(&L::raritySprite),
+                    Box("Brightness", Anchor::Center, {0, 0}, l.levelCardSize, Color{0, 0, 0, 0}).Bind(&L::cardBrightness)),
+                Label("Level", l.levelAtWindow, l.levelSize, l.titleFontSize, l.accent).Bind(&L::cardLevel),
+                Node("Bar").Anchor(Anchor::Center).At(l.qtyBarAt).Size(l.qtyBarSize).Image(l.bar).Slider(0, 1, 1)
+                    .Interactable(false).Bind(&L::cardQtySlider).Bind(&L::cardSliderRect).Children(
                                   Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill),
-                                  std::move(CardInfoLabel("Qty", {0, 0}, l.qtyBarSize, l.fontSize, l.text).Bind(&L::cardQty)))),
+                                  Label("Qty", {0, 0}, l.qtyBarSize, l.fontSize, l.text).Bind(&L::cardQty)),
                 std::move(rows)))));
 }
 
@@ -173,17 +167,17 @@ Node CardLevelUp(const CardInfoLayout& l) {
 
 Toolkit::Node InfoStatRowDescription(const CardInfoLayout& l) {
     const glm::vec2 size = l.rowSize;
-    return std::move(Node("Row").Rect().Preferred(-1, size.y).With<R>().Children(
+    return Node("Row").Rect().Preferred(-1, size.y).With<R>().Children(
         Node("Background").Stretch().Image(l.row).Hits(false).Bind(&R::background),
-        CardInfoBox("Icon", Anchor::Left, {50, 0}, {l.iconSize, l.iconSize}, l.text).Bind(&R::icon),
-        std::move(CardInfoLabel("Title", {-150, 0}, {360, size.y}, l.smallFontSize, l.text, "", Platform::TextAnchor::MiddleLeft)
-                      .Bind(&R::title)),
-        std::move(CardInfoLabel("Value", {160, 0}, {220, size.y}, l.fontSize, l.text).Bind(&R::value)),
-        std::move(CardInfoLabel("Upgrade", {330, 0}, {140, size.y}, l.fontSize, l.fill).Bind(&R::upgradeText)),
-        std::move(Node("Flash").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({60, 0}).Image(l.flash).Hits(false).Active(false)
-                      .Bind(&R::upgradeFlash)),
-        std::move(Node("WarriorStats").Anchor(Anchor::Right).At({-40, 0}).Size({64, 64}).Image(l.accent).Button()
-                      .OnClick(&R::OnWarriorStatsButtonClick).Active(false).Bind(&R::warriorStatsButton))));
+        Box("Icon", Anchor::Left, {50, 0}, {l.iconSize, l.iconSize}, l.text).Bind(&R::icon),
+        Label("Title", {-150, 0}, {360, size.y}, l.smallFontSize, l.text, "", Platform::TextAnchor::MiddleLeft)
+            .Bind(&R::title),
+        Label("Value", {160, 0}, {220, size.y}, l.fontSize, l.text).Bind(&R::value),
+        Label("Upgrade", {330, 0}, {140, size.y}, l.fontSize, l.fill).Bind(&R::upgradeText),
+        Node("Flash").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({60, 0}).Image(l.flash).Hits(false).Active(false)
+            .Bind(&R::upgradeFlash),
+        Node("WarriorStats").Anchor(Anchor::Right).At({-40, 0}).Size({64, 64}).Image(l.accent).Button()
+            .OnClick(&R::OnWarriorStatsButtonClick).Active(false).Bind(&R::warriorStatsButton));
 }
 
 Toolkit::Node InfoPanelDescription(const CardInfoLayout& l) {

@@ -11,7 +11,6 @@
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/main_menu.h"
 #include "presentation/shop.h"
@@ -26,6 +25,7 @@
 #include "ui/toolkit/picture_texture.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -115,7 +115,8 @@ void InfoStatUI::Initialize(const std::string& statKey, const std::string& stati
 void InfoStatUI::InitializeTween() {
     playTweenSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    playTweenSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    playTweenSequence = t.sequence;
     if (upgradeFlash) {
         Platform::RectTransform& flash = *upgradeFlash;
         flash.SetAnchoredPosition({0, flash.anchoredPosition().y});
@@ -124,9 +125,9 @@ void InfoStatUI::InitializeTween() {
         flash.transform().SetLocalScale(scale);
         const float width = object().Find<Platform::RectTransform>() ? object().Find<Platform::RectTransform>()->rect().width : 0;
         const float l = tweenLength;
-        playTweenSequence.Append(Toolkit::TweenAnchoredX(tweens, flash, width * kPanel.flashTravel, kPanel.flashMove * l).SetEase(Ease::OutQuad));
-        playTweenSequence.Join(Toolkit::TweenScaleX(tweens, flash.transform(), kPanel.flashScale, kPanel.flashScaleSeconds * l).SetEase(Ease::OutQuad));
-        playTweenSequence.AppendInterval(kPanel.flashRest * l);
+        t.Append(Toolkit::TweenAnchoredX(tweens, flash, width * kPanel.flashTravel, kPanel.flashMove * l).SetEase(Ease::OutQuad), "flash moves");
+        t.Join(Toolkit::TweenScaleX(tweens, flash.transform(), kPanel.flashScale, kPanel.flashScaleSeconds * l).SetEase(Ease::OutQuad), "flash scales");
+        t.Pause(kPanel.flashRest * l);
     }
     playTweenSequence.SetLoops(-1, Platform::LoopType::Restart).SetTarget(*this);
     playTweenSequence.Pause();
@@ -213,15 +214,16 @@ void InfoPanelScreen::InitializeCardUI(const SDD::PublicCard& card, bool showPro
     if (!disabler || !disabler->IsDisplayed()) {
         openSequence.Kill();
         Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-        openSequence = tweens.NewSequence();
+        Toolkit::Timeline t{tweens};
+        openSequence = t.sequence;
         if (backgroundFade) {
             backgroundFade->SetAlpha(kPanel.fadeFrom);
-            openSequence.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, kPanel.fadeTo, kPanel.fadeSeconds).SetEase(Ease::OutQuint));
+            t.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, kPanel.fadeTo, kPanel.fadeSeconds).SetEase(Ease::OutQuint), "backgroundFade fades");
         }
         if (foregroundContainer) {
             foregroundContainer->transform().SetLocalScale(glm::vec3(kPanel.scaleFrom));
-            openSequence.Join(Platform::TweenLocalScale(tweens, foregroundContainer->transform(), glm::vec3(1), kPanel.scaleSeconds)
-                                  .SetEase(Ease::OutBack));
+            t.Join(Toolkit::TweenLocalScale(tweens, foregroundContainer->transform(), glm::vec3(1), kPanel.scaleSeconds)
+                                  .SetEase(Ease::OutBack), "foregroundContainer scales");
         }
         openSequence.SetTarget(*this);
     }
@@ -498,7 +500,7 @@ void InfoPanelScreen::ShowWarriorStatsPopup(Platform::RectTransform& button) {
     warriorTween_.Kill();
     if (warriorLeftPivotRect) {
         warriorLeftPivotRect->transform().SetLocalScale(glm::vec3(0));
-        warriorTween_ = Platform::TweenLocalScale(Platform::Tweens::Of(engine()), warriorLeftPivotRect->transform(), glm::vec3(1),
+        warriorTween_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), warriorLeftPivotRect->transform(), glm::vec3(1),
                                                   kPanel.popupOpen)
                             .SetEase(Ease::OutBack)
                             .SetTarget(*this);
@@ -510,7 +512,7 @@ void InfoPanelScreen::CloseWarriorStatsPopup() {
     warriorTween_.Kill();
     const Platform::Ref<Platform::GameObject> popup = warriorStatsPopup;
     if (warriorLeftPivotRect) {
-        warriorTween_ = Platform::TweenLocalScale(Platform::Tweens::Of(engine()), warriorLeftPivotRect->transform(), glm::vec3(0),
+        warriorTween_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), warriorLeftPivotRect->transform(), glm::vec3(0),
                                                   kPanel.popupClose)
                             .SetEase(Ease::InBack)
                             .OnComplete([popup] { PanelSetActive(popup, false); })

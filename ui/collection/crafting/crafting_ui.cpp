@@ -12,7 +12,6 @@
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
 #include "presentation/shop.h"
@@ -22,6 +21,7 @@
 #include "ui/collection/deck/deck_support.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -61,12 +61,6 @@ void CraftWrite(const Platform::Ref<Platform::Text>& text, const std::string& va
     if (text) text->SetText(value);
 }
 
-template <class C>
-void CraftShow(const Platform::Ref<C>& part, bool active) {
-    if (!part) return;
-    if constexpr (std::is_same_v<C, Platform::GameObject>) part->SetActive(active);
-    else part->object().SetActive(active);
-}
 
 // A limit of a balance and a cost: no limit for a cost of 0 (or below).
 int64_t CraftLimit(int64_t balance, int64_t cost) {
@@ -180,15 +174,16 @@ void CraftingScreen::InitializeCraftingUI(const SDD::Card& card) {
     if (!shown) {
         openSequence.Kill();
         Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-        openSequence = tweens.NewSequence();
+        Toolkit::Timeline t{tweens};
+        openSequence = t.sequence;
         if (backgroundFade) {
             backgroundFade->SetAlpha(0);
-            openSequence.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, kCraft.fadeAlpha, kCraft.fadeSeconds).SetEase(Ease::OutQuint));
+            t.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, kCraft.fadeAlpha, kCraft.fadeSeconds).SetEase(Ease::OutQuint), "backgroundFade fades");
         }
         if (foregroundContainer) {
             foregroundContainer->transform().SetLocalScale(glm::vec3(kCraft.popScale));
-            openSequence.Join(Platform::TweenLocalScale(tweens, foregroundContainer->transform(), glm::vec3(1), kCraft.popSeconds)
-                                  .SetEase(Ease::OutBack));
+            t.Join(Toolkit::TweenLocalScale(tweens, foregroundContainer->transform(), glm::vec3(1), kCraft.popSeconds)
+                                  .SetEase(Ease::OutBack), "foregroundContainer scales");
         }
         openSequence.SetTarget(*this);
     }
@@ -218,7 +213,7 @@ void CraftingScreen::InitializeCraftingUI(const SDD::Card& card) {
         salvageCardFinalYPos = salvageCardRect->anchoredPosition().y;
         salvageCard->object().SetActive(false);
     }
-    CraftShow(salvageDustIcon, false);
+    Toolkit::Show(salvageDustIcon, false);
     if (universalAnimCard) universalAnimCard->object().SetActive(false);
 
     RefreshUI();
@@ -230,18 +225,18 @@ void CraftingScreen::InitializeCraftingUI(const SDD::Card& card) {
 // ----- tabs -----
 
 void CraftingScreen::OnDustTabPress() {
-    CraftShow(universalPage, false);
-    CraftShow(dustPage, true);
+    Toolkit::Show(universalPage, false);
+    Toolkit::Show(dustPage, true);
     if (dustShadow) dustShadow->transform().SetAsLastSibling();
     if (dustTabButton) dustTabButton->transform().SetAsLastSibling();
     if (background) background->SetColor(dustBGColor);
-    CraftShow(normalDustBG, rarity != SDD::Rarity::Heroic);
-    CraftShow(heroicDustBG, rarity == SDD::Rarity::Heroic);
+    Toolkit::Show(normalDustBG, rarity != SDD::Rarity::Heroic);
+    Toolkit::Show(heroicDustBG, rarity == SDD::Rarity::Heroic);
 }
 
 void CraftingScreen::OnUniversalTabPress() {
-    CraftShow(universalPage, true);
-    CraftShow(dustPage, false);
+    Toolkit::Show(universalPage, true);
+    Toolkit::Show(dustPage, false);
     if (universalShadow) universalShadow->transform().SetAsLastSibling();
     if (universalTabButton) universalTabButton->transform().SetAsLastSibling();
     if (background) background->SetColor(universalBGColor);
@@ -294,17 +289,17 @@ void CraftingScreen::SetCraftingEnabledLayout(bool enabled) {
     }
     if (foregroundContainer)
         foregroundContainer->SetSizeDelta({foregroundContainer->sizeDelta().x, enabled ? kCraft.tallHeight : kCraft.shortHeight});
-    CraftShow(dustTabButton, enabled);
+    Toolkit::Show(dustTabButton, enabled);
     if (!enabled) OnUniversalTabPress();
     if (universalTabControl) universalTabControl->interactable = enabled;
 }
 
 void CraftingScreen::UpdateSliderLimits() {
-    CraftShow(normalCraftBG, true);
-    CraftShow(cappedCraftBG, false);
+    Toolkit::Show(normalCraftBG, true);
+    Toolkit::Show(cappedCraftBG, false);
     if (limits.cap == 0) {
-        CraftShow(normalCraftBG, false);
-        CraftShow(cappedCraftBG, true);
+        Toolkit::Show(normalCraftBG, false);
+        Toolkit::Show(cappedCraftBG, true);
     }
     // The sliders clamp their values to the new maximums.
     if (craftSlider) craftSlider->SetRange(0, static_cast<float>(limits.craft));
@@ -371,7 +366,7 @@ void CraftingScreen::DustCounterUpdate(bool crafting) {
     Platform::Transform& t = totalDust->transform();
     t.SetLocalScale(glm::vec3(1));
     const Platform::Ref<CraftingScreen> self(*this);
-    Platform::PunchLocalScale(tweens, t, glm::vec3(dustCountPunchSize), dustCountPunchDuration, kCraft.punchVibrato, 1)
+    Toolkit::PunchLocalScale(tweens, t, glm::vec3(dustCountPunchSize), dustCountPunchDuration, kCraft.punchVibrato, 1)
         .OnComplete([self] {
             if (!self) return;
             self->dustQtyBouncing = false;
@@ -386,8 +381,8 @@ void CraftingScreen::DustCounterUpdate(bool crafting) {
 void CraftingScreen::StartProcess(Toolkit::Timeline& t) {
     craftingSequence.Kill();
     timeline.clear();
-    t = Toolkit::Timeline{Platform::Tweens::Of(engine()).NewSequence(), &timeline};
-    CraftShow(craftingProcessEffects, true);
+    t = Toolkit::Timeline{Platform::Tweens::Of(engine()), &timeline};
+    Toolkit::Show(craftingProcessEffects, true);
 }
 
 void CraftingScreen::BackdropFadeIn(Toolkit::Timeline& t, float duration) {
@@ -462,7 +457,7 @@ void CraftingScreen::OnSalvagePress() {
         t.At(0, TweenAnchoredX(tweens, rect, salvageCardFinalXPos, m).SetEase(salvageXAnimCurve), "salvage card moves in x");
         t.At(0, TweenAnchoredY(tweens, rect, salvageCardFinalYPos, m).SetEase(salvageYAnimCurve), "salvage card moves in y");
         t.At(0, TweenRotationZ(tweens, tr, 0, m).SetEase(Ease::InBack), "salvage card turns");
-        t.At(0, Platform::TweenLocalScale(tweens, tr, glm::vec3(1), m).SetEase(Ease::InOutCubic), "salvage card grows");
+        t.At(0, Toolkit::TweenLocalScale(tweens, tr, glm::vec3(1), m).SetEase(Ease::InOutCubic), "salvage card grows");
     }
     t.end = std::max(t.end, m);
     currentSalvageCardQty = n;
@@ -483,8 +478,7 @@ void CraftingScreen::OnSalvagePress() {
                 .SetTarget(*this),
          "copies count down");
     if (salvageCard && salvageCard->progresSlider) {
-        Platform::Slider* bar = salvageCard->progresSlider.get();
-        t.At(m, tweens.To<float>([bar] { return bar->value(); }, [bar](float v) { bar->SetValueWithoutNotify(v); }, 0.0f, drain).SetTarget(*bar),
+        t.At(m, Toolkit::TweenMember(salvageCard->progresSlider, &Platform::Slider::value, &Platform::Slider::SetValueWithoutNotify, 0.0f, drain),
              "progress drains");
     }
     const std::pair<const Platform::Ref<Platform::Image>*, Ease> dissolves[] = {{&salvageCardDissolveMask, Ease::InCubic},
@@ -520,9 +514,9 @@ void CraftingScreen::OnUniversalCraftPress() {
     const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
     const bool dustAllowed = meta && meta->CraftingRules && meta->CraftingRules->CraftingEnabled;
     const auto showFace = [](CraftingScreen& s, bool front) {
-        CraftShow(s.universalAnimCardBorder, front);
-        CraftShow(s.universalAnimCardBorderInner, front);
-        CraftShow(s.universalAnimCardBack, !front);
+        Toolkit::Show(s.universalAnimCardBorder, front);
+        Toolkit::Show(s.universalAnimCardBorderInner, front);
+        Toolkit::Show(s.universalAnimCardBack, !front);
     };
     const float move = universalMoveDuration, pause = universalPauseDuration;
     if (universalAnimCard) {
@@ -532,7 +526,7 @@ void CraftingScreen::OnUniversalCraftPress() {
             rect->SetAnchoredPosition(dustAllowed ? universalStartPos : universalStartPosWithoutDust);
             rect->transform().SetLocalScale(glm::vec3(universalStartScale));
             t.At(0, TweenAnchoredPosition(tweens, *rect, {0, 0}, move).SetEase(Ease::InOutCubic), "universal card moves");
-            t.At(0, Platform::TweenLocalScale(tweens, rect->transform(), glm::vec3(1), move).SetEase(Ease::InOutSine), "universal card grows");
+            t.At(0, Toolkit::TweenLocalScale(tweens, rect->transform(), glm::vec3(1), move).SetEase(Ease::InOutSine), "universal card grows");
         }
     }
     const Platform::Ref<CraftingScreen> self(*this);
@@ -542,11 +536,11 @@ void CraftingScreen::OnUniversalCraftPress() {
         const float h = FlipHalf(flipDuration, i, flipCount);
         if (universalAnimCardFlipRect) {
             Platform::Transform& flip = universalAnimCardFlipRect->transform();
-            t.At(at, Platform::TweenLocalScale(tweens, flip, {0, 1, 1}, h), "flip " + std::to_string(i) + " closes");
-            t.At(at + h, Platform::TweenLocalScale(tweens, flip, {kCraft.flipScale, kCraft.flipScale, 1}, h), "flip " + std::to_string(i) + " shows the back");
+            t.At(at, Toolkit::TweenLocalScale(tweens, flip, {0, 1, 1}, h), "flip " + std::to_string(i) + " closes");
+            t.At(at + h, Toolkit::TweenLocalScale(tweens, flip, {kCraft.flipScale, kCraft.flipScale, 1}, h), "flip " + std::to_string(i) + " shows the back");
             t.CallbackAt(at + h, [self, showFace] { if (self) showFace(*self, false); }, "back shows");
-            t.At(at + 2 * h, Platform::TweenLocalScale(tweens, flip, {0, 1, 1}, h), "flip " + std::to_string(i) + " closes again");
-            t.At(at + 3 * h, Platform::TweenLocalScale(tweens, flip, {kCraft.flipScale, kCraft.flipScale, 1}, h), "flip " + std::to_string(i) + " shows the front");
+            t.At(at + 2 * h, Toolkit::TweenLocalScale(tweens, flip, {0, 1, 1}, h), "flip " + std::to_string(i) + " closes again");
+            t.At(at + 3 * h, Toolkit::TweenLocalScale(tweens, flip, {kCraft.flipScale, kCraft.flipScale, 1}, h), "flip " + std::to_string(i) + " shows the front");
             t.CallbackAt(at + 3 * h, [self, showFace] { if (self) showFace(*self, true); }, "front shows");
         }
         at += 4 * h;
@@ -567,9 +561,8 @@ void CraftingScreen::OnUniversalCraftPress() {
                            .SetTarget(*this),
          "copies count down");
     if (universalAnimCard && universalAnimCard->progresSlider) {
-        Platform::Slider* bar = universalAnimCard->progresSlider.get();
-        t.At(move + pause, tweens.To<float>([bar] { return bar->value(); }, [bar](float v) { bar->SetValueWithoutNotify(v); }, 0.0f, flips)
-                               .SetTarget(*bar),
+        t.At(move + pause,
+             Toolkit::TweenMember(universalAnimCard->progresSlider, &Platform::Slider::value, &Platform::Slider::SetValueWithoutNotify, 0.0f, flips),
              "progress drains");
     }
     t.sequence.OnComplete([self] {
@@ -598,8 +591,8 @@ void CraftingScreen::OnWebRequestSuccess(const SDD::CraftingPayload& payload) {
 
 void CraftingScreen::OnWebRequestFailed() {
     craftingSequence.Kill();
-    CraftShow(craftingProcessEffects, false);
-    CraftShow(salvageCard, false);
+    Toolkit::Show(craftingProcessEffects, false);
+    Toolkit::Show(salvageCard, false);
     if (universalAnimCard) universalAnimCard->object().SetActive(false);
     craftingInProgress = craftingRequestPending = salvageInProgress = salvageRequestPending = false;
     RefreshUI();
@@ -607,7 +600,7 @@ void CraftingScreen::OnWebRequestFailed() {
 
 void CraftingScreen::FinishCraftingProcess() {
     if (craftingInProgress || craftingRequestPending || !craftingPayload) return;
-    CraftShow(craftingProcessEffects, false);
+    Toolkit::Show(craftingProcessEffects, false);
     PlayerModelCoordinator* pmc = DeckSupport::Coordinator(engine());
     MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
     if (ChestPopupUI* popup = menu ? menu->chestPopupUI.get() : nullptr) {
@@ -626,10 +619,10 @@ void CraftingScreen::FinishSalvageProcess() {
     Platform::Engine& eng = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     salvageRewardInProgress = true;
-    CraftShow(salvageCard, false);
+    Toolkit::Show(salvageCard, false);
     salvageRewardSequence.Kill();
     rewardTimeline.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &rewardTimeline};
+    Toolkit::Timeline t{tweens, &rewardTimeline};
     const int32_t gained = craftingPayload->DustGained;
     CraftWrite(salvageDustCount, CraftN0(gained));
     const Platform::Ref<CraftingScreen> self(*this);
@@ -638,14 +631,14 @@ void CraftingScreen::FinishSalvageProcess() {
         icon.object().SetActive(true);
         icon.transform().SetLocalScale(glm::vec3(1));
         icon.SetAnchoredPosition({0, 0});
-        t.Append(Platform::PunchLocalScale(tweens, icon.transform(), glm::vec3(salvageDustPunchScale), salvageDustPunchDuration, kCraft.punchVibrato, 1),
+        t.Append(Toolkit::PunchLocalScale(tweens, icon.transform(), glm::vec3(salvageDustPunchScale), salvageDustPunchDuration, kCraft.punchVibrato, 1),
                  "dust icon punches");
         t.Pause(salvageDustShowDuration);
         t.Append(TweenAnchoredPosition(tweens, icon, salvageDustMovePos, salvageDustMoveDuration).SetEase(salvageDustMoveEase).OnComplete([self] {
-            if (self) CraftShow(self->salvageDustIcon, false);
+            if (self) Toolkit::Show(self->salvageDustIcon, false);
         }),
                  "dust icon flies to the total");
-        t.Join(Platform::TweenLocalScale(tweens, icon.transform(), glm::vec3(kCraft.iconEndScale), salvageDustMoveDuration).SetEase(salvageDustMoveEase),
+        t.Join(Toolkit::TweenLocalScale(tweens, icon.transform(), glm::vec3(kCraft.iconEndScale), salvageDustMoveDuration).SetEase(salvageDustMoveEase),
                "dust icon shrinks");
     }
     const SDD::Player* player = DeckSupport::PlayerOf(eng, nullptr);
@@ -674,7 +667,7 @@ void CraftingScreen::FinishSalvageProcess() {
 
 void CraftingScreen::FinishSalvageRewardProcess() {
     salvageRewardInProgress = false;
-    CraftShow(craftingProcessEffects, false);
+    Toolkit::Show(craftingProcessEffects, false);
     RefreshUI();
 }
 

@@ -3,7 +3,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/main_menu.h"
 #include "ui/collection/deck/deck_support.h"
@@ -86,7 +85,7 @@ void DeckBuildingPage::PlayTabTweens(Platform::RectTransform* rect, Platform::Im
     ResetTabTweens();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (rect)
-        tabPunchTween = Platform::PunchLocalScale(tweens, rect->object().transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
+        tabPunchTween = Toolkit::PunchLocalScale(tweens, rect->object().transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
     if (glow) {
         glow->color = Platform::Color{color.r, color.g, color.b, 1};
         tabGlowTween = Toolkit::TweenColor(tweens, *glow, color, tabGlowDuration).SetEase(Platform::Ease::OutCubic);
@@ -215,21 +214,21 @@ void DeckBuildingPage::AnimateChangeDeckIcon(int32_t deckIndex) {
     if (deskSelectionFlashContainer) {
         deskSelectionFlashContainer->SetAnchoredPosition(at);
         deskSelectionFlashContainer->object().transform().SetLocalScale(glm::vec3(1));
-        flashPunch_ = Platform::PunchLocalScale(tweens, deskSelectionFlashContainer->object().transform(), FlashPunch, FlashSeconds, 1, 0);
+        flashPunch_ = Toolkit::PunchLocalScale(tweens, deskSelectionFlashContainer->object().transform(), FlashPunch, FlashSeconds, 1, 0);
     }
     highlightMove_.Kill();
     highlightPunch_.Kill();
     if (deckSelectionHighlight) {
         highlightMove_ = Toolkit::TweenAnchoredPosition(tweens, *deckSelectionHighlight, at, deckHighlightAnimDiration).SetEase(deckHighlightAnimEase);
         deckSelectionHighlight->object().transform().SetLocalScale(glm::vec3(1));
-        highlightPunch_ = Platform::PunchLocalScale(tweens, deckSelectionHighlight->object().transform(), HighlightPunch, FlashSeconds, 1, 0);
+        highlightPunch_ = Toolkit::PunchLocalScale(tweens, deckSelectionHighlight->object().transform(), HighlightPunch, FlashSeconds, 1, 0);
     }
     for (Platform::Tween& punch : buttonPunches_) punch.Kill();
     buttonPunches_.clear();
     Platform::Transform& t = button.object().transform();
     for (size_t child = 1; child <= 2 && child < t.ChildCount(); ++child) {
         t.Child(child).SetLocalScale(glm::vec3(1));
-        buttonPunches_.push_back(Platform::PunchLocalScale(tweens, t.Child(child), FlashPunch, FlashSeconds, 1, 0));
+        buttonPunches_.push_back(Toolkit::PunchLocalScale(tweens, t.Child(child), FlashPunch, FlashSeconds, 1, 0));
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/layout.h"
 #include "rules/shared_constants.h"
 #include "ui/collection/deck/deck_building_page.h"
@@ -416,12 +415,13 @@ void DeckCardTab<Seam>::ActivateSelectionUI(glm::vec2 position, Tile& cardUI) {
     cardSelectionUI->object().transform().SetLocalScale(glm::vec3(0));
     selectButtonAwake.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    selectButtonAwake = tweens.NewSequence();
-    selectButtonAwake.Append(Platform::TweenLocalScale(tweens, cardSelectionUI->object().transform(), glm::vec3(1), selectAwakeTweenDuration)
-                                 .SetEase(selectAwakeTweenEase));
-    selectButtonAwake.Join(
-        Platform::TweenLocalScale(tweens, cardUI.object().transform(), glm::vec3(1), selectAwakeTweenDuration).SetEase(selectAwakeTweenEase));
-    if (group) selectButtonAwake.Join(Toolkit::TweenAlpha(tweens, *group, 1, selectAwakeTweenDuration).SetEase(selectAwakeTweenEase));
+    Toolkit::Timeline t{tweens};
+    selectButtonAwake = t.sequence;
+    t.Append(Toolkit::TweenLocalScale(tweens, cardSelectionUI->object().transform(), glm::vec3(1), selectAwakeTweenDuration)
+                                 .SetEase(selectAwakeTweenEase), "cardSelectionUI scales");
+    t.Join(
+        Toolkit::TweenLocalScale(tweens, cardUI.object().transform(), glm::vec3(1), selectAwakeTweenDuration).SetEase(selectAwakeTweenEase), "cardUI scales");
+    if (group) t.Join(Toolkit::TweenAlpha(tweens, *group, 1, selectAwakeTweenDuration).SetEase(selectAwakeTweenEase), "group fades");
     cardSelectionUI->object().SetActive(true);
     cardSelectionUI->object().transform().SetAsLastSibling();
     SetBottomPadding(OpenPadding);
@@ -535,7 +535,6 @@ void DeckCardTab<Seam>::SortComingSoonCardCollection(const std::vector<TileRef>&
 template <class Seam>
 void DeckCardTab<Seam>::AnimateCardSortChange() {
     changeCardSortAnimation.Kill();
-    changeCardSortAnimation = Platform::Tweens::Of(this->engine()).NewSequence();
     visibleLibraryCards.clear();
     std::stable_sort(libraryCards.begin(), libraryCards.end(), [](const TileRef& a, const TileRef& b) {
         return a->object().transform().SiblingIndex() < b->object().transform().SiblingIndex();
@@ -548,7 +547,6 @@ void DeckCardTab<Seam>::AnimateCardSortChange() {
 template <class Seam>
 void DeckCardTab<Seam>::AnimateDeckChange() {
     changeDeckCardAnimation.Kill();
-    changeDeckCardAnimation = Platform::Tweens::Of(this->engine()).NewSequence();
     AnimateCardChange(deckCards, changeDeckCardAnimation);
 }
 
@@ -556,7 +554,8 @@ template <class Seam>
 void DeckCardTab<Seam>::AnimateCardChange(const std::vector<TileRef>& cardList, Platform::Sequence& animationSequence) {
     Platform::Tweens& tweens = Platform::Tweens::Of(this->engine());
     introSteps.clear();
-    Toolkit::Timeline timeline{animationSequence, &introSteps};
+    Toolkit::Timeline timeline{tweens, &introSteps};
+    animationSequence = timeline.sequence;
     for (size_t i = 0; i < cardList.size(); ++i) {
         Tile* tile = cardList[i].get();
         if (!tile) continue;
@@ -571,7 +570,7 @@ void DeckCardTab<Seam>::AnimateCardChange(const std::vector<TileRef>& cardList, 
         if (tile->contentRoot) {
             timeline.At(t, Toolkit::TweenAnchoredPosition(tweens, *tile->contentRoot, {0, 0}, deckIntroMoveDuration).SetEase(deckIntroMoveEase),
                         name + " moves in");
-            timeline.At(t, Platform::TweenLocalScale(tweens, tile->contentRoot->object().transform(), glm::vec3(1), 0.2f), name + " shrinks");
+            timeline.At(t, Toolkit::TweenLocalScale(tweens, tile->contentRoot->object().transform(), glm::vec3(1), 0.2f), name + " shrinks");
         }
     }
 }

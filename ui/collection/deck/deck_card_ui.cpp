@@ -6,12 +6,12 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "rules/cards.h"
 #include "ui/collection/deck/deck_building_page.h"
 #include "ui/collection/deck/deck_support.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -191,7 +191,7 @@ void DeckBuildingCardUI::RefreshUI(int32_t newId, bool showEmptyProgress) {
             if (changed) {
                 pop_.Kill();
                 object().transform().SetLocalScale(glm::vec3(PopScale));
-                pop_ = Platform::TweenLocalScale(Platform::Tweens::Of(eng), object().transform(), glm::vec3(1), PopSeconds)
+                pop_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(eng), object().transform(), glm::vec3(1), PopSeconds)
                            .SetEase(Platform::Ease::InOutBounce);
             }
             break;
@@ -365,24 +365,26 @@ void DeckBuildingCardUI::ShowUpgradeAnimation() {
     cardUpgradeGlow->SetActive(true);
     SetActiveOf(upgradeCardFlash, true);
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    upgradeCardFlashSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    upgradeCardFlashSequence = t.sequence;
     upgradeCardFlashSequence.SetLoops(-1, Platform::LoopType::Restart);
-    upgradeCardGlowSequence = tweens.NewSequence();
+    Toolkit::Timeline glow{tweens};
+    upgradeCardGlowSequence = glow.sequence;
     upgradeCardGlowSequence.SetLoops(-1, Platform::LoopType::Yoyo);
     if (upgradeCardFlash) upgradeCardFlash->SetAnchoredPosition(FlashStart);
     if (levelUpArrow) {
-        upgradeCardBounceTween = Platform::PunchLocalScale(tweens, levelUpArrow->object().transform(), glm::vec3(0.2f), BounceSeconds, 0, 0);
+        upgradeCardBounceTween = Toolkit::PunchLocalScale(tweens, levelUpArrow->object().transform(), glm::vec3(0.2f), BounceSeconds, 0, 0);
         if (!upgradeArrowBounce.keys().empty()) upgradeCardBounceTween.SetEase(upgradeArrowBounce);
-        upgradeCardFlashSequence.Append(upgradeCardBounceTween);
+        t.Append(upgradeCardBounceTween, "arrow bounces");
     } else {
-        upgradeCardFlashSequence.AppendInterval(BounceSeconds);
+        t.Pause(BounceSeconds);
     }
     if (upgradeCardFlash) {
         upgradeCardFlashTween =
             Toolkit::TweenAnchoredPosition(tweens, *upgradeCardFlash, FlashEnd, SweepSeconds).SetEase(Platform::Ease::OutQuad);
-        upgradeCardFlashSequence.Insert(SweepAt, upgradeCardFlashTween);
+        t.At(SweepAt, upgradeCardFlashTween, "flash sweeps");
     }
-    upgradeCardFlashSequence.AppendInterval(HintRest);
+    t.Pause(HintRest);
 }
 
 void DeckBuildingCardUI::HideUpgradeAnimation() {
@@ -470,7 +472,7 @@ void DeckBuildingCardUI::PlayMoveTween(const SDD::MetaCardRule& rule, glm::vec3 
     if (canvasHider) canvasHider->alpha = 1;
     moveTween.Kill();
     moved_ = true;
-    moveTween = Platform::TweenPosition(Platform::Tweens::Of(eng), object().transform(), moveTarget, moveTweenDuration)
+    moveTween = Toolkit::TweenPosition(Platform::Tweens::Of(eng), object().transform(), moveTarget, moveTweenDuration)
                     .SetEase(moveTweenEase)
                     .OnComplete([self = Platform::Ref<DeckBuildingCardUI>(*this), target = Platform::Ref<DeckBuildingCardUI>(targetCard)] {
                         if (target) target->ShowCard();

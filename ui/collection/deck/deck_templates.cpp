@@ -7,6 +7,7 @@
 #include "ui/collection/deck/deck_card_tab.h"
 #include "ui/collection/deck/deck_card_ui.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -19,75 +20,68 @@ using T = DeckBuildingCardUI;
 using P = DeckBuildingPage;
 using Fit = Platform::ContentSizeFitter::FitMode;
 
-Node Label(std::string name, std::string_view text, float fontSize, Color color,
-           Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Text(text).FontSize(fontSize).Color(color).Align(align).Hits(false));
-}
-
-Node Box(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, Color color) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size).Image(color).Hits(false));
-}
+using Toolkit::Label;
+using Toolkit::Box;
 
 // A button with its caption.
 Node Button(std::string name, glm::vec2 at, glm::vec2 size, Color color, std::string_view caption, float fontSize, Color text) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Image(color).Button().Children(
-        std::move(Label("Label", caption, fontSize, text).Stretch())));
+    return Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Image(color).Button().Children(
+        Label("Label", caption, fontSize, text).Stretch());
 }
 
 Node InfoPopup(std::string name, Platform::Ref<PopupHandler> P::*handler, Platform::Ref<Platform::Text> P::*unlock,
                void (P::*close)(), std::string_view body, const DeckPageLayout& l) {
-    return std::move(Node(std::move(name)).Stretch().Popup(close).Bind(handler).Children(
+    return Node(std::move(name)).Stretch().Popup(close).Bind(handler).Children(
         Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
-            Node("Dialogue").Anchor(Anchor::Center).Size({800, 560}).Image(l.panel).Children(
-                std::move(Label("Text", body, l.fontSize, l.text).Anchor(Anchor::Center).At({0, 120}).Size({720, 200})),
-                std::move(Label("UnlockText", "", l.smallFontSize, l.accent).Anchor(Anchor::Center).At({0, -10}).Size({720, 80})
-                              .Bind(unlock)),
-                std::move(Button("Close", {0, -190}, {300, 100}, l.close, "Close", l.fontSize, l.text).OnClick(close))))));
+            Node("Dialogue").Anchor(Anchor::Center).Size(l.dialogueSize).Image(l.panel).Children(
+                Label("Text", body, l.fontSize, l.text).Anchor(Anchor::Center).At(l.dialogueTextAt).Size(l.dialogueTextSize),
+                Label("UnlockText", "", l.smallFontSize, l.accent).Anchor(Anchor::Center).At(l.dialogueUnlockAt).Size(l.dialogueUnlockSize)
+                    .Bind(unlock),
+                Button("Close", l.dialogueCloseAt, l.dialogueCloseSize, l.close, "Close", l.fontSize, l.text).OnClick(close))));
 }
 
 template <class Tab>
 Node Grid(std::string name, Platform::Ref<Platform::RectTransform> Tab::*member, const DeckPageLayout& l, float bottom) {
-    return std::move(Node(std::move(name))
-                         .Rect()
-                         .Grid(l.cell, l.spacing, l.columns, {l.listPadding, l.listPadding, l.listPadding, bottom})
-                         .ChildAlign(Platform::TextAnchor::UpperCenter)
-                         .Bind(member));
+    return Node(std::move(name))
+               .Rect()
+               .Grid(l.cell, l.spacing, l.columns, {l.listPadding, l.listPadding, l.listPadding, bottom})
+               .ChildAlign(Platform::TextAnchor::UpperCenter)
+               .Bind(member);
 }
 
 template <class Tab>
 Node Heading(std::string name, std::string_view text, Platform::Ref<Platform::GameObject> Tab::*member, const DeckPageLayout& l) {
-    return std::move(Label(std::move(name), text, l.fontSize, l.text).Preferred(-1, l.headingHeight).Active(false).Bind(member));
+    return Label(std::move(name), text, l.fontSize, l.text).Preferred(-1, l.headingHeight).Active(false).Bind(member);
 }
 
 template <class Tab>
 Node SelectionPopup(const DeckPageLayout& l) {
     // Two buttons 16 apart, centred in the popup.
     const float y0 = (l.popupButtonSize.y + 16) / 2;
-    return std::move(
-        Node("SelectionPopup")
-            .Anchors({0, 1}, {0, 1})
-            .Pivot(l.popupPivot)
-            .Size(l.popupSize)
-            .Image(l.popup)
-            .Group(1)
-            .IgnoreLayout()
-            .Active(false)
-            .Bind(&Tab::cardSelectionUI)
-            .Children(std::move(Box("UpgradeGlow", Anchor::Center, {0, y0}, l.popupButtonSize + glm::vec2(16), l.upgradeGlow)
-                                    .Active(false)
-                                    .Bind(&Tab::cardSelectionUIUpgradeGlow)),
-                      std::move(Button("Upgrade", {0, y0}, l.popupButtonSize, l.upgrade, "Upgrade", l.smallFontSize, l.text)
-                                    .OnClick(&P::OnSelectionInfo)
-                                    .Active(false)
-                                    .Bind(&Tab::cardSelectionUIUpgrade)),
-                      std::move(Button("Info", {0, y0}, l.popupButtonSize, l.info, "Info", l.smallFontSize, l.text)
-                                    .OnClick(&P::OnSelectionInfo)
-                                    .Bind(&Tab::cardSelectionUIInfo)),
-                      std::move(Button("Use", {0, y0 - l.popupButtonSize.y - 16}, l.popupButtonSize, l.use, "Use", l.smallFontSize, l.text)
-                                    .OnClick(&P::OnSelectionUse)
-                                    .Bind(&Tab::cardSelectionUIUse)),
-                      // The chosen card as the popup shows it (taking no presses).
-                      std::move(CardTileDescription(l, false).Active(false).Bind(&Tab::infoCard))));
+    return Node("SelectionPopup")
+        .Anchors({0, 1}, {0, 1})
+        .Pivot(l.popupPivot)
+        .Size(l.popupSize)
+        .Image(l.popup)
+        .Group(1)
+        .IgnoreLayout()
+        .Active(false)
+        .Bind(&Tab::cardSelectionUI)
+        .Children(Box("UpgradeGlow", Anchor::Center, {0, y0}, l.popupButtonSize + glm::vec2(16), l.upgradeGlow)
+                      .Active(false)
+                      .Bind(&Tab::cardSelectionUIUpgradeGlow),
+                  Button("Upgrade", {0, y0}, l.popupButtonSize, l.upgrade, "Upgrade", l.smallFontSize, l.text)
+                      .OnClick(&P::OnSelectionInfo)
+                      .Active(false)
+                      .Bind(&Tab::cardSelectionUIUpgrade),
+                  Button("Info", {0, y0}, l.popupButtonSize, l.info, "Info", l.smallFontSize, l.text)
+                      .OnClick(&P::OnSelectionInfo)
+                      .Bind(&Tab::cardSelectionUIInfo),
+                  Button("Use", {0, y0 - l.popupButtonSize.y - 16}, l.popupButtonSize, l.use, "Use", l.smallFontSize, l.text)
+                      .OnClick(&P::OnSelectionUse)
+                      .Bind(&Tab::cardSelectionUIUse),
+                  // The chosen card as the popup shows it (taking no presses).
+                  CardTileDescription(l, false).Active(false).Bind(&Tab::infoCard));
 }
 
 // A universal card counter: the count of the rarity's universal cards; a press opens the
@@ -104,8 +98,9 @@ Node Counter(size_t rarity, const DeckPageLayout& l) {
                          .Group(1)
                          .With<T>()
                          .OnClick(&P::OpenUniversalInfoUI)   // whether or not the rules hold the universal cards
+                         .Active(rarity < l.universalCountersShown)
                          .Bind(&Tab::universalCardUIs, rarity)
-                         .Children(std::move(Label("Count", "0", l.fontSize, l.text).Stretch().Bind(&T::levelProgressText))));
+                         .Children(Label("Count", "0", l.fontSize, l.text).Stretch().Bind(&T::levelProgressText)));
 }
 
 template <class Tab>
@@ -133,15 +128,15 @@ Node TabPage(std::string name, SharedDataDefinitions::CardType type, Platform::R
                 tab.selectionPositionY = selectionY;
             })
             .Bind(page)
-            .Children(std::move(Label("DeckTitle", type == SharedDataDefinitions::CardType::Spell ? "Spells" : "Troops", l.fontSize, l.text)
-                                    .Preferred(-1, l.headingHeight)),
+            .Children(Label("DeckTitle", type == SharedDataDefinitions::CardType::Spell ? "Spells" : "Troops", l.fontSize, l.text)
+                          .Preferred(-1, l.headingHeight),
                       Grid<Tab>("Deck", &Tab::deckContainer, l, l.listPadding),
-                      std::move(Label("Count", "0 / 0", l.fontSize, l.text).Preferred(-1, l.headingHeight).Bind(&Tab::cardCountText)),
+                      Label("Count", "0 / 0", l.fontSize, l.text).Preferred(-1, l.headingHeight).Bind(&Tab::cardCountText),
                       std::move(counters),
-                      std::move(Grid<Tab>("Library", &Tab::LibraryContainer, l, DeckCardTab<DeckBuildingSpellTabUI>::ClosedPadding)
-                                    .Children(SelectionPopup<Tab>(l),
-                                              Node("FlyParent").Anchors({0, 1}, {0, 1}).At(flyAt).Size({0, 0}).IgnoreLayout()
-                                                  .Bind(&Tab::cardTweenVisualParent))),
+                      Grid<Tab>("Library", &Tab::LibraryContainer, l, DeckCardTab<DeckBuildingSpellTabUI>::ClosedPadding)
+                          .Children(SelectionPopup<Tab>(l),
+                                              Node("FlyParent").Anchors({0, 1}, {0, 1}).At(flyAt).Size(l.point).IgnoreLayout()
+                                                  .Bind(&Tab::cardTweenVisualParent)),
                       Heading<Tab>("NotFoundLabel", "Not Found Yet", &Tab::notFoundLabel, l),
                       Grid<Tab>("NotFound", &Tab::notFoundContainer, l, l.listPadding),
                       Heading<Tab>("ComingSoonLabel", "Coming Soon", &Tab::comingSoonLabel, l),
@@ -155,17 +150,17 @@ Node DeckButtons(const DeckPageLayout& l) {
     for (int32_t i = 0; i < 3; ++i) {
         const float x = l.deckButtonX0 + l.deckButtonStep * static_cast<float>(i);
         // Children 1 and 2 (the pips) punch when the deck is chosen.
-        decks.Children(std::move(Node("Deck" + std::to_string(i + 1))
-                                     .Anchor(Anchor::Center)
-                                     .At({x, l.deckButtonsY})
-                                     .Size(l.deckButtonSize)
-                                     .Image(l.button)
-                                     .Button()
-                                     .OnClick(&P::SelectDeck, i)
-                                     .Bind(&P::deckSelectionButton)
-                                     .Children(std::move(Label("Label", std::to_string(i + 1), l.fontSize, l.text).Stretch()),
+        decks.Children(Node("Deck" + std::to_string(i + 1))
+                           .Anchor(Anchor::Center)
+                           .At({x, l.deckButtonsY})
+                           .Size(l.deckButtonSize)
+                           .Image(l.button)
+                           .Button()
+                           .OnClick(&P::SelectDeck, i)
+                           .Bind(&P::deckSelectionButton)
+                           .Children(Label("Label", std::to_string(i + 1), l.fontSize, l.text).Stretch(),
                                                Box("Pip1", Anchor::Bottom, {-14, 12}, l.pipSize, l.text),
-                                               Box("Pip2", Anchor::Bottom, {14, 12}, l.pipSize, l.text))));
+                                               Box("Pip2", Anchor::Bottom, {14, 12}, l.pipSize, l.text)));
     }
     decks.Children(Node("FlashContainer").Anchor(Anchor::Center).At({l.deckButtonX0, l.deckButtonsY}).Size(l.highlightSize)
                        .Bind(&P::deskSelectionFlashContainer)
@@ -174,42 +169,40 @@ Node DeckButtons(const DeckPageLayout& l) {
 }
 
 Node Top(const DeckPageLayout& l) {
-    return std::move(
-        Node("Top").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -l.headerHeight}).Size({0, l.topHeight}).Image(l.panel).Children(
-            DeckButtons(l),
-            std::move(Label("AverageMana", "0.0", l.fontSize, l.accent).Anchor(Anchor::Center).At(l.averageAt).Size(l.averageSize)
-                          .Bind(&P::averageMana)),
-            std::move(Node("Sort").Anchor(Anchor::Center).At(l.sortAt).Size(l.sortSize).Image(l.button).Button().OnClick(&P::ToggleSort)
-                          .Children(std::move(Label("Label", "", l.smallFontSize, l.text).Stretch().Bind(&P::sortButtonText)))),
-            std::move(Label("Dust", "0", l.fontSize, l.text).Anchor(Anchor::Center).At(l.dustAt).Size(l.dustSize).Bind(&P::dustAmt)),
-            std::move(Button("DustInfo", l.dustInfoAt, {80, 80}, l.info, "?", l.fontSize, l.text).OnClick(&P::OpenDustInfoUI)),
-            std::move(Button("Crafting", l.craftingAt, l.smallButtonSize, l.accent, "Craft", l.smallFontSize, l.text)
-                          .Active(false)
-                          .OnClick(&P::OnCraftingPress)
-                          .Bind(&P::craftingButton)),
-            std::move(Button("UniversalInfo", l.universalInfoAt, l.smallButtonSize, l.info, "Universal", l.smallFontSize, l.text)
-                          .OnClick(&P::OpenUniversalInfoUI)),
-            std::move(Button("Trainer", l.trainerAt, l.smallButtonSize, l.use, "Trainer", l.smallFontSize, l.text)
-                          .OnClick(&P::FightTrainer))));
+    return Node("Top").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -l.headerHeight}).Size({0, l.topHeight}).Image(l.panel).Children(
+        DeckButtons(l),
+        Label("AverageMana", "0.0", l.fontSize, l.accent).Anchor(Anchor::Center).At(l.averageAt).Size(l.averageSize)
+            .Bind(&P::averageMana),
+        Node("Sort").Anchor(Anchor::Center).At(l.sortAt).Size(l.sortSize).Image(l.button).Button().OnClick(&P::ToggleSort)
+            .Children(Label("Label", "", l.smallFontSize, l.text).Stretch().Bind(&P::sortButtonText)),
+        Label("Dust", "0", l.fontSize, l.text).Anchor(Anchor::Center).At(l.dustAt).Size(l.dustSize).Bind(&P::dustAmt),
+        Button("DustInfo", l.dustInfoAt, {80, 80}, l.info, "?", l.fontSize, l.text).OnClick(&P::OpenDustInfoUI),
+        Button("Crafting", l.craftingAt, l.smallButtonSize, l.accent, "Craft", l.smallFontSize, l.text)
+            .Active(false)
+            .OnClick(&P::OnCraftingPress)
+            .Bind(&P::craftingButton),
+        Button("UniversalInfo", l.universalInfoAt, l.smallButtonSize, l.info, "Universal", l.smallFontSize, l.text)
+            .OnClick(&P::OpenUniversalInfoUI),
+        Button("Trainer", l.trainerAt, l.smallButtonSize, l.use, "Trainer", l.smallFontSize, l.text)
+            .OnClick(&P::FightTrainer));
 }
 
 Node TabButton(std::string name, float x, Color color, std::string_view caption, void (P::*open)(),
                Platform::Ref<Platform::RectTransform> P::*button, Platform::Ref<Platform::RectTransform> P::*punch,
                Platform::Ref<Platform::Image> P::*glow, const DeckPageLayout& l) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At({x, 0}).Size(l.tabSize).Image(color).Button().OnClick(open)
-                         .Bind(button)
-                         .Children(Node("Punch").Stretch().Bind(punch).Children(
+    return Node(std::move(name)).Anchor(Anchor::Center).At({x, 0}).Size(l.tabSize).Image(color).Button().OnClick(open)
+               .Bind(button)
+               .Children(Node("Punch").Stretch().Bind(punch).Children(
                              Node("Glow").Stretch().Image(Color{1, 1, 1, 0}).Hits(false).Bind(glow),
-                             std::move(Label("Label", caption, l.fontSize, l.text).Stretch()))));
+                             Label("Label", caption, l.fontSize, l.text).Stretch()));
 }
 
 Node Tabs(const DeckPageLayout& l) {
-    return std::move(
-        Node("Tabs").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -l.headerHeight - l.topHeight}).Size({0, l.tabsHeight}).Children(
-            Box("SpellShadow", Anchor::Center, {-l.tabX, -l.shadowDrop}, l.tabSize, l.shadow).Bind(&P::cardShadow),
-            TabButton("SpellTab", -l.tabX, l.spellTab, "Spells", &P::OpenSpellTab, &P::cardTabButton, &P::spellsRect, &P::spellsGlow, l),
-            Box("UnitShadow", Anchor::Center, {l.tabX, -l.shadowDrop}, l.tabSize, l.shadow).Bind(&P::unitShadow),
-            TabButton("UnitTab", l.tabX, l.unitTab, "Troops", &P::OpenUnitTab, &P::unitTabButton, &P::warriorsRect, &P::warriorsGlow, l)));
+    return Node("Tabs").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -l.headerHeight - l.topHeight}).Size({0, l.tabsHeight}).Children(
+        Box("SpellShadow", Anchor::Center, {-l.tabX, -l.shadowDrop}, l.tabSize, l.shadow).Bind(&P::cardShadow),
+        TabButton("SpellTab", -l.tabX, l.spellTab, "Spells", &P::OpenSpellTab, &P::cardTabButton, &P::spellsRect, &P::spellsGlow, l),
+        Box("UnitShadow", Anchor::Center, {l.tabX, -l.shadowDrop}, l.tabSize, l.shadow).Bind(&P::unitShadow),
+        TabButton("UnitTab", l.tabX, l.unitTab, "Troops", &P::OpenUnitTab, &P::unitTabButton, &P::warriorsRect, &P::warriorsGlow, l));
 }
 
 }  // namespace
@@ -221,40 +214,43 @@ Toolkit::Node CardTileDescription(const DeckPageLayout& l, bool withButton) {
     if (withButton) tile.Button().OnClick(&T::OnClicked).Bind(&T::button);
     else tile.Hits(false);
     tile.Children(Node("Content").Stretch().Bind(&T::contentRoot).Children(
-        std::move(Node("Selection").Stretch({-l.glowInset, -l.glowInset, -l.glowInset, -l.glowInset}).Image(l.glow).Hits(false)
-                      .Active(false).Bind(&T::selection)),
-        std::move(Node("Shadow").Stretch({6, -6, -6, 6}).Image(l.tileShadow).Hits(false).Bind(&T::cardShadow)),
-        std::move(Node("Border").Stretch().Image(l.tileBorder).Hits(false).Bind(&T::border).Children(
-            std::move(Node("Inner").Stretch({6, 6, 6, 6}).Image(l.tileInner).Hits(false).Bind(&T::innerBorder)),
-            std::move(Box("Art", Anchor::Top, {0, -l.glowInset}, inner, Color{1, 1, 1, 1}).Bind(&T::icon)),
-            std::move(Node("UlmogBorder").Stretch().Image(Color{1, 1, 1, 0}).Hits(false).Active(false).Bind(&T::ulmogBorder)))),
-        std::move(Box("ManaCost", Anchor::TopLeft, {l.manaSize / 2 - 6, -l.manaSize / 2 + 6}, {l.manaSize, l.manaSize}, l.mana)
-                      .Bind(&T::manaCostBlock)
-                      .Children(std::move(Label("Cost", "", l.fontSize, l.text).Stretch().Bind(&T::costText)))),
-        std::move(Box("Rarity", Anchor::TopRight, {-l.raritySize / 2 - 6, -l.raritySize / 2 - 6}, {l.raritySize, l.raritySize}, l.text)
-                      .Bind(&T::raritySprite)),
-        std::move(Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 92}).Size({l.cell.x - 12, 36})
-                      .Bind(&T::displayNameText)),
-        std::move(Box("LevelBar", Anchor::Bottom, {0, 58}, {l.cell.x - 24, 30}, l.bar).Bind(&T::levelBar)),
-        std::move(Label("Level", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 58}).Size({l.cell.x - 24, 30})
-                      .Bind(&T::levelText)),
-        std::move(Node("Progress").Anchor(Anchor::Bottom).At({0, 22}).Size({l.cell.x - 24, 30}).Bind(&T::progressionDisplay).Children(
-            std::move(Node("Background").Stretch().Image(l.bar).Hits(false).Bind(&T::fillBG)),
-            std::move(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&T::progresSlider).Children(
-                std::move(Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill).Bind(&T::sliderFill)))),
-            std::move(Box("Arrow", Anchor::Left, {0, 0}, {30, 30}, l.text).Bind(&T::levelUpArrow)),
-            std::move(Label("Text", "", l.tileFontSize, l.text).Stretch().Bind(&T::levelProgressText)))),
-        std::move(Node("UpgradeGlow").Stretch().Image(l.upgradeGlow).Hits(false).Active(false).Bind(&T::cardUpgradeGlow).Children(
-            std::move(Box("Flash", Anchor::Left, T::FlashStart, {40, l.cell.y}, l.sweep).Bind(&T::upgradeCardFlash)))),
-        std::move(Label("UnlockTier", "", l.tileFontSize, l.accent).Anchor(Anchor::Bottom).At({0, 22}).Size({l.cell.x - 12, 30})
-                      .Bind(&T::tierUnlockText)),
-        std::move(Node("CardBack").Stretch().Image(l.cardBack).Hits(false).Active(false).Bind(&T::cardBack)),
-        std::move(Box("ComingSoon", Anchor::Bottom, {0, 50}, {l.cell.x - 12, 90}, l.comingSoon).Active(false)
-                      .Bind(&T::comingSoonContainer)
-                      .Children(std::move(Label("ReleasedText", "", l.tileFontSize, l.text).Anchor(Anchor::Top).At({0, -22})
-                                              .Size({l.cell.x - 20, 36}).Bind(&T::comingSoonText)),
-                                std::move(Label("ReleasedCountdown", "", l.tileFontSize, l.accent).Anchor(Anchor::Bottom)
-                                              .At({0, 22}).Size({l.cell.x - 20, 36}).Bind(&T::comingSoonCountdownText))))));
+        Node("Selection").Stretch({-l.glowInset, -l.glowInset, -l.glowInset, -l.glowInset}).Image(l.glow).Hits(false)
+            .Active(false).Bind(&T::selection),
+        Node("Shadow").Stretch({6, -6, -6, 6}).Image(l.tileShadow).Hits(false).Bind(&T::cardShadow),
+        Node("Border").Stretch().Image(l.tileBorder).Hits(false).Bind(&T::border).Children(
+            Node("Inner").Stretch({6, 6, 6, 6}).Image(l.tileInner).Hits(false).Bind(&T::innerBorder),
+            Box("Art", Anchor::Top, {0, -l.glowInset}, inner, Color{1, 1, 1, 1}).Bind(&T::icon),
+            Node("UlmogBorder").Stretch().Image(Color{1, 1, 1, 0}).Hits(false).Active(false).Bind(&T::ulmogBorder)),
+        Box("ManaCost", Anchor::TopLeft, {l.manaSize / 2 - 6, -l.manaSize / 2 + 6}, {l.manaSize, l.manaSize}, l.mana)
+            .Bind(&T::manaCostBlock)
+            .Children(Label("Cost", "", l.fontSize, l.text).Stretch().Bind(&T::costText)),
+        Box("Rarity", Anchor::TopRight, {-l.raritySize / 2 - 6, -l.raritySize / 2 - 6}, {l.raritySize, l.raritySize}, l.text)
+            .Bind(&T::raritySprite),
+        // Hidden except where a location shows it (the card of the day): elsewhere the level line
+        // carries the name of a card not found yet, and an owned card reads its level there.
+        Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.nameAt).Size({l.cell.x - 12, 36})
+            .Active(false)
+            .Bind(&T::displayNameText),
+        Box("LevelBar", Anchor::Bottom, l.levelAt, {l.cell.x - 24, 30}, l.bar).Bind(&T::levelBar),
+        Label("Level", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.levelAt).Size({l.cell.x - 24, 30})
+            .Bind(&T::levelText),
+        Node("Progress").Anchor(Anchor::Bottom).At(l.progressAt).Size({l.cell.x - 24, 30}).Bind(&T::progressionDisplay).Children(
+            Node("Background").Stretch().Image(l.bar).Hits(false).Bind(&T::fillBG),
+            Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&T::progresSlider).Children(
+                Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill).Bind(&T::sliderFill)),
+            Box("Arrow", Anchor::Left, {0, 0}, {30, 30}, l.text).Bind(&T::levelUpArrow),
+            Label("Text", "", l.tileFontSize, l.text).Stretch().Bind(&T::levelProgressText)),
+        Node("UpgradeGlow").Stretch().Image(l.upgradeGlow).Hits(false).Active(false).Bind(&T::cardUpgradeGlow).Children(
+            Box("Flash", Anchor::Left, T::FlashStart, {40, l.cell.y}, l.sweep).Bind(&T::upgradeCardFlash)),
+        Label("UnlockTier", "", l.tileFontSize, l.accent).Anchor(Anchor::Bottom).At(l.progressAt).Size({l.cell.x - 12, 30})
+            .Bind(&T::tierUnlockText),
+        Node("CardBack").Stretch().Image(l.cardBack).Hits(false).Active(false).Bind(&T::cardBack),
+        Box("ComingSoon", Anchor::Bottom, {0, 50}, {l.cell.x - 12, 90}, l.comingSoon).Active(false)
+            .Bind(&T::comingSoonContainer)
+            .Children(Label("ReleasedText", "", l.tileFontSize, l.text).Anchor(Anchor::Top).At(l.releasedAt)
+                                    .Size({l.cell.x - 20, 36}).Bind(&T::comingSoonText),
+                                Label("ReleasedCountdown", "", l.tileFontSize, l.accent).Anchor(Anchor::Bottom)
+                                    .At(l.releasedCountdownAt).Size({l.cell.x - 20, 36}).Bind(&T::comingSoonCountdownText))));
     return tile;
 }
 
@@ -285,13 +281,13 @@ Toolkit::Node DeckBuildingDescription(const DeckPageLayout& l) {
                                   .ExpandChildren(true, false)
                                   .FitContent(Fit::Unconstrained, Fit::PreferredSize)
                                   .Bind(&P::verticalScroll)
-                                  .Children(std::move(TabPage<DeckBuildingSpellTab>("SpellPage", SharedDataDefinitions::CardType::Spell,
+                                  .Children(TabPage<DeckBuildingSpellTab>("SpellPage", SharedDataDefinitions::CardType::Spell,
                                                                                     &P::spellPage, l)
-                                                          .Bind(&DeckBuildingUI::spellTabUI)),
-                                            std::move(TabPage<DeckBuildingWarriorTab>("UnitPage", SharedDataDefinitions::CardType::Troop,
+                                                .Bind(&DeckBuildingUI::spellTabUI),
+                                            TabPage<DeckBuildingWarriorTab>("UnitPage", SharedDataDefinitions::CardType::Troop,
                                                                                       &P::unitPage, l)
-                                                          .Active(false)
-                                                          .Bind(&DeckBuildingUI::warriorTabUI))))),
+                                                .Active(false)
+                                                .Bind(&DeckBuildingUI::warriorTabUI)))),
                       Top(l), Tabs(l),
                       InfoPopup("DustInfoPopup", &P::dustInfoDisabler, &P::unlockText, &P::CloseDustInfoUI,
                                 "Dust crafts the cards you lack.", l),

@@ -54,9 +54,17 @@ struct DeckPageLayout {
 
     // The tabs' lists.
     glm::vec2 cell{230, 320}, spacing{24, 24};
+    // Within a card tile, from its bottom edge (the coming-soon texts from their box's edges).
+    glm::vec2 nameAt{0, 92}, levelAt{0, 58}, progressAt{0, 22}, releasedAt{0, -22}, releasedCountdownAt{0, 22};
+    // The info popups' dialogue.
+    glm::vec2 dialogueSize{800, 560}, dialogueTextAt{0, 120}, dialogueTextSize{720, 200};
+    glm::vec2 dialogueUnlockAt{0, -10}, dialogueUnlockSize{720, 80}, dialogueCloseAt{0, -190}, dialogueCloseSize{300, 100};
+    glm::vec2 point{0, 0};   // the size of a node that only places what flies from it
     int columns = 4;
     float listPadding = 20, headingHeight = 70;
     glm::vec2 counterSize{150, 110};
+    // The heaviest rarity has no universal card: its counter, which reads -1, stays hidden.
+    size_t universalCountersShown = 4;
     float selectionPositionY = 0;   // the use state shows the deck row at the top
     // The selection popup hangs from its bottom edge, which the tab puts 200 below its card's
     // bottom edge: it stays within the 250 the library keeps free under its last row while it is

@@ -7,10 +7,12 @@
 
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "rules/client_time.h"
 #include "ui/collection/runes/rune_support.h"
+#include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -31,13 +33,6 @@ constexpr struct {
     float countdownSeconds = 1;
 } kTile;
 
-template <class C>
-void TileShow(const Platform::Ref<C>& part, bool shown) {
-    if (part) part->object().SetActive(shown);
-}
-void TileShow(const Platform::Ref<Platform::GameObject>& part, bool shown) {
-    if (part) part->SetActive(shown);
-}
 
 const SDD::RuneStat* TileStat(const SDD::Player& player, int32_t runeId) {
     if (!player.Season || !player.Season->Runes) return nullptr;
@@ -115,7 +110,7 @@ void RuneProgressEntry::Initialize(const SDD::SeasonRuneInfo& info, const SDD::P
             progressBar->SetValueWithoutNotify(fill);
         }
     }
-    TileShow(progressBar, withBar);
+    Toolkit::Show(progressBar, withBar);
     if (contentParent) contentParent->SetAnchoredPosition({0, withBar ? kTile.barY : kTile.noBarY});
 
     // The colour: darker while locked or cooling (with details), darker still for a clan rune,
@@ -137,7 +132,7 @@ void RuneProgressEntry::Initialize(const SDD::SeasonRuneInfo& info, const SDD::P
     SetBlips(displayLevel);
     RefreshSelection();
     SetIconAndName();
-    TileShow(timeLeftLabel, showDetails && cooling);
+    Toolkit::Show(timeLeftLabel, showDetails && cooling);
 
     const SDD::BattleRuleset* battle = RuneSupport::BattleRules(eng);
     const SDD::RuneRule* battleRule = battle ? battle->GetRuneRule(id) : nullptr;
@@ -159,15 +154,15 @@ void RuneProgressEntry::InitializeSimple(const SDD::SeasonRuneInfo& info, int32_
     SetBlips(runeCurrentLevel);
     RefreshSelection();
     SetIconAndName();
-    TileShow(timeLeftLabel, false);
+    Toolkit::Show(timeLeftLabel, false);
 }
 
 void RuneProgressEntry::ShowDowngraded(const SDD::SeasonRuneInfo& info, const SDD::Player& player) {
     const int32_t d = player.GetRuneDisplayLevel(info.RuneId);
     const int32_t levels = RuneSupport::RuneLevels(engine());
     for (int32_t i = 0; i < static_cast<int32_t>(blipCenters.size()); ++i) {
-        if (i <= d - 2) TileShow(blipCenters[static_cast<size_t>(i)], true);
-        else if (i >= std::max(d - 1, 0) && i < levels) TileShow(blipCenters[static_cast<size_t>(i)], false);
+        if (i <= d - 2) Toolkit::Show(blipCenters[static_cast<size_t>(i)], true);
+        else if (i >= std::max(d - 1, 0) && i < levels) Toolkit::Show(blipCenters[static_cast<size_t>(i)], false);
     }
 }
 
@@ -175,8 +170,8 @@ void RuneProgressEntry::SetBlips(int32_t displayLevel) {
     const int32_t levels = RuneSupport::RuneLevels(engine());
     for (size_t i = 0; i < blipCenters.size(); ++i) {
         const auto n = static_cast<int32_t>(i);
-        if (n < displayLevel) TileShow(blipCenters[i], true);
-        else if (n < levels) TileShow(blipCenters[i], false);
+        if (n < displayLevel) Toolkit::Show(blipCenters[i], true);
+        else if (n < levels) Toolkit::Show(blipCenters[i], false);
     }
     for (size_t i = 0; i < blips.size(); ++i) {
         const auto n = static_cast<int32_t>(i);
@@ -207,13 +202,13 @@ void RuneProgressEntry::SetIconAndName() {
 void RuneProgressEntry::RefreshSelection() {
     PlayerModelCoordinator* pmc = RuneSupport::Coordinator(engine());
     const bool selected = runeUI && runeUI->battlePending && pmc && runeInfo.RuneId == pmc->selectedRuneId;
-    TileShow(runeSelectedGlow, selected);
+    Toolkit::Show(runeSelectedGlow, selected);
     if (!selected) return;
     PlayEffect(runeSelectedEffect);
     if (runeIconRoot) {
         selectionPunch_.Kill();
         runeIconRoot->transform().SetLocalScale(glm::vec3(1));
-        selectionPunch_ = Platform::PunchLocalScale(Platform::Tweens::Of(engine()), runeIconRoot->transform(), kTile.selectedPunch,
+        selectionPunch_ = Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), runeIconRoot->transform(), kTile.selectedPunch,
                                                     kTile.selectedPunchSeconds, kTile.selectedPunchVibrato, 1);
     }
     RuneSupport::PlaySound(engine(), selectedSound);
@@ -223,9 +218,12 @@ void RuneProgressEntry::PlayEffect(const Platform::Ref<Platform::GameObject>& ef
     if (!effect) return;
     effect->SetActive(false);
     effect->SetActive(true);
-    Platform::Tweens::Of(engine()).NewSequence().AppendInterval(effectSeconds).AppendCallback([effect] {
+    Toolkit::Timeline later{Platform::Tweens::Of(engine())};
+    later.Pause(effectSeconds);
+    later.Callback([effect] {
         if (effect) effect->SetActive(false);
-    }).SetTarget(*effect);
+    }, "effect ends");
+    later.sequence.SetTarget(*effect);
 }
 
 Platform::Routine RuneProgressEntry::CooldownCountdown() {
@@ -243,8 +241,8 @@ Platform::Routine RuneProgressEntry::CooldownCountdown() {
         if (remaining.count() <= 0) break;
     }
     const SDD::Player* player = RuneSupport::PlayerOf(eng);
-    TileShow(buttonContainer, !(player && Maxed(*player)));
-    TileShow(timeLeftLabel, false);
+    Toolkit::Show(buttonContainer, !(player && Maxed(*player)));
+    Toolkit::Show(timeLeftLabel, false);
     inCooldown = false;
     PlayEffect(cooldownCompleteEffect);
 }

@@ -9,7 +9,6 @@
 #include "platform/prefs/preferences.h"
 #include "platform/text/date_format.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/clan_social.h"
 #include "presentation/main_menu.h"
 #include "rules/client_time.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -55,13 +55,6 @@ constexpr const char* kRuneIdKey = "RuneId";
 constexpr const char* kLastWarningKey = "LastSeasonWarning";
 constexpr const char* kHelpSeenKey = "RuneHelpSeen";
 
-template <class C>
-void RunesShow(const Platform::Ref<C>& part, bool shown) {
-    if (part) part->object().SetActive(shown);
-}
-void RunesShow(const Platform::Ref<Platform::GameObject>& part, bool shown) {
-    if (part) part->SetActive(shown);
-}
 void RunesWrite(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
@@ -108,8 +101,8 @@ void RuneSelectionScreen::Show(bool pending, std::function<void()> callback) {
     openSequencePending = true;
     RefreshRunes(true);
 
-    for (auto& popup : rankAwardPopup) RunesShow(popup, false);
-    RunesShow(returnButton, battlePending);
+    for (auto& popup : rankAwardPopup) Toolkit::Show(popup, false);
+    Toolkit::Show(returnButton, battlePending);
 
     const SDD::SeasonRule* season = RuneSupport::Season(eng);
     const int32_t seasonId = season ? season->SeasonId : 0;
@@ -207,15 +200,15 @@ void RuneSelectionScreen::RefreshRunes(bool destroyOldEntries) {
     const int32_t seasonPoints = player->Season ? player->Season->RunePoints : 0;
     const int32_t permanent = player->PlayerProgress ? player->PlayerProgress->PermanentRunePoints : 0;
     RunesWrite(runePointsLabel, RuneSupport::Count(int64_t{seasonPoints} + permanent));
-    RunesShow(purchasedOpsLabel, false);
+    Toolkit::Show(purchasedOpsLabel, false);
     RunesWrite(purchasedOpsLabel,
                RuneSupport::Format(RuneSupport::Localized(eng, "EarnedOpPoints"), std::to_string(seasonPoints)) +
                    RuneSupport::Format("<color=#6EDCF4FF>{0}</color>",
                                        " + " + RuneSupport::Format(RuneSupport::Localized(eng, "PurchasedOpPoints"), std::to_string(permanent))));
 
-    RunesShow(battleButtonIcon, true);
-    RunesShow(battleButton, battlePending);
-    RunesShow(closeButton, !battlePending);
+    Toolkit::Show(battleButtonIcon, true);
+    Toolkit::Show(battleButton, battlePending);
+    Toolkit::Show(closeButton, !battlePending);
     CloseRankInfo();
 
     for (size_t r = 1; r < Ranks; ++r)
@@ -225,7 +218,7 @@ void RuneSelectionScreen::RefreshRunes(bool destroyOldEntries) {
 
     for (size_t r = 0; r < Ranks; ++r) {
         const bool unlocked = rankUnlocked(static_cast<int32_t>(r));
-        RunesShow(runeInfoButtons[r], !unlocked);
+        Toolkit::Show(runeInfoButtons[r], !unlocked);
         SetRankImagesGrey(r, !unlocked);
         FillAwardSlot(r, *meta, *player);
     }
@@ -277,13 +270,13 @@ void RuneSelectionScreen::FillAwardSlot(size_t r, const SDD::MetaRuleset& meta, 
         if (award.Parts && !award.Parts->empty()) part = &award.Parts->front();
     }
     if (!part) {
-        RunesShow(rankAwardContainer[r], false);
+        Toolkit::Show(rankAwardContainer[r], false);
         return;
     }
     const auto rank = static_cast<SDD::RuneRank>(r);
     const bool available = player.IsRuneRankAwardAvailable(meta, rank);
 
-    RunesShow(rankAwardContainer[r], true);
+    Toolkit::Show(rankAwardContainer[r], true);
     Platform::Transform* pictureFrame = nullptr;
     if (rankAwardImage[r])
         if (Platform::Transform* p = rankAwardImage[r]->transform().parent()) pictureFrame = p->parent();
@@ -344,18 +337,18 @@ void RuneSelectionScreen::FillAwardSlot(size_t r, const SDD::MetaRuleset& meta, 
             break;
         }
         default:
-            RunesShow(rankAwardContainer[r], false);
+            Toolkit::Show(rankAwardContainer[r], false);
             return;
     }
 
-    RunesShow(collectButton[r], available);
-    RunesShow(rankAwardGlowImage[r], available);
+    Toolkit::Show(collectButton[r], available);
+    Toolkit::Show(rankAwardGlowImage[r], available);
     if (UIScaler* scaler = rankAwardScalers[r].get()) {
         if (available && !scaler->playing()) scaler->Play();
         else if (!available) scaler->Reset();
     }
     const auto& collected = player.Season ? player.Season->RankCompleteAwardCollected : std::nullopt;
-    RunesShow(collectedLabel[r], collected && std::find(collected->begin(), collected->end(), rank) != collected->end());
+    Toolkit::Show(collectedLabel[r], collected && std::find(collected->begin(), collected->end(), rank) != collected->end());
 }
 
 void RuneSelectionScreen::RefreshSelectedRune() {
@@ -367,9 +360,9 @@ void RuneSelectionScreen::PlayOpenSequence() {
     Platform::Engine& eng = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     openSequence.Kill();
-    openSequence = tweens.NewSequence();
     openSteps.clear();
-    Toolkit::Timeline t{openSequence, &openSteps};
+    Toolkit::Timeline t{tweens, &openSteps};
+    openSequence = t.sequence;
     openSequencePending = false;
     if (mainCanvasGroup) mainCanvasGroup->SetAlpha(0);
     if (contentRoot) {
@@ -379,7 +372,7 @@ void RuneSelectionScreen::PlayOpenSequence() {
     if (mainCanvasGroup) t.Append(Toolkit::TweenMember(mainCanvasGroup, &Platform::CanvasGroup::alpha, 1.0f, showFadeDuration), "screen fades in");
     if (contentRoot) {
         t.Join(Toolkit::TweenAnchoredPosition(tweens, *contentRoot, rootAnchoredPosition, showFadeDuration).SetEase(Ease::InQuad), "content moves in");
-        t.Join(Toolkit::TweenScale(tweens, contentRoot->transform(), glm::vec3(1), showFadeDuration).SetEase(Ease::InQuad), "content scales in");
+        t.Join(Toolkit::TweenLocalScale(tweens, contentRoot->transform(), glm::vec3(1), showFadeDuration).SetEase(Ease::InQuad), "content scales in");
     }
 
     // Each column fades in from top to bottom, rank one first and the clan last.
@@ -399,11 +392,11 @@ void RuneSelectionScreen::PlayOpenSequence() {
                 t.At(at, Toolkit::TweenMember(tile->mainCanvasGroup, &Platform::CanvasGroup::alpha, 1.0f, runeFadeDuration), name + " fades in");
             }
             if (tile->contentParent)
-                t.At(at, Platform::PunchLocalScale(tweens, tile->contentParent->transform(), glm::vec3(runePunchScale), runePunchDuration,
+                t.At(at, Toolkit::PunchLocalScale(tweens, tile->contentParent->transform(), glm::vec3(runePunchScale), runePunchDuration,
                                                    kRunes.runePunchVibrato, kRunes.runePunchElasticity),
                      name + " punches");
         }
-    for (auto& icon : rankUnlockIcons) RunesShow(icon, false);
+    for (auto& icon : rankUnlockIcons) Toolkit::Show(icon, false);
     if (rankUnlockPending >= 0)
         t.Callback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
             if (self && self->rankUnlockPending >= 0) self->OnRankInfoPress(self->rankUnlockPending);
@@ -413,19 +406,20 @@ void RuneSelectionScreen::PlayOpenSequence() {
 void RuneSelectionScreen::PlayCloseSequence(bool fadeToBlack) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     closeSequence.Kill();
-    closeSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    closeSequence = t.sequence;
     if (faderImage) {
         faderImage->object().SetActive(true);
         faderImage->SetColor(kRunes.clear);
-        if (fadeToBlack) closeSequence.Append(Toolkit::TweenColor(tweens, *faderImage, kRunes.black, hideFadeDuration));
+        if (fadeToBlack) t.Append(Toolkit::TweenColor(tweens, *faderImage, kRunes.black, hideFadeDuration), "fades to black");
     } else if (fadeToBlack) {
-        closeSequence.AppendInterval(hideFadeDuration);
+        t.Pause(hideFadeDuration);
     }
-    if (mainCanvasGroup) closeSequence.Append(Toolkit::TweenMember(mainCanvasGroup, &Platform::CanvasGroup::alpha, 0.0f, hideFadeDuration));
-    else closeSequence.AppendInterval(hideFadeDuration);
-    closeSequence.AppendCallback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
+    if (mainCanvasGroup) t.Append(Toolkit::TweenMember(mainCanvasGroup, &Platform::CanvasGroup::alpha, 0.0f, hideFadeDuration), "fades out");
+    else t.Pause(hideFadeDuration);
+    t.Callback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
         if (self) self->Hide();
-    });
+    }, "hides");
 }
 
 void RuneSelectionScreen::Hide() {
@@ -468,7 +462,7 @@ void RuneSelectionScreen::OnCloseHelpPress() {
     if (helpDisabler) helpDisabler->Hide();
 }
 
-void RuneSelectionScreen::CloseRankInfo() { RunesShow(rankInfoPopup, false); }
+void RuneSelectionScreen::CloseRankInfo() { Toolkit::Show(rankInfoPopup, false); }
 
 // ----- rank unlocks -----
 
@@ -497,7 +491,7 @@ int32_t RuneSelectionScreen::CheckRankUnlockSeen() {
 
 void RuneSelectionScreen::SetBox(RuneUnlockType row, bool met) {
     const auto i = static_cast<size_t>(row);
-    RunesShow(runeUnlockRequirement[i], true);
+    Toolkit::Show(runeUnlockRequirement[i], true);
     if (Platform::Image* box = runeRequirementBox[i].get()) {
         box->sprite = met ? checkSprite : xSprite;
         box->SetColor(met ? kRunes.met : kRunes.unmet);
@@ -558,10 +552,10 @@ bool RuneSelectionScreen::RequirementRow(const SDD::RuneRankUnlockRequirement& r
 
 void RuneSelectionScreen::OnRankInfoPress(int32_t index) {
     Platform::Engine& eng = engine();
-    RunesShow(rankInfoPopup, true);
+    Toolkit::Show(rankInfoPopup, true);
     RunesWrite(runeInfoTitle, index == 0 ? RuneSupport::Localized(eng, "UnlockClanRank")
                                          : RuneSupport::Format(RuneSupport::Localized(eng, "UnlockRuneRank"), std::to_string(index)));
-    for (auto& row : runeUnlockRequirement) RunesShow(row, false);
+    for (auto& row : runeUnlockRequirement) Toolkit::Show(row, false);
     const SDD::Player* player = RuneSupport::PlayerOf(eng);
     const SDD::MetaRuleset* meta = RuneSupport::MetaRules(eng);
     if (player && meta && meta->SeasonRule && meta->SeasonRule->RuneRankUnlocks)
@@ -578,12 +572,13 @@ void RuneSelectionScreen::PlayOpenRankUnlockSequence() {
     Platform::Engine& eng = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     rankUnlockOpenSequence.Kill();
-    rankUnlockOpenSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    rankUnlockOpenSequence = t.sequence;
     if (rankUnlockDimmer) rankUnlockDimmer->SetColor(kRunes.clear);
     if (rankUnlockRect) rankUnlockRect->transform().SetLocalScale({1, kRunes.rankInfoClosedScale, 1});
-    if (rankUnlockDimmer) rankUnlockOpenSequence.Append(Toolkit::TweenColor(tweens, *rankUnlockDimmer, kRunes.dimShown, rankUnlockShowDuration));
+    if (rankUnlockDimmer) t.Append(Toolkit::TweenColor(tweens, *rankUnlockDimmer, kRunes.dimShown, rankUnlockShowDuration), "dims");
     if (rankUnlockRect)
-        rankUnlockOpenSequence.Join(Toolkit::TweenScaleY(tweens, rankUnlockRect->transform(), 1.0f, rankUnlockShowDuration).SetEase(rankUnlockShowEase));
+        t.Join(Toolkit::TweenScaleY(tweens, rankUnlockRect->transform(), 1.0f, rankUnlockShowDuration).SetEase(rankUnlockShowEase), "opens");
     if (rankUnlockPending < 0) return;
     // The met and unmet marks of a newly unlocked rank pop one after the other.
     int n = 0;
@@ -591,7 +586,7 @@ void RuneSelectionScreen::PlayOpenRankUnlockSequence() {
         if (!box || !box->IsActiveAndEnabled()) continue;
         ++n;
         box->transform().SetLocalScale(glm::vec3(1));
-        Platform::PunchLocalScale(tweens, box->transform(), glm::vec3(checkmarkPunchScale), checkmarkPunchDuration, kRunes.checkPunchVibrato,
+        Toolkit::PunchLocalScale(tweens, box->transform(), glm::vec3(checkmarkPunchScale), checkmarkPunchDuration, kRunes.checkPunchVibrato,
                                   kRunes.checkPunchElasticity)
             .SetDelay(checkmarkPunchDuration * 0.5f * static_cast<float>(n))
             .OnStart([&eng, sound = unlockRankCheckSound] { RuneSupport::PlaySound(eng, sound); });
@@ -607,20 +602,22 @@ void RuneSelectionScreen::OnCloseRankInfoPress() {
 void RuneSelectionScreen::PlayCloseRankUnlockSequence() {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     rankUnlockCloseSequence.Kill();
-    rankUnlockCloseSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    rankUnlockCloseSequence = t.sequence;
     if (rankUnlockDimmer) rankUnlockDimmer->SetColor(kRunes.dimShown);
     if (rankUnlockRect) rankUnlockRect->transform().SetLocalScale(glm::vec3(1));
-    if (rankUnlockDimmer) rankUnlockCloseSequence.Append(Toolkit::TweenColor(tweens, *rankUnlockDimmer, kRunes.clear, rankUnlockHideDuration));
-    else rankUnlockCloseSequence.AppendInterval(rankUnlockHideDuration);
+    if (rankUnlockDimmer) t.Append(Toolkit::TweenColor(tweens, *rankUnlockDimmer, kRunes.clear, rankUnlockHideDuration), "undims");
+    else t.Pause(rankUnlockHideDuration);
     if (rankUnlockRect)
-        rankUnlockCloseSequence.Join(Toolkit::TweenScaleY(tweens, rankUnlockRect->transform(), kRunes.rankInfoClosedScale, rankUnlockHideDuration)
-                                         .SetEase(rankUnlockHideEase));
-    rankUnlockCloseSequence.AppendCallback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
+        t.Join(Toolkit::TweenScaleY(tweens, rankUnlockRect->transform(), kRunes.rankInfoClosedScale, rankUnlockHideDuration)
+                   .SetEase(rankUnlockHideEase),
+               "closes");
+    t.Callback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
         if (!self) return;
         self->CloseRankInfo();
         if (self->rankUnlockPending < 0) self->RefreshRunes(false);
         else self->PlayRankUnlockSequence(self->rankUnlockPending);
-    });
+    }, "closed");
 }
 
 void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
@@ -629,9 +626,9 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     const auto r = static_cast<size_t>(rank);
     rankUnlockSequence.Kill();
-    rankUnlockSequence = tweens.NewSequence();
     unlockSteps.clear();
-    Toolkit::Timeline t{rankUnlockSequence, &unlockSteps};
+    Toolkit::Timeline t{tweens, &unlockSteps};
+    rankUnlockSequence = t.sequence;
     const Platform::Ref<Platform::Image> icon = rankUnlockIcons[r];
     const Platform::Color colour = RuneSupport::RankColor(eng, rank, kRunes.fallbackRank);
     if (icon) {
@@ -643,20 +640,14 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
     }
     const Platform::Ref<RuneSelectionScreen> self(*this);
     t.Callback([self, r] {
-        if (self) RunesShow(self->runeInfoButtons[r], false);
+        if (self) Toolkit::Show(self->runeInfoButtons[r], false);
     }, "info button hides");
     if (icon) {
         t.Append(Toolkit::TweenColor(tweens, *icon, colour, rankUnlockFadeDuration), "lock fades in");
-        t.Join(Toolkit::TweenScale(tweens, icon->transform(), glm::vec3(1), rankUnlockScaleDuration), "lock grows");
-        Platform::RectTransform* rect = icon->rectTransform();
-        const Platform::Ref<Platform::Image> alive = icon;
-        if (rect) {
-            Platform::Tween shake = tweens.Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-                                                 [rect, alive](glm::vec3 p) {
-                                                     if (alive) rect->SetAnchoredPosition({p.x, p.y});
-                                                 },
-                                                 kRunes.lockShakeStrength, rankUnlockScaleDuration + kRunes.lockShakeExtra,
-                                                 kRunes.lockShakeVibrato);
+        t.Join(Toolkit::TweenLocalScale(tweens, icon->transform(), glm::vec3(1), rankUnlockScaleDuration), "lock grows");
+        if (Platform::RectTransform* rect = icon->rectTransform()) {
+            Platform::Tween shake = Toolkit::ShakeAnchoredPosition(tweens, *rect, kRunes.lockShakeStrength,
+                                                                   rankUnlockScaleDuration + kRunes.lockShakeExtra, kRunes.lockShakeVibrato);
             t.Join(shake.SetTarget(*icon), "lock shakes");
         }
     }
@@ -664,7 +655,7 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
         if (self) self->UnlockBurst(rank);
     }, "unlock burst");
     if (icon) {
-        t.Append(Platform::PunchLocalScale(tweens, icon->transform(), glm::vec3(rankUnlockPunchScale), rankUnlockPunchDuration,
+        t.Append(Toolkit::PunchLocalScale(tweens, icon->transform(), glm::vec3(rankUnlockPunchScale), rankUnlockPunchDuration,
                                            kRunes.unlockPunchVibrato, kRunes.unlockPunchElasticity),
                  "lock punches");
         t.Append(Toolkit::TweenColor(tweens, *icon, {colour.r, colour.g, colour.b, 0}, rankUnlockFadeDuration), "lock fades out");
@@ -678,7 +669,7 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
             RuneProgressEntry* tile = found == runeEntryUIs.end() ? nullptr : found->second.get();
             if (!tile || !tile->contentParent) continue;
             const Platform::Ref<RuneProgressEntry> tileRef(*tile);
-            Platform::Tween punch = Platform::PunchLocalScale(tweens, tile->contentParent->transform(), glm::vec3(runePunchScale),
+            Platform::Tween punch = Toolkit::PunchLocalScale(tweens, tile->contentParent->transform(), glm::vec3(runePunchScale),
                                                               runePunchDuration, kRunes.runePunchVibrato, kRunes.runePunchElasticity);
             punch.OnStart([tileRef, entry, &eng] {
                 const SDD::Player* player = RuneSupport::PlayerOf(eng);
@@ -689,7 +680,7 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
     t.Callback([self] {
         if (self) self->rankUnlockPending = -1;
     }, "unlock done");
-    rankUnlockSequence.OnComplete([icon] { RunesShow(icon, false); });
+    rankUnlockSequence.OnComplete([icon] { Toolkit::Show(icon, false); });
 }
 
 void RuneSelectionScreen::UnlockBurst(int32_t rank) {
@@ -701,20 +692,16 @@ void RuneSelectionScreen::UnlockBurst(int32_t rank) {
         if (rankUnlockIcons[r]) rankUnlockEffect->transform().SetParent(&rankUnlockIcons[r]->transform(), false);
         if (auto* image = rankUnlockEffect->Find<Platform::Image>()) image->SetColor(colour);
         rankUnlockEffect->SetActive(true);
-        Platform::Tweens::Of(eng).NewSequence().AppendInterval(kRunes.unlockEffectSeconds).AppendCallback([effect = rankUnlockEffect] {
+        Toolkit::Timeline later{Platform::Tweens::Of(eng)};
+        later.Pause(kRunes.unlockEffectSeconds);
+        later.Callback([effect = rankUnlockEffect] {
             if (effect) effect->SetActive(false);
-        }).SetTarget(*rankUnlockEffect);
+        }, "effect ends");
+        later.sequence.SetTarget(*rankUnlockEffect);
     }
     if (contentRoot) {
-        Platform::RectTransform* rect = contentRoot.get();
-        const Platform::Ref<Platform::RectTransform> alive = contentRoot;
-        Platform::Tweens::Of(eng)
-            .Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-                   [rect, alive](glm::vec3 p) {
-                       if (alive) rect->SetAnchoredPosition({p.x, p.y});
-                   },
-                   glm::vec3(rankUnlockShakeStrength, rankUnlockShakeStrength, 0), rankUnlockShakeDuration, rankUnlockShakeVibrato)
-            .SetTarget(*contentRoot);
+        Toolkit::ShakeAnchoredPosition(Platform::Tweens::Of(eng), *contentRoot, glm::vec3(rankUnlockShakeStrength, rankUnlockShakeStrength, 0),
+                                       rankUnlockShakeDuration, rankUnlockShakeVibrato);
     }
     RuneSupport::PlaySound(eng, unlockRankSound);
     SetRankImagesGrey(r, false);
@@ -724,8 +711,8 @@ void RuneSelectionScreen::UnlockBurst(int32_t rank) {
 
 void RuneSelectionScreen::OnRankAwardPress(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(Ranks)) return;
-    for (auto& popup : rankAwardPopup) RunesShow(popup, false);
-    RunesShow(rankAwardPopup[static_cast<size_t>(index)], true);
+    for (auto& popup : rankAwardPopup) Toolkit::Show(popup, false);
+    Toolkit::Show(rankAwardPopup[static_cast<size_t>(index)], true);
     popupEnabledTrigger = true;
     ShowRankAwardPopup(index);
 }
@@ -735,7 +722,7 @@ void RuneSelectionScreen::ShowRankAwardPopup(int32_t index) {
     Platform::Transform* parent = popup ? popup->transform().parent() : nullptr;
     if (!parent) return;
     parent->SetLocalScale({1, kRunes.awardPopupStartScale, 1});
-    Platform::TweenLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(1), kRunes.awardPopupSeconds).SetEase(Ease::OutBack);
+    Toolkit::TweenLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(1), kRunes.awardPopupSeconds).SetEase(Ease::OutBack);
 }
 
 void RuneSelectionScreen::OnLateFrame() {
@@ -745,7 +732,7 @@ void RuneSelectionScreen::OnLateFrame() {
         const Platform::Input& input = Platform::UiSystem::Of(engine()).input();
         const bool released = input.GetMouseButtonUp(0) || (input.TouchCount() > 0 && input.GetTouch(0).phase == Platform::TouchPhase::Ended);
         if (released)
-            for (auto& popup : rankAwardPopup) RunesShow(popup, false);
+            for (auto& popup : rankAwardPopup) Toolkit::Show(popup, false);
     }
     popupEnabledTrigger = false;
 }

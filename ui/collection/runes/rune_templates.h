@@ -38,6 +38,10 @@ struct RuneScreenLayout {
     float titleY = -70, countdownY = -140, pointsY = -200;
     glm::vec2 helpAt{-440, -70}, closeAt{440, -70}, cornerButton{100, 100};
     glm::vec2 battleAt{90, 20}, battleSize{440, 160}, returnAt{-330, 35}, returnSize{240, 130};
+    glm::vec2 seasonTitleSize{700, 80}, countdownSize{800, 56}, pointsSize{400, 56}, purchasedSize{800, 40};
+    glm::vec2 battleLabelAt{50, 0}, battleLabelSize{280, 110};
+    // A place at the anchor, and the size of a node that only places its children.
+    glm::vec2 origin{0, 0}, point{0, 0};
 
     // The columns, left to right: rank one, two, three, then the clan's.
     float columnsTop = -260, columnWidth = 250, columnHeight = 1280, columnStep = 258;
@@ -50,18 +54,25 @@ struct RuneScreenLayout {
     glm::vec3 awardPulse{1.08f, 1.08f, 1};
     float awardPulseSeconds = 0.6f;
     glm::vec2 lockSize{120, 120};
+    // Within an award: its art, amount, name and collect button; where an unlocked rank's rune flies.
+    glm::vec2 awardArtAt{0, 40}, awardArtSize{120, 120}, amountAt{-50, -30}, amountSize{100, 40};
+    glm::vec2 awardNameAt{0, 90}, awardNameSize{220, 40}, collectAt{0, 40}, unlockTargetAt{0, 120};
     Platform::Color lock{1, 1, 1, 0};
 
     // The rank info popup.
     glm::vec2 rankInfoSize{820, 1000}, rowSize{720, 96}, boxSize{70, 70}, tierIconSize{70, 70};
     float rowSpacing = 16;
+    glm::vec2 rowsAt{0, -130}, rankTitleAt{0, -60};
+    // A requirement row's right-hand labels, from the row's right edge.
+    glm::vec2 progressAt{-80, 0}, tierLabelAt{-100, 0}, rankLabelAt{-220, 0}, levelsLabelAt{-330, 0};
     Platform::Color rankInfoPanel{0.16f, 0.16f, 0.26f, 1};
     // The help page.
-    glm::vec2 helpSize{820, 700};
+    glm::vec2 helpSize{820, 700}, helpTextAt{0, 80};
 
     // The rune tile.
     glm::vec2 tileSize{220, 220}, iconSize{100, 100}, blipSize{18, 18}, manaSize{44, 44};
     float blipRadius = 72, barHeight = 14;
+    glm::vec2 tileRaise{0, 10}, tileNameAt{0, 24};   // the content above the tile's centre; the name above its bottom
     int blips = 6;   // at least the battle rules' rune levels
     Platform::Color tileFrame{1, 1, 1, 1}, icon{0.92f, 0.92f, 0.95f, 1}, blip{0.1f, 0.1f, 0.12f, 1}, blipCenter{1, 0.95f, 0.6f, 1},
         selected{1, 0.9f, 0.2f, 0.6f}, effect{1, 1, 1, 0.5f}, mana{0.25f, 0.45f, 0.95f, 1}, bar{0.1f, 0.1f, 0.12f, 1},

@@ -23,41 +23,41 @@ using L = TierScreen;
 using Fit = Platform::ContentSizeFitter::FitMode;
 
 Node TierLabel(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, Color color, std::string_view text = "") {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size).Text(text).FontSize(fontSize).Color(color)
-                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Node(std::move(name)).Anchor(anchor).At(at).Size(size).Text(text).FontSize(fontSize).Color(color)
+               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 // A chest's placeholder picture in a pressable holder.
 Node TierChest(std::string name, float x, void (E::*press)(), Platform::Ref<ChestUI> E::*member, const TierListLayout& l) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Left).At({x, 0}).Size(l.chestSize).Image(l.chestSlot).Button().OnClick(press)
-                         .Children(std::move(Node("Chest").Template(PlaceholderChestTemplate("Chest", l.chestArtSize)).Anchor(Anchor::Center)
-                                                 .Size(l.chestArtSize).Bind(member))));
+    return Node(std::move(name)).Anchor(Anchor::Left).At({x, 0}).Size(l.chestSize).Image(l.chestSlot).Button().OnClick(press)
+               .Children(Node("Chest").Template(PlaceholderChestTemplate("Chest", l.chestArtSize)).Anchor(Anchor::Center)
+                                       .Size(l.chestArtSize).Bind(member));
 }
 
 Node Prestige(const TierListLayout& l) {
     Node prestige("Prestige");
     prestige.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).At({0, l.prestigeInset}).Size({-2 * l.prestigeInset, l.prestigeHeight})
         .Image(l.prestige).Hits(false).Active(false).Bind(&E::prestigeChestRewardBackground)
-        .Children(std::move(Node("SeasonRewardBG").Stretch().Image(l.reward).Material(std::string(Platform::UiMaterials::Grayscale))
-                                .Hits(false).Bind(&E::seasonRewardBG)),
+        .Children(Node("SeasonRewardBG").Stretch().Image(l.reward).Material(std::string(Platform::UiMaterials::Grayscale))
+                      .Hits(false).Bind(&E::seasonRewardBG),
                   TierChest("PrestigeChest", l.prestigeChestX, &E::OnChestPress, &E::prestigeChestReward, l),
-                  std::move(Node("Fanfare").Anchor(Anchor::Left).At({l.prestigeChestX, 0}).Size(l.chestSize).Image(Color{1, 0.9f, 0.4f, 0.35f})
-                                .Hits(false).Active(false).Bind(&E::prestigeChestFanfare)),
+                  Node("Fanfare").Anchor(Anchor::Left).At({l.prestigeChestX, 0}).Size(l.chestSize).Image(Color{1, 0.9f, 0.4f, 0.35f})
+                      .Hits(false).Active(false).Bind(&E::prestigeChestFanfare),
                   TierChest("BattleChest", l.battleChestX, &E::OnBattleChestPress, &E::prestigeBattleReward, l),
-                  std::move(Node("BattleChestInfo").Anchor(Anchor::Left).At(l.infoAt).Size(l.infoSize).Image(l.info).Button()
-                                .OnClick(&E::OnBattleChestInfoPress)
-                                .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.infoSize, l.smallFontSize, l.text, "?"))));
+                  Node("BattleChestInfo").Anchor(Anchor::Left).At(l.infoAt).Size(l.infoSize).Image(l.info).Button()
+                      .OnClick(&E::OnBattleChestInfoPress)
+                      .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.infoSize, l.smallFontSize, l.text, "?")));
     for (int i = 0; i < 3; ++i)
-        prestige.Children(std::move(Node("Bonus" + std::to_string(i)).Anchor(Anchor::Left).At({l.bonusX0 + l.bonusStep * static_cast<float>(i), 0})
-                                        .Size(l.bonusSize).Image(l.bonus).Hits(false).Active(false).Bind(&E::bonusCards)
-                                        .Children(std::move(TierLabel("Quantity", Anchor::Bottom, {0, 20}, {l.bonusSize.x, 36}, l.smallFontSize, l.text)
-                                                                .Bind(&E::bonusCardQuantity)),
-                                                  std::move(TierLabel("Chance", Anchor::Top, {0, -20}, {l.bonusSize.x, 36}, l.smallFontSize, l.accent)
-                                                                .Bind(&E::bonusCardChance)))));
-    prestige.Children(std::move(Node("DropRate").Anchor(Anchor::Right).At(l.dropRateAt).Size(l.dropRateSize).Image(l.track).Slider(0, 9, 0, true)
-                                    .Interactable(false).Bind(&E::dropRateSlider)
-                                    .Children(Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(l.fill).Hits(false)
-                                                  .Part(Role::SliderFill))));
+        prestige.Children(Node("Bonus" + std::to_string(i)).Anchor(Anchor::Left).At({l.bonusX0 + l.bonusStep * static_cast<float>(i), 0})
+                              .Size(l.bonusSize).Image(l.bonus).Hits(false).Active(false).Bind(&E::bonusCards)
+                              .Children(TierLabel("Quantity", Anchor::Bottom, {0, 20}, {l.bonusSize.x, 36}, l.smallFontSize, l.text)
+                                                      .Bind(&E::bonusCardQuantity),
+                                                  TierLabel("Chance", Anchor::Top, {0, -20}, {l.bonusSize.x, 36}, l.smallFontSize, l.accent)
+                                                      .Bind(&E::bonusCardChance)));
+    prestige.Children(Node("DropRate").Anchor(Anchor::Right).At(l.dropRateAt).Size(l.dropRateSize).Image(l.track).Slider(0, 9, 0, true)
+                          .Interactable(false).Bind(&E::dropRateSlider)
+                          .Children(Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(l.fill).Hits(false)
+                                                  .Part(Role::SliderFill)));
     return prestige;
 }
 
@@ -70,37 +70,37 @@ Toolkit::Node TierEntryDescription(const TierListLayout& l) {
     tile.manaSize = 44;
     tile.tileFontSize = 20;
     const Platform::Prefab card = Toolkit::PrefabOf(CardTileDescription(tile, false));
-    return std::move(Node("TierEntry").Rect().Preferred(-1, E::PlainHeight).With<E>()
-                         .Configure<E>([card](E& entry) {
+    return Node("TierEntry").Rect().Preferred(-1, E::PlainHeight).With<E>()
+               .Configure<E>([card](E& entry) {
                              entry.spellCardTemplate = card;
                              entry.warriorCardTemplate = card;
-                         })
-                         .Children(std::move(Node("Background").Stretch().Image(l.panel).Hits(false).Bind(&E::imagesToGreyscale)),
-                                   std::move(Node("Battlefield").Anchor(Anchor::Top).At(l.battlefieldAt).Size(l.battlefieldSize)
-                                                 .Bind(&E::battlefieldContainer)
-                                                 .Children(std::move(Node("Banner").Stretch().Image(l.banner).Hits(false).Mask()
-                                                                         .Bind(&E::battlefieldImage).Bind(&E::imagesToGreyscale)
-                                                                         .Children(std::move(Node("Shine").Anchor(Anchor::Center).Size(l.shineSize)
-                                                                                                 .Image(l.shine).Hits(false).Active(false)
-                                                                                                 .Bind(&E::iconShine)))),
-                                                           std::move(TierLabel("Name", Anchor::Bottom, {0, 30}, {l.battlefieldSize.x, 50},
+               })
+               .Children(Node("Background").Stretch().Image(l.panel).Hits(false).Bind(&E::imagesToGreyscale),
+                                   Node("Battlefield").Anchor(Anchor::Top).At(l.battlefieldAt).Size(l.battlefieldSize)
+                                       .Bind(&E::battlefieldContainer)
+                                       .Children(Node("Banner").Stretch().Image(l.banner).Hits(false).Mask()
+                                                               .Bind(&E::battlefieldImage).Bind(&E::imagesToGreyscale)
+                                                               .Children(Node("Shine").Anchor(Anchor::Center).Size(l.shineSize)
+                                                                                       .Image(l.shine).Hits(false).Active(false)
+                                                                                       .Bind(&E::iconShine)),
+                                                           TierLabel("Name", Anchor::Bottom, {0, 30}, {l.battlefieldSize.x, 50},
                                                                                l.smallFontSize, l.text)
-                                                                         .Bind(&E::battlefieldName)))),
-                                   std::move(TierLabel("TierLabel", Anchor::TopLeft, l.labelAt, l.labelSize, l.fontSize, l.text).Bind(&E::tierLabel)),
-                                   std::move(Node("PrestigeBanner").Anchor(Anchor::TopLeft).At(l.labelAt).Size(l.labelSize).Active(false)
-                                                 .Bind(&E::prestigeBannerParent)
-                                                 .Children(std::move(TierLabel("Label", Anchor::Center, {0, 0}, l.labelSize, l.fontSize, l.accent)
-                                                                         .Bind(&E::prestigeBannerLabel)))),
-                                   std::move(Node("VictoryPoints").Anchor(Anchor::TopRight).At(l.pointsAt).Size(l.labelSize).Group(1, false, false)
-                                                 .Bind(&E::victoryPointsAlpha)
-                                                 .Children(std::move(TierLabel("Label", Anchor::Center, {0, 0}, l.labelSize, l.fontSize, l.accent)
-                                                                         .Bind(&E::requiredVictoryPoints)))),
-                                   std::move(TierLabel("SeasonMarker", Anchor::TopRight, l.markerAt, l.labelSize, l.smallFontSize, l.text)
-                                                 .Active(false).Bind(&E::seasonMarkerBar)),
-                                   std::move(Node("Cards").Anchor(Anchor::Top).At(l.cardsAt).Pivot({0.5f, 1}).Size(l.cardsSize)
-                                                 .Grid(l.cell, l.cellSpacing, l.columns).ChildAlign(Platform::TextAnchor::UpperCenter)
-                                                 .Bind(&E::cardUIContainer)),
-                                   Prestige(l)));
+                                                               .Bind(&E::battlefieldName)),
+                                   TierLabel("TierLabel", Anchor::TopLeft, l.labelAt, l.labelSize, l.fontSize, l.text).Bind(&E::tierLabel),
+                                   Node("PrestigeBanner").Anchor(Anchor::TopLeft).At(l.labelAt).Size(l.labelSize).Active(false)
+                                       .Bind(&E::prestigeBannerParent)
+                                       .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.labelSize, l.fontSize, l.accent)
+                                                               .Bind(&E::prestigeBannerLabel)),
+                                   Node("VictoryPoints").Anchor(Anchor::TopRight).At(l.pointsAt).Size(l.labelSize).Group(1, false, false)
+                                       .Bind(&E::victoryPointsAlpha)
+                                       .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.labelSize, l.fontSize, l.accent)
+                                                               .Bind(&E::requiredVictoryPoints)),
+                                   TierLabel("SeasonMarker", Anchor::TopRight, l.markerAt, l.labelSize, l.smallFontSize, l.text)
+                                       .Active(false).Bind(&E::seasonMarkerBar),
+                                   Node("Cards").Anchor(Anchor::Top).At(l.cardsAt).Pivot({0.5f, 1}).Size(l.cardsSize)
+                                       .Grid(l.cell, l.cellSpacing, l.columns).ChildAlign(Platform::TextAnchor::UpperCenter)
+                                       .Bind(&E::cardUIContainer),
+                                   Prestige(l));
 }
 
 Toolkit::Node TierListDescription(const TierListLayout& l) {
@@ -109,17 +109,17 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
     stripes.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0}).Column().ControlChildSize(true, true).ExpandChildren(true, false)
         .FitContent(Fit::Unconstrained, Fit::PreferredSize);
     for (int i = 0; i < l.stripes; ++i)
-        stripes.Children(std::move(Node("Stripe" + std::to_string(i)).Rect().Preferred(-1, l.stripeHeight).Image(i % 2 ? l.stripe : l.background)
-                                       .Hits(false)));
+        stripes.Children(Node("Stripe" + std::to_string(i)).Rect().Preferred(-1, l.stripeHeight).Image(i % 2 ? l.stripe : l.background)
+                             .Hits(false));
     Node info("PrestigeInfo");
     info.Stretch().Popup(&L::HidePrestigeBattleChestInfo).Bind(&L::prestigeBattleChestInfo)
-        .Children(std::move(Node("Panel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
+        .Children(Node("Panel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Dialogue").Anchor(Anchor::Center).Size({820, 520}).Image(l.panel).Children(
                 TierLabel("Text", Anchor::Center, {0, 90}, {740, 240}, l.fontSize, l.text,
                           "Win battles at this tier for its battle chest and its bonus cards."),
-                std::move(Node("Close").Anchor(Anchor::Center).At({0, -170}).Size({300, 100}).Image(l.close).Button()
-                              .OnClick(&L::HidePrestigeBattleChestInfo)
-                              .Children(TierLabel("Label", Anchor::Center, {0, 0}, {300, 100}, l.fontSize, l.text, "Close")))))));
+                Node("Close").Anchor(Anchor::Center).At({0, -170}).Size({300, 100}).Image(l.close).Button()
+                    .OnClick(&L::HidePrestigeBattleChestInfo)
+                    .Children(TierLabel("Label", Anchor::Center, {0, 0}, {300, 100}, l.fontSize, l.text, "Close")))));
     Node root("");
     root.Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder).Scaler(l.reference, 1).With<L>()
         .Configure<L>([entry, offset = l.scrollOffset](L& list) {
@@ -128,7 +128,7 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
         })
         .Popup(&L::Hide)
         .Bind(&TierUI::disabler);
-    return std::move(root.Children(std::move(
+    return std::move(root.Children(
         Node("Panel").Stretch().Image(l.background).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("BackgroundScroll").Stretch().Image(l.clear).Hits(false)
                 .ScrollArea(false, true, Platform::ScrollRect::MovementType::Unrestricted).Bind(&L::backgroundScroll)
@@ -141,9 +141,9 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
                         .Group(0).Bind(&L::tierEntryContainer).Bind(&L::contentGroup))),
             Node("Top").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, l.topHeight}).Image(l.panel).Children(
                 TierLabel("Title", Anchor::Center, {0, 0}, {600, 90}, l.titleFontSize, l.text, "Tiers"),
-                std::move(Node("Close").Anchor(Anchor::Right).At(l.closeAt).Size(l.closeSize).Image(l.close).Button().OnClick(&L::Hide)
-                              .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.closeSize, l.fontSize, l.text, "X")))),
-            std::move(info)))));
+                Node("Close").Anchor(Anchor::Right).At(l.closeAt).Size(l.closeSize).Image(l.close).Button().OnClick(&L::Hide)
+                    .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.closeSize, l.fontSize, l.text, "X"))),
+            std::move(info))));
 }
 
 ScreenTemplate TierListScreenTemplate(const TierListLayout& layout) { return {Toolkit::PrefabOf(TierListDescription(layout))}; }

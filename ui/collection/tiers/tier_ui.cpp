@@ -10,7 +10,6 @@
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
@@ -23,6 +22,7 @@
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -60,12 +60,6 @@ bool TierOwns(Platform::Engine& engine, PlayerModelCoordinator* pmc, int32_t car
     return player && player->GetCardById(cardId);
 }
 
-template <class C>
-void TierShow(const Platform::Ref<C>& part, bool active) {
-    if (!part) return;
-    if constexpr (std::is_same_v<C, Platform::GameObject>) part->SetActive(active);
-    else part->object().SetActive(active);
-}
 
 void TierWrite(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
@@ -73,7 +67,7 @@ void TierWrite(const Platform::Ref<Platform::Text>& text, const std::string& val
 
 Platform::Tween PunchContent(Platform::Tweens& tweens, Tile& tile, int vibrato, float elasticity) {
     Platform::Transform& t = tile.contentRoot ? tile.contentRoot->transform() : tile.transform();
-    return Platform::PunchLocalScale(tweens, t, kTier.tilePunch, kTier.tilePunchSeconds, vibrato, elasticity);
+    return Toolkit::PunchLocalScale(tweens, t, kTier.tilePunch, kTier.tilePunchSeconds, vibrato, elasticity);
 }
 
 }  // namespace
@@ -112,7 +106,7 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
     comingSoonCards.clear();
     battlefieldRect = battlefieldContainer;
     battlefieldPosY = battlefieldRect ? battlefieldRect->anchoredPosition().y : 0;
-    TierShow(iconShine, false);
+    Toolkit::Show(iconShine, false);
 
     const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
     const SDD::BattleRuleset* battle = DeckSupport::BattleRules(eng);
@@ -135,10 +129,10 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
     }
 
     const bool prestige = at >= FirstPrestigeTier;
-    TierShow(tierLabel, !prestige);
+    Toolkit::Show(tierLabel, !prestige);
     if (!prestige) TierWrite(tierLabel, Platform::FormatText(TierTextOf(eng, "TierNumber"), {at + 1}));
     const std::optional<int32_t> reset = meta ? listAt(meta->TierResetRules) : std::nullopt;
-    TierShow(seasonMarkerBar, prestige);
+    Toolkit::Show(seasonMarkerBar, prestige);
     if (prestige) TierWrite(seasonMarkerBar, reset ? Platform::FormatNumber(*reset, "N0") : std::string());
 
     // The tier's cards in the rules' order, then its coming-soon cards by release date.
@@ -164,15 +158,15 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
             tile->displayLocation = Tile::DisplayLocation::ComingSoon;
         }
     }
-    TierShow(cardUIContainer, !cards.empty());
+    Toolkit::Show(cardUIContainer, !cards.empty());
 
-    TierShow(prestigeChestRewardBackground, prestige);
-    TierShow(prestigeBannerParent, prestige);
+    Toolkit::Show(prestigeChestRewardBackground, prestige);
+    Toolkit::Show(prestigeBannerParent, prestige);
     if (Platform::LayoutElement* size = object().Find<Platform::LayoutElement>())
         size->preferredHeight = prestige ? PrestigeHeight : PlainHeight;
     const int32_t best = progress ? progress->CurrentSeasonBestTier : -1;
     const int32_t current = progress ? progress->Tier : 0;
-    for (const Platform::Ref<Platform::Image>& slot : bonusCards) TierShow(slot, false);
+    for (const Platform::Ref<Platform::Image>& slot : bonusCards) Toolkit::Show(slot, false);
     if (prestige) {
         const int32_t p = at - FirstPrestigeTier;
         TierWrite(prestigeBannerLabel, TierTextOf(eng, "PrestigeTier_" + std::to_string(p)));
@@ -192,7 +186,7 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
             const auto& awards = *battleChest->BonusCardAwards;
             for (size_t i = 0; i < awards.size() && i < bonusCards.size(); ++i) {
                 if (!bonusCards[i]) continue;
-                TierShow(bonusCards[i], true);
+                Toolkit::Show(bonusCards[i], true);
                 if (sprites) sprites->SetCardArt(awards[i].CardId, bonusCards[i].get());
                 if (i < bonusCardQuantity.size()) TierWrite(bonusCardQuantity[i], "x" + Platform::FormatNumber(awards[i].CardQuantity, "N0"));
                 if (i < bonusCardChance.size()) TierWrite(bonusCardChance[i], std::to_string(awards[i].IntChance) + "%");
@@ -216,24 +210,25 @@ void TierEntryUI::PlayIntro(int32_t playerTier) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     tierCardAnimation.Kill();
     tierUISequenceComplete = false;
-    tierCardAnimation = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    tierCardAnimation = t.sequence;
     const float d = tierIconIntroDuration;
     if (battlefieldRect) {
         battlefieldRect->SetAnchoredPosition({0, battlefieldPosY - kTier.introDrop});
-        tierCardAnimation.Append(TweenAnchoredY(tweens, *battlefieldRect, battlefieldPosY + kTier.introRise, d * kTier.introUpShare).SetEase(Ease::OutCubic));
-        tierCardAnimation.Append(TweenAnchoredY(tweens, *battlefieldRect, battlefieldPosY, d * kTier.introDownShare).SetEase(Ease::InCubic));
+        t.Append(TweenAnchoredY(tweens, *battlefieldRect, battlefieldPosY + kTier.introRise, d * kTier.introUpShare).SetEase(Ease::OutCubic), "battlefieldRect moves");
+        t.Append(TweenAnchoredY(tweens, *battlefieldRect, battlefieldPosY, d * kTier.introDownShare).SetEase(Ease::InCubic), "battlefieldRect moves");
     }
     if (victoryPointsAlpha) {
         victoryPointsAlpha->SetAlpha(0);
-        tierCardAnimation.Join(TweenAlpha(tweens, *victoryPointsAlpha, 1, kTier.pointsFade));
+        t.Join(TweenAlpha(tweens, *victoryPointsAlpha, 1, kTier.pointsFade), "victoryPointsAlpha fades");
     }
     if (tier == TierClamp(playerTier) && iconShine) {
         iconShine->object().SetActive(true);
         iconShine->SetAnchoredPosition({-kTier.shineX, 0});
         const Platform::Ref<Platform::RectTransform> shine = iconShine;
-        tierCardAnimation.Append(TweenAnchoredX(tweens, *iconShine, kTier.shineX, kTier.shineSeconds).OnComplete([shine] {
-            TierShow(shine, false);
-        }));
+        t.Append(TweenAnchoredX(tweens, *iconShine, kTier.shineX, kTier.shineSeconds).OnComplete([shine] {
+            Toolkit::Show(shine, false);
+        }), "iconShine moves");
     }
     tierCardAnimation.PrependInterval(tierIconIntroDelay);
     const Platform::Ref<TierEntryUI> self(*this);
@@ -407,15 +402,16 @@ void TierScreen::Show(PlayerModelCoordinator* coordinator, bool doingTierChangeA
 void TierScreen::StartScrollRoutine() {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     scrollRoutine.Kill();
-    scrollRoutine = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    scrollRoutine = t.sequence;
     const Platform::Ref<TierScreen> self(*this);
     const int32_t b = build;
-    scrollRoutine.AppendCallback([self, b] {
+    t.Callback([self, b] {
         if (!self || !self->Current(b)) return;
         if (self->scroll) self->scroll->SetVerticalNormalizedPosition(self->GetTierScrollPos(self->playerTier));
-    });
-    scrollRoutine.AppendInterval(kTier.openWait);
-    if (contentGroup) scrollRoutine.Append(TweenAlpha(tweens, *contentGroup, 1, fadeInDuration));
+    }, "scrolls to tier");
+    t.Pause(kTier.openWait);
+    if (contentGroup) t.Append(TweenAlpha(tweens, *contentGroup, 1, fadeInDuration), "contentGroup fades");
     scrollRoutine.SetTarget(*this);
 }
 
@@ -448,14 +444,15 @@ void TierScreen::CheckDelayedTierChange() {
     s.tierChangeAnimationPending = false;
     TierShowPending = true;
     delayedRoutine.Kill();
-    delayedRoutine = Platform::Tweens::Of(engine()).NewSequence();
-    delayedRoutine.AppendInterval(tierChangeLoadDelay);
+    Toolkit::Timeline t{Platform::Tweens::Of(engine())};
+    delayedRoutine = t.sequence;
+    t.Pause(tierChangeLoadDelay);
     const Platform::Ref<TierScreen> self(*this);
-    delayedRoutine.AppendCallback([self] {
+    t.Callback([self] {
         if (!self) return;
         self->DoTierChangeAnimation(self->pmc ? self->pmc : DeckSupport::Coordinator(self->engine()), shared(self->engine()).PreviousTier);
         self->TierShowPending = false;
-    });
+    }, "tier changes");
     delayedRoutine.SetTarget(*this);
 }
 
@@ -466,12 +463,14 @@ void TierScreen::DoTierChangeAnimation(PlayerModelCoordinator* coordinator, int3
 }
 
 Platform::Tween TierScreen::ScrollTo(float position, float duration) {
-    if (!scroll) return Platform::Tweens::Of(engine()).NewSequence().AppendInterval(duration);
-    Platform::ScrollRect* view = scroll.get();
-    return Platform::Tweens::Of(engine())
-        .To<float>([view] { return view->verticalNormalizedPosition(); }, [view](float v) { view->SetVerticalNormalizedPosition(v); },
-                   position, duration)
-        .SetTarget(*view);
+    if (!scroll) {
+        // Nothing to scroll: the wait alone.
+        Toolkit::Timeline wait{Platform::Tweens::Of(engine())};
+        wait.Pause(duration);
+        return wait.sequence;
+    }
+    return Toolkit::TweenMember(scroll, &Platform::ScrollRect::verticalNormalizedPosition, &Platform::ScrollRect::SetVerticalNormalizedPosition,
+                                position, duration);
 }
 
 void TierScreen::TierUp(int32_t previousTier) {
@@ -482,7 +481,7 @@ void TierScreen::TierUp(int32_t previousTier) {
     if (!entry) return;
     const Platform::Ref<TierEntryUI> E(*entry);
     timeline.clear();
-    Toolkit::Timeline routine{tweens.NewSequence(), &timeline};
+    Toolkit::Timeline routine{tweens, &timeline};
     routine.Callback([self, b, E, n, previousTier] {
         if (!self || !self->Current(b) || !E) return;
         TierScreen& list = *self;
@@ -493,7 +492,7 @@ void TierScreen::TierUp(int32_t previousTier) {
         for (const Platform::Ref<Tile>& tile : E->cards)
             if (tile) tile->MarkCardUnfound();
         list.tierUpSequence.Kill();
-        Toolkit::Timeline t{tw.NewSequence(), &list.timeline};
+        Toolkit::Timeline t{tw, &list.timeline};
         if (list.contentGroup) t.Append(TweenAlpha(tw, *list.contentGroup, 1, kTier.upFade), "content fades in");
         else t.Pause(kTier.upFade);
         t.Pause(kTier.upPause);
@@ -503,14 +502,14 @@ void TierScreen::TierUp(int32_t previousTier) {
         }),
                  "scroll to the new tier");
         if (E->battlefieldRect)
-            t.Append(Platform::PunchLocalScale(tw, E->battlefieldRect->transform(), list.iconPunchSize, list.punchDuration, 10, 1),
+            t.Append(Toolkit::PunchLocalScale(tw, E->battlefieldRect->transform(), list.iconPunchSize, list.punchDuration, 10, 1),
                      "battlefield punches");
         if (E->iconShine) {
             E->iconShine->object().SetActive(true);
             E->iconShine->SetAnchoredPosition({-kTier.shineX, 0});
             const Platform::Ref<Platform::RectTransform> shine = E->iconShine;
             t.At(kTier.shineAt, TweenAnchoredX(tw, *E->iconShine, kTier.shineX, kTier.shineSeconds).OnComplete([shine] {
-                TierShow(shine, false);
+                Toolkit::Show(shine, false);
             }), "shine sweeps");
         }
         t.sequence.SetTarget(list);
@@ -533,7 +532,7 @@ void TierScreen::TierUp(int32_t previousTier) {
         const SDD::PlayerProgress* progress = TierProgress(self->engine(), self->pmc);
         if (!progress || progress->CurrentSeasonBestTier != n || !E->prestigeChestGray) return;
         E->SetChestGray(E->prestigeChestReward, false, E->prestigeChestGray);
-        TierShow(E->prestigeChestFanfare, true);
+        Toolkit::Show(E->prestigeChestFanfare, true);
         E->SetChestGray(E->prestigeBattleReward, false, E->prestigeBattleChestGray);
     }, "prestige chests open");
     routine.sequence.SetTarget(*this);
@@ -551,26 +550,26 @@ void TierScreen::TierDown(int32_t previousTier) {
     TierEntryUI* lost = n < TierEntryUI::TopTier ? Entry(n + 1) : nullptr;
     const Platform::Ref<TierEntryUI> L = lost ? Platform::Ref<TierEntryUI>(*lost) : Platform::Ref<TierEntryUI>();
     timeline.clear();
-    Toolkit::Timeline routine{tweens.NewSequence(), &timeline};
+    Toolkit::Timeline routine{tweens, &timeline};
     routine.Callback([self, b, E, L, n, previousTier] {
         if (!self || !self->Current(b) || !E) return;
         TierScreen& list = *self;
         Platform::Tweens& tw = Platform::Tweens::Of(list.engine());
         if (list.scroll) list.scroll->SetVerticalNormalizedPosition(list.GetTierScrollPos(previousTier));
         list.tierDownSequence.Kill();
-        Toolkit::Timeline t{tw.NewSequence(), &list.timeline};
+        Toolkit::Timeline t{tw, &list.timeline};
         if (list.contentGroup) t.Append(TweenAlpha(tw, *list.contentGroup, 1, kTier.upFade), "content fades in");
         else t.Pause(kTier.upFade);
         t.Pause(kTier.downPause);
         if (L && L->battlefieldRect)
-            t.At(kTier.downLostPunchAt, Platform::PunchLocalScale(tw, L->battlefieldRect->transform(), kTier.battlefieldPunch, list.punchDuration, 10, 1),
+            t.At(kTier.downLostPunchAt, Toolkit::PunchLocalScale(tw, L->battlefieldRect->transform(), kTier.battlefieldPunch, list.punchDuration, 10, 1),
                  "lost battlefield punches");
         t.Append(list.ScrollTo(list.GetTierScrollPos(n), list.tierUpAnimDuration).SetEase(list.tierScrollAnimationCurve), "scroll to the new tier");
         t.Pause(kTier.downRest);
         if (E->battlefieldRect)
-            t.At(kTier.downNewPunchAt, Platform::PunchLocalScale(tw, E->battlefieldRect->transform(), kTier.battlefieldPunch, list.punchDuration, 10, 1),
+            t.At(kTier.downNewPunchAt, Toolkit::PunchLocalScale(tw, E->battlefieldRect->transform(), kTier.battlefieldPunch, list.punchDuration, 10, 1),
                  "battlefield punches");
-        t.At(kTier.downEntryPunchAt, Platform::PunchLocalScale(tw, E->transform(), kTier.entryPunch, list.punchDuration, 10, 1), "entry punches");
+        t.At(kTier.downEntryPunchAt, Toolkit::PunchLocalScale(tw, E->transform(), kTier.entryPunch, list.punchDuration, 10, 1), "entry punches");
         PlayerModelCoordinator* pmc = list.pmc;
         t.sequence.OnComplete([L, pmc] {
             if (L) L->SetGrayscale(pmc, true, false);

@@ -13,6 +13,7 @@
 #include "server/web_api_request.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/picture_texture.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -41,9 +42,6 @@ bool BannerOffline(Platform::Engine& engine) {
     return master && master->offlineMode;
 }
 
-void BannerShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.get(); o && o->ActiveSelf() != shown) o->SetActive(shown);
-}
 
 // What a picture fetch hands back to the routine that waits for it.
 struct BannerFetch {
@@ -191,24 +189,24 @@ Platform::Routine BattleScreenBannerUI::SetSpecialOfferAsync(SDD::CurrentOffer c
     const Platform::Localization& texts = Platform::Localization::Of(app);
     switch (currentOffer.Type) {
         case SDD::OfferPurchaseType::Free:
-            BannerShow(priceGoldGemGroup, false);
-            BannerShow(priceGroup, true);
+            Toolkit::Show(priceGoldGemGroup, false);
+            Toolkit::Show(priceGroup, true);
             if (priceText) priceText->SetText(texts.Get("Free").empty() ? "Free" : texts.Get("Free"));
             break;
         case SDD::OfferPurchaseType::Gem:
         case SDD::OfferPurchaseType::Coin: {
             const bool gem = currentOffer.Type == SDD::OfferPurchaseType::Gem;
-            BannerShow(priceGoldGemGroup, true);
-            BannerShow(priceGroup, false);
-            BannerShow(gemImage, gem);
-            BannerShow(goldImage, !gem);
+            Toolkit::Show(priceGoldGemGroup, true);
+            Toolkit::Show(priceGroup, false);
+            Toolkit::Show(gemImage, gem);
+            Toolkit::Show(goldImage, !gem);
             if (priceGoldGem) priceGoldGem->SetText(std::to_string(currentOffer.quantity));
             break;
         }
         default: break;
     }
     const SDD::OfferTimerMode mode = currentOffer.TimerMode;
-    BannerShow(timeGroup, mode == SDD::OfferTimerMode::End || mode == SDD::OfferTimerMode::Maximum || mode == SDD::OfferTimerMode::Minimum);
+    Toolkit::Show(timeGroup, mode == SDD::OfferTimerMode::End || mode == SDD::OfferTimerMode::Maximum || mode == SDD::OfferTimerMode::Minimum);
 }
 
 void BattleScreenBannerUI::OnFrame() {
@@ -292,30 +290,30 @@ Platform::Prefab BannerPageTemplate() {
     namespace Anchor = Toolkit::Anchor;
     const auto& k = kBanner;
     const auto label = [&](const char* name) {
-        return std::move(Node(name).Stretch().Text("").FontSize(k.font).Color(k.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+        return Node(name).Stretch().Text("").FontSize(k.font).Color(k.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
     };
-    return Toolkit::PrefabOf(std::move(Node("").Children(
-        std::move(Node("Offer").Stretch().With<BattleScreenBannerUI>().Image(k.clear).Button()
-                      .OnClick(&BattleScreenBannerUI::OnBannerOfferClicked).Active(false)
-                      .Children(std::move(Node("Picture").Stretch(k.pictureInsets).RawImage("", k.clear).Hits(false)
-                                              .Bind(&BattleScreenBannerUI::image)),
-                                std::move(Node("Price").Anchor(Anchor::BottomRight).At(k.priceAt).Size(k.priceSize).Image(k.group)
-                                              .Hits(false).Active(false).Bind(&BattleScreenBannerUI::priceGroup)
-                                              .Children(std::move(label("Text").Bind(&BattleScreenBannerUI::priceText)))),
-                                std::move(Node("CurrencyPrice").Anchor(Anchor::BottomRight).At(k.priceAt).Size(k.priceSize)
-                                              .Image(k.group).Hits(false).Active(false).Bind(&BattleScreenBannerUI::priceGoldGemGroup)
-                                              .Children(std::move(Node("Gem").Anchor(Anchor::Center).At(k.iconAt).Size(k.iconSize)
-                                                                      .Image(k.gem).Hits(false).Bind(&BattleScreenBannerUI::gemImage)),
-                                                        std::move(Node("Gold").Anchor(Anchor::Center).At(k.iconAt).Size(k.iconSize)
-                                                                      .Image(k.gold).Hits(false).Bind(&BattleScreenBannerUI::goldImage)),
+    return Toolkit::PrefabOf(Node("").Children(
+        Node("Offer").Stretch().With<BattleScreenBannerUI>().Image(k.clear).Button()
+            .OnClick(&BattleScreenBannerUI::OnBannerOfferClicked).Active(false)
+            .Children(Node("Picture").Stretch(k.pictureInsets).RawImage("", k.clear).Hits(false)
+                                    .Bind(&BattleScreenBannerUI::image),
+                                Node("Price").Anchor(Anchor::BottomRight).At(k.priceAt).Size(k.priceSize).Image(k.group)
+                                    .Hits(false).Active(false).Bind(&BattleScreenBannerUI::priceGroup)
+                                    .Children(std::move(label("Text").Bind(&BattleScreenBannerUI::priceText))),
+                                Node("CurrencyPrice").Anchor(Anchor::BottomRight).At(k.priceAt).Size(k.priceSize)
+                                    .Image(k.group).Hits(false).Active(false).Bind(&BattleScreenBannerUI::priceGoldGemGroup)
+                                    .Children(Node("Gem").Anchor(Anchor::Center).At(k.iconAt).Size(k.iconSize)
+                                                            .Image(k.gem).Hits(false).Bind(&BattleScreenBannerUI::gemImage),
+                                                        Node("Gold").Anchor(Anchor::Center).At(k.iconAt).Size(k.iconSize)
+                                                            .Image(k.gold).Hits(false).Bind(&BattleScreenBannerUI::goldImage),
                                                         std::move(label("Text").Anchor(Anchor::Center).At(k.priceTextAt)
-                                                                      .Size(k.priceTextSize).Bind(&BattleScreenBannerUI::priceGoldGem)))),
-                                std::move(Node("Time").Anchor(Anchor::BottomLeft).At(k.timeAt).Size(k.timeSize).Image(k.group)
-                                              .Hits(false).Active(false).Bind(&BattleScreenBannerUI::timeGroup)
-                                              .Children(std::move(label("Text").Bind(&BattleScreenBannerUI::timeText)))))),
-        std::move(Node("Empty").Stretch().With<BattleScreenEmptyBannerUI>().Active(false)
-                      .Children(std::move(Node("Picture").Stretch(k.pictureInsets).RawImage("", k.clear).Hits(false)
-                                              .Bind(&BattleScreenEmptyBannerUI::image)))))));
+                                                                      .Size(k.priceTextSize).Bind(&BattleScreenBannerUI::priceGoldGem))),
+                                Node("Time").Anchor(Anchor::BottomLeft).At(k.timeAt).Size(k.timeSize).Image(k.group)
+                                    .Hits(false).Active(false).Bind(&BattleScreenBannerUI::timeGroup)
+                                    .Children(std::move(label("Text").Bind(&BattleScreenBannerUI::timeText)))),
+        Node("Empty").Stretch().With<BattleScreenEmptyBannerUI>().Active(false)
+            .Children(Node("Picture").Stretch(k.pictureInsets).RawImage("", k.clear).Hits(false)
+                                    .Bind(&BattleScreenEmptyBannerUI::image))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

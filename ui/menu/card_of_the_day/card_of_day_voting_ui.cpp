@@ -5,7 +5,6 @@
 
 #include "app/game_master.h"
 #include "platform/text/date_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "server/card_of_the_day_requests.h"
 #include "ui/menu/card_of_the_day/card_faces.h"
@@ -93,14 +92,14 @@ void CardOfDayVotingScreen::AnimateOpen() {
     openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     steps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &steps};
+    Toolkit::Timeline t{tweens, &steps};
     if (titleRect) titleRect->transform().SetLocalScale(glm::vec3(kTitleStartScale));
     t.Callback([this] { PlaySound(titleAppearSound); }, "title sound");
     if (titleRect) {
         Platform::Transform& title = titleRect->transform();
-        t.Append(Platform::TweenLocalScale(tweens, title, glm::vec3(kTitleOvershoot), titleFadeDuration / 2).SetEase(Platform::Ease::InSine),
+        t.Append(Toolkit::TweenLocalScale(tweens, title, glm::vec3(kTitleOvershoot), titleFadeDuration / 2).SetEase(Platform::Ease::InSine),
                  "title grows");
-        t.Append(Platform::TweenLocalScale(tweens, title, glm::vec3(1), titleFadeDuration / 2).SetEase(Platform::Ease::OutSine),
+        t.Append(Toolkit::TweenLocalScale(tweens, title, glm::vec3(1), titleFadeDuration / 2).SetEase(Platform::Ease::OutSine),
                  "title settles");
     }
     const float start = titleFadeDuration + titlePauseDuration;
@@ -123,7 +122,7 @@ void CardOfDayVotingScreen::AnimateOpen() {
         t.At(at, TweenAnchoredX(tweens, tile, home.x, cardMoveDuration).SetEase(cardMoveCurveX), n + "tile moves: x");
         t.Join(TweenAnchoredY(tweens, tile, home.y, cardMoveDuration).SetEase(cardMoveCurveY), n + "tile moves: y");
         t.Join(TweenRotationZ(tweens, tile.transform(), 0, cardMoveDuration).SetEase(Platform::Ease::InSine), n + "tile turns");
-        t.Join(Platform::TweenLocalScale(tweens, slot.scaleRect->transform(), glm::vec3(kLandGrowth), cardMoveDuration),
+        t.Join(Toolkit::TweenLocalScale(tweens, slot.scaleRect->transform(), glm::vec3(kLandGrowth), cardMoveDuration),
                n + "tile grows");
         t.Join(TweenAlpha(tweens, *slot.cardGroup, 1.0f, cardMoveDuration), n + "tile fades in");
         t.CallbackAt(at, [this] { PlaySound(cardFlipSound); }, n + "flip sound");
@@ -131,7 +130,7 @@ void CardOfDayVotingScreen::AnimateOpen() {
             if (name) name->object().SetActive(true);
             if (button) button->object().SetActive(true);
         }, n + "name and vote button show");
-        t.At(at + cardMoveDuration, Platform::TweenLocalScale(tweens, slot.scaleRect->transform(), glm::vec3(1), kLandSettleSeconds),
+        t.At(at + cardMoveDuration, Toolkit::TweenLocalScale(tweens, slot.scaleRect->transform(), glm::vec3(1), kLandSettleSeconds),
              n + "tile settles");
         const float controlsAt = at + cardMoveDuration + controlsMoveDelay;
         t.At(controlsAt, TweenAnchoredX(tweens, *slot.voteControls, controlsHome.x, controlsMoveDuration).SetEase(controlsMoveCurve),
@@ -155,7 +154,7 @@ void CardOfDayVotingScreen::Vote(int32_t cardIndex) {
     }
     if (const auto& scale = votingOptions[static_cast<size_t>(cardIndex)].scaleRect) {
         votePunch.Kill();
-        votePunch = Platform::PunchLocalScale(Platform::Tweens::Of(engine()), scale->transform(), glm::vec3(cardVotePunchScale),
+        votePunch = Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), scale->transform(), glm::vec3(cardVotePunchScale),
                                               kVotePunchSeconds, 10, 1);
     }
     SetShown(noVoteButton, false);
@@ -191,11 +190,12 @@ void CardOfDayVotingScreen::FadeAndHide() {
         return;
     }
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    fadeSequence = tweens.NewSequence();
-    fadeSequence.Append(TweenAlpha(tweens, *fader, 0.0f, kFadeSeconds).SetEase(Platform::Ease::InCubic));
-    fadeSequence.AppendCallback([h = disabler] {
+    Toolkit::Timeline t{tweens};
+    fadeSequence = t.sequence;
+    t.Append(TweenAlpha(tweens, *fader, 0.0f, kFadeSeconds).SetEase(Platform::Ease::InCubic), "fader fades");
+    t.Callback([h = disabler] {
         if (h) h->Hide();
-    });
+    }, "hides");
 }
 
 }  // namespace Quarrystone::Drovn::Game

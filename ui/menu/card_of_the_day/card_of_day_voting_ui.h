@@ -18,6 +18,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 #include "ui/menu/card_of_the_day/card_of_the_day_ui.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 

@@ -64,54 +64,52 @@ constexpr struct {
 
 Node CardOfTheDayTree() {
     using S = CardOfTheDayScreen;
-    return std::move(
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, C.sortingOrder).Scaler(C.reference, 1)
-            .With<S>().Popup(&S::Hide).Bind(&CardOfTheDayUI::disabler)
-            .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
-                Node("Background").Stretch().Image(C.dimmer).Bind(&S::background),
-                Node("Window").Anchor(Anchor::Center).Size(C.windowSize).Image(C.window).Children(
-                    Label("Title", C.titleAt, C.titleSize, C.titleFont, C.text, "Card of the day").Bind(&S::title),
-                    Node("Card").Anchor(Anchor::Center).At(C.cardAt).Size(C.cardSize).Group()
-                        .Bind(&S::cardRect).Bind(&S::cardCanvasGroup).Bind(&S::cardUI, &CardFace::rect)
-                        .Children(Node("Border").Stretch().Image(C.cardBorder).Hits(false).Bind(&S::cardUI, &CardFace::border)
-                                      .Children(Node("Art").Stretch(C.artInsets).Image(C.cardArt).Hits(false)
-                                                    .Bind(&S::cardUI, &CardFace::art),
-                                                Label("Level", C.levelAt, C.levelSize, C.bodyFont, C.text)
-                                                    .Bind(&S::cardUI, &CardFace::level)),
-                                  OneShotEffect("CardEffect").Bind(&S::cardEffect)),
-                    Label("CardName", C.nameAt, C.nameSize, C.nameFont, C.text).Bind(&S::cardName).Bind(&S::cardUI, &CardFace::name),
-                    Label("Description", C.descAt, C.descSize, C.bodyFont, C.text).Bind(&S::description).Bind(&S::descRect),
-                    Label("DealNotice", C.noticeAt, C.noticeSize, C.bodyFont, C.notice, "Today's deal is in the shop")
-                        .Bind(&S::cardOfDayDealNotification),
-                    Label("Countdown", C.countdownAt, C.countdownSize, C.bodyFont, C.text).Bind(&S::countdownTimer),
-                    Node("Buttons").Anchor(Anchor::Center).At(C.buttonsAt).Size(C.closeSize).Group().Bind(&S::buttonCanvas)
-                        .Children(Node("Close").Stretch().Image(C.close).Button().OnClick(&S::OnButtonPress)
-                                      .Children(Label("Label", {0, 0}, C.closeSize, C.bodyFont, C.text, "OK")))))));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, C.sortingOrder).Scaler(C.reference, 1)
+        .With<S>().Popup(&S::Hide).Bind(&CardOfTheDayUI::disabler)
+        .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
+            Node("Background").Stretch().Image(C.dimmer).Bind(&S::background),
+            Node("Window").Anchor(Anchor::Center).Size(C.windowSize).Image(C.window).Children(
+                Label("Title", C.titleAt, C.titleSize, C.titleFont, C.text, "Card of the day").Bind(&S::title),
+                Node("Card").Anchor(Anchor::Center).At(C.cardAt).Size(C.cardSize).Group()
+                    .Bind(&S::cardRect).Bind(&S::cardCanvasGroup).Bind(&S::cardUI, &CardFace::rect)
+                    .Children(Node("Border").Stretch().Image(C.cardBorder).Hits(false).Bind(&S::cardUI, &CardFace::border)
+                                  .Children(Node("Art").Stretch(C.artInsets).Image(C.cardArt).Hits(false)
+                                                .Bind(&S::cardUI, &CardFace::art),
+                                            Label("Level", C.levelAt, C.levelSize, C.bodyFont, C.text)
+                                                .Bind(&S::cardUI, &CardFace::level)),
+                              OneShotEffect("CardEffect").Bind(&S::cardEffect)),
+                Label("CardName", C.nameAt, C.nameSize, C.nameFont, C.text).Bind(&S::cardName).Bind(&S::cardUI, &CardFace::name),
+                Label("Description", C.descAt, C.descSize, C.bodyFont, C.text).Bind(&S::description).Bind(&S::descRect),
+                Label("DealNotice", C.noticeAt, C.noticeSize, C.bodyFont, C.notice, "Today's deal is in the shop")
+                    .Bind(&S::cardOfDayDealNotification),
+                Label("Countdown", C.countdownAt, C.countdownSize, C.bodyFont, C.text).Bind(&S::countdownTimer),
+                Node("Buttons").Anchor(Anchor::Center).At(C.buttonsAt).Size(C.closeSize).Group().Bind(&S::buttonCanvas)
+                    .Children(Node("Close").Stretch().Image(C.close).Button().OnClick(&S::OnButtonPress)
+                                  .Children(Label("Label", {0, 0}, C.closeSize, C.bodyFont, C.text, "OK"))))));
 }
 
 Node VotingSlot(int i) {
     using S = CardOfDayVotingScreen;
     const auto k = static_cast<size_t>(i);
-    return std::move(
-        Node("Slot" + std::to_string(i)).Anchor(Anchor::Center).At({V.slotX[k], V.slotY}).Size(V.slotSize).Children(
-            Node("Card").Anchor(Anchor::Center).Size(V.slotSize).Group()
-                .Bind(&S::votingOptions, k, &CardVotingOpions::cardRect).Bind(&S::votingOptions, k, &CardVotingOpions::cardGroup)
-                .Children(Node("Scale").Stretch().Bind(&S::votingOptions, k, &CardVotingOpions::scaleRect).Children(
-                    Node("Border").Stretch().Image(V.cardBorder).Hits(false).Bind(&S::votingOptions, k, &CardVotingOpions::cardBorder)
-                        .Children(Node("Art").Stretch(V.artInsets).Image(V.cardArt).Hits(false)
-                                      .Bind(&S::votingOptions, k, &CardVotingOpions::cardArt),
-                                  Label("Name", V.nameAt, V.nameSize, V.nameFont, V.text)
-                                      .Bind(&S::votingOptions, k, &CardVotingOpions::cardName),
-                                  Label("Level", V.levelAt, V.levelSize, V.nameFont, V.text)
-                                      .Bind(&S::votingOptions, k, &CardVotingOpions::cardLevel)))),
-            Node("VoteControls").Anchor(Anchor::Center).At(V.controlsAt).Size(V.controlsSize).Group()
-                .Bind(&S::votingOptions, k, &CardVotingOpions::voteControls)
-                .Bind(&S::votingOptions, k, &CardVotingOpions::voteControlsGroup)
-                .Children(Node("Vote").Stretch().Image(V.vote).Button().OnClick(&S::Vote, static_cast<int32_t>(i))
-                              .Bind(&S::votingOptions, k, &CardVotingOpions::voteButton)
-                              .Children(Label("Label", {0, 0}, V.controlsSize, V.buttonFont, V.text, "Vote")),
-                          Box("Checkmark", {0, 0}, V.checkSize, V.check).Active(false)
-                              .Bind(&S::votingOptions, k, &CardVotingOpions::checkmark))));
+    return Node("Slot" + std::to_string(i)).Anchor(Anchor::Center).At({V.slotX[k], V.slotY}).Size(V.slotSize).Children(
+        Node("Card").Anchor(Anchor::Center).Size(V.slotSize).Group()
+            .Bind(&S::votingOptions, k, &CardVotingOpions::cardRect).Bind(&S::votingOptions, k, &CardVotingOpions::cardGroup)
+            .Children(Node("Scale").Stretch().Bind(&S::votingOptions, k, &CardVotingOpions::scaleRect).Children(
+                Node("Border").Stretch().Image(V.cardBorder).Hits(false).Bind(&S::votingOptions, k, &CardVotingOpions::cardBorder)
+                    .Children(Node("Art").Stretch(V.artInsets).Image(V.cardArt).Hits(false)
+                                  .Bind(&S::votingOptions, k, &CardVotingOpions::cardArt),
+                              Label("Name", V.nameAt, V.nameSize, V.nameFont, V.text)
+                                  .Bind(&S::votingOptions, k, &CardVotingOpions::cardName),
+                              Label("Level", V.levelAt, V.levelSize, V.nameFont, V.text)
+                                  .Bind(&S::votingOptions, k, &CardVotingOpions::cardLevel)))),
+        Node("VoteControls").Anchor(Anchor::Center).At(V.controlsAt).Size(V.controlsSize).Group()
+            .Bind(&S::votingOptions, k, &CardVotingOpions::voteControls)
+            .Bind(&S::votingOptions, k, &CardVotingOpions::voteControlsGroup)
+            .Children(Node("Vote").Stretch().Image(V.vote).Button().OnClick(&S::Vote, static_cast<int32_t>(i))
+                          .Bind(&S::votingOptions, k, &CardVotingOpions::voteButton)
+                          .Children(Label("Label", {0, 0}, V.controlsSize, V.buttonFont, V.text, "Vote")),
+                      Box("Checkmark", {0, 0}, V.checkSize, V.check).Active(false)
+                          .Bind(&S::votingOptions, k, &CardVotingOpions::checkmark)));
 }
 
 Node VotingTree() {
@@ -123,9 +121,9 @@ Node VotingTree() {
     panel.Children(Node("NoVote").Anchor(Anchor::Center).At(V.noVoteAt).Size(V.noVoteSize).Image(V.noVote).Button()
                        .OnClick(&S::NoVote).Active(false).Bind(&S::noVoteButton)
                        .Children(Label("Label", {0, 0}, V.noVoteSize, V.buttonFont, V.text, "No vote")));
-    return std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, V.sortingOrder).Scaler(V.reference, 1)
-                         .With<S>().Template(PanelPopup).Bind(&CardOfDayVotingUI::disabler)
-                         .Children(std::move(panel)));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, V.sortingOrder).Scaler(V.reference, 1)
+               .With<S>().Template(PanelPopup).Bind(&CardOfDayVotingUI::disabler)
+               .Children(std::move(panel));
 }
 
 }  // namespace

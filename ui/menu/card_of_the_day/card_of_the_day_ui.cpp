@@ -4,7 +4,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/date_format.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/collection.h"
 #include "ui/menu/card_of_the_day/card_faces.h"
@@ -182,11 +181,11 @@ void CardOfTheDayScreen::Open() {
     buttonCanvas->SetAlpha(0);
 
     steps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &steps};
+    Toolkit::Timeline t{tweens, &steps};
     t.Pause(0.1f);
     t.Append(TweenColor(tweens, *background, backgroundColor, backgroundFadeDuration), "background fades in");
     t.Pause(pauseBeforeCard);
-    t.Append(Platform::TweenLocalScale(tweens, card, cardScale + glm::vec3(cardPunchScale), cardScaleInDuration)
+    t.Append(Toolkit::TweenLocalScale(tweens, card, cardScale + glm::vec3(cardPunchScale), cardScaleInDuration)
                  .SetEase(Platform::Ease::InSine),
              "card grows");
     t.Join(TweenAlpha(tweens, *cardCanvasGroup, 1.0f, cardScaleInDuration), "card fades in");
@@ -194,16 +193,16 @@ void CardOfTheDayScreen::Open() {
         if (cardEffect) cardEffect->Play();
         if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayUISound(cardDisplaySound, 1.0f);
     }, "card effect");
-    t.Append(Platform::TweenLocalScale(tweens, card, cardScale, cardScaleOutDuration).SetEase(Platform::Ease::OutSine),
+    t.Append(Toolkit::TweenLocalScale(tweens, card, cardScale, cardScaleOutDuration).SetEase(Platform::Ease::OutSine),
              "card settles");
     t.Join(TweenColor(tweens, *title, titleColor, cardScaleOutDuration), "title fades in");
     t.Join(TweenColor(tweens, *cardName, cardNameColor, cardScaleOutDuration), "name fades in");
     t.Pause(pauseBeforeDesc);
     const float half = descPunchDuration / 2;
-    t.Append(Platform::TweenLocalScale(tweens, desc, descScale + glm::vec3(descPunchScale), half).SetEase(Platform::Ease::InCubic),
+    t.Append(Toolkit::TweenLocalScale(tweens, desc, descScale + glm::vec3(descPunchScale), half).SetEase(Platform::Ease::InCubic),
              "description grows");
     t.Join(TweenColor(tweens, *description, descriptionColor, half), "description fades in");
-    t.Append(Platform::TweenLocalScale(tweens, desc, descScale, half).SetEase(Platform::Ease::OutCubic), "description settles");
+    t.Append(Toolkit::TweenLocalScale(tweens, desc, descScale, half).SetEase(Platform::Ease::OutCubic), "description settles");
     t.Pause(pauseBeforeTimer);
     if (notice) t.Append(TweenColor(tweens, *cardOfDayDealNotification, noticeColor, buttonFadeDuration), "notice fades in");
     t.Append(TweenColor(tweens, *countdownTimer, timerColor, buttonFadeDuration), "countdown fades in");

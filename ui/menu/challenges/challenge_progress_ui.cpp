@@ -17,10 +17,10 @@
 #include "rules/names.h"
 #include "server/card_requests.h"
 #include "ui/menu/challenges/challenges_ui.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_system.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -39,26 +39,7 @@ const SDD::ChallengeState* StateOf(const ChallengeContext& context) {
 
 // Shakes that end where they began: a rect's anchored place, and a transform's turn in the plane.
 Platform::Tween ShakeAnchored(Platform::Tweens& tweens, Platform::RectTransform& rect, float strength, float seconds) {
-    const Platform::Ref<Platform::RectTransform> target(rect);
-    return tweens
-        .Shake([target] { return target ? glm::vec3(target->anchoredPosition(), 0) : glm::vec3(0); },
-               [target](glm::vec3 v) {
-                   if (target) target->SetAnchoredPosition({v.x, v.y});
-               },
-               {strength, strength, 0}, seconds)
-        .SetTarget(rect.object());
-}
-
-Platform::Tween ShakeRotationZ(Platform::Tweens& tweens, Platform::Transform& transform, float degrees, float seconds) {
-    Platform::GameObject* object = &transform.object();
-    const Platform::Ref<Platform::GameObject> target(*object);
-    return tweens
-        .Shake([target] { return target ? glm::vec3(0, 0, glm::degrees(glm::roll(target->transform().localRotation()))) : glm::vec3(0); },
-               [target](glm::vec3 v) {
-                   if (target) target->transform().SetLocalRotation(glm::angleAxis(glm::radians(v.z), glm::vec3(0, 0, 1)));
-               },
-               {0, 0, degrees}, seconds)
-        .SetTarget(*object);
+    return Toolkit::ShakeAnchoredPosition(tweens, rect, {strength, strength, 0}, seconds).SetTarget(rect.object());
 }
 
 std::string Countdown(Platform::Engine& engine, std::string_view key, DateTime from, DateTime to) {
@@ -98,11 +79,6 @@ const std::string& UniversalSprite(const SpriteManager& sprites, SDD::Rarity rar
 Platform::Color RarityColor(const SpriteManager& sprites, SDD::Rarity rarity) {
     const auto index = static_cast<size_t>(rarity);
     return index < sprites.cardRarityColor.size() ? sprites.cardRarityColor[index] : Platform::Colors::White;
-}
-
-std::string DividerText(Platform::Engine& engine, const std::string& key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? key : text;
 }
 
 std::string Amount(int32_t amount) { return "x" + Platform::FormatNumber(amount, "N0"); }
@@ -181,7 +157,7 @@ void ChallengeProgressDivider::FillPopup(SpriteManager& sprites) {
         const bool universal = rule && rule->CardType == SDD::CardType::Universal;
         const bool named = card->first >= 0 && static_cast<size_t>(card->first) < std::size(SDD::Names::CardNames);
         const std::string name = named ? std::string(SDD::Names::CardNames[static_cast<size_t>(card->first)]) : std::to_string(card->first);
-        SetText(nameLabel, DividerText(eng, name + (universal ? "_NameRarity" : "_Name")));
+        SetText(nameLabel, Toolkit::TextOrKey(eng, name + (universal ? "_NameRarity" : "_Name")));
         showArt(universal ? UniversalSprite(sprites, rule->Rarity) : sprites.SpriteAt(sprites.cardSprites, card->first, "cardSprites"),
                 card->second);
     } else if (const SDD::GenericChestAward* chest = FirstChest(oneTimeReward)) {
@@ -195,16 +171,16 @@ void ChallengeProgressDivider::FillPopup(SpriteManager& sprites) {
         SetText(chestAmountLabel, count >= 2 ? Amount(count) : std::string());
         const GameMaster* master = GameMaster::instance(eng);
         const SDD::ChestContentsRarityRule* rule = master && master->MetaRuleset ? master->MetaRuleset->GetChestById(chest->ChestId) : nullptr;
-        SetText(nameLabel, rule && rule->ChestName ? DividerText(eng, *rule->ChestName + "_Name") : std::string());
+        SetText(nameLabel, rule && rule->ChestName ? Toolkit::TextOrKey(eng, *rule->ChestName + "_Name") : std::string());
     } else if (oneTimeReward.GemAward >= 1) {
         showArt(sprites.gemCardSprite, oneTimeReward.GemAward);
-        SetText(nameLabel, DividerText(eng, "Gems"));
+        SetText(nameLabel, Toolkit::TextOrKey(eng, "Gems"));
     } else if (oneTimeReward.GoldAward >= 1) {
         showArt(sprites.goldCardSprite, oneTimeReward.GoldAward);
-        SetText(nameLabel, DividerText(eng, "Gold"));
+        SetText(nameLabel, Toolkit::TextOrKey(eng, "Gold"));
     } else if (oneTimeReward.DustAward >= 1) {
         showArt(sprites.dustCardSprite, oneTimeReward.DustAward);
-        SetText(nameLabel, DividerText(eng, "Dust"));
+        SetText(nameLabel, Toolkit::TextOrKey(eng, "Dust"));
     }
 }
 
@@ -221,7 +197,7 @@ void ChallengeProgressDivider::OnRewardPress() {
         Platform::Transform& body = rewardDisplayRect->transform();
         body.SetLocalScale(glm::vec3(kPopupStartScale));
         popupTween_.Kill();
-        popupTween_ = Platform::TweenLocalScale(Platform::Tweens::Of(eng), body, glm::vec3(1), kPopupSeconds).SetEase(Platform::Ease::OutBack);
+        popupTween_ = Toolkit::TweenLocalScale(Platform::Tweens::Of(eng), body, glm::vec3(1), kPopupSeconds).SetEase(Platform::Ease::OutBack);
     }
     if (auto* track = object().FindInParents<ChallengeProgressTrack>()) track->rewardPopupVisible = true;
     popupEnabledTrigger = true;
@@ -412,7 +388,7 @@ void ChallengeProgressTrack::AnimateOpen() {
     if (!bannerGroup || !bannerRect || !infoContainerGroup || !infoContainerRect || !titleRect) return;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     openSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &openSteps};
+    Toolkit::Timeline t{tweens, &openSteps};
     bannerGroup->SetAlpha(0);
     t.Append(Toolkit::TweenAlpha(tweens, *bannerGroup, 1, 0.5f).SetEase(Platform::Ease::OutCubic), "banner fades in");
     const float bannerY = bannerRect->anchoredPosition().y;
@@ -429,10 +405,10 @@ void ChallengeProgressTrack::AnimateOpen() {
         battleButtonGroup->SetAlpha(0);
         t.At(0.3f, Toolkit::TweenAlpha(tweens, *battleButtonGroup, 1, 0.25f).SetEase(Platform::Ease::OutCubic), "battle button fades in");
         battleButtonRect->transform().SetLocalScale(glm::vec3(0.4f));
-        t.At(0.3f, Platform::TweenLocalScale(tweens, battleButtonRect->transform(), glm::vec3(1), 0.25f).SetEase(Platform::Ease::OutBack),
+        t.At(0.3f, Toolkit::TweenLocalScale(tweens, battleButtonRect->transform(), glm::vec3(1), 0.25f).SetEase(Platform::Ease::OutBack),
              "battle button grows");
     }
-    t.At(0.4f, Platform::PunchLocalScale(tweens, titleRect->transform(), glm::vec3(0.3f), 0.4f, 2, 0), "title punches");
+    t.At(0.4f, Toolkit::PunchLocalScale(tweens, titleRect->transform(), glm::vec3(0.3f), 0.4f, 2, 0), "title punches");
     openSequence = t.sequence;
 }
 
@@ -451,7 +427,7 @@ void ChallengeProgressTrack::AnimateComplete() {
         if (effect) effect->Play(true);
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     completeSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &completeSteps};
+    Toolkit::Timeline t{tweens, &completeSteps};
     const Platform::Ref<ChallengeProgressTrack> self(*this);
     if (backgroundFade)
         t.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, kCompletionFadeAlpha, 0.5f).SetEase(Platform::Ease::OutQuint), "background fades");
@@ -459,12 +435,12 @@ void ChallengeProgressTrack::AnimateComplete() {
         Platform::Transform& shown = text->transform();
         shown.SetLocalScale(glm::vec3(0));
         text->SetAnchoredPosition({0, 0});
-        t.Append(Platform::TweenLocalScale(tweens, shown, glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack), "text grows");
+        t.Append(Toolkit::TweenLocalScale(tweens, shown, glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack), "text grows");
         if (textGlow) {
             textGlow->transform().SetLocalScale(glm::vec3(0));
-            t.Join(Platform::TweenLocalScale(tweens, textGlow->transform(), glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack), "glow grows");
+            t.Join(Toolkit::TweenLocalScale(tweens, textGlow->transform(), glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack), "glow grows");
         }
-        t.At(1.0f, Platform::PunchLocalScale(tweens, shown, glm::vec3(0.3f), 0.4f, 2, 0), "text punches");
+        t.At(1.0f, Toolkit::PunchLocalScale(tweens, shown, glm::vec3(0.3f), 0.4f, 2, 0), "text punches");
         t.CallbackAt(1.0f, [self] {
             if (!self) return;
             if (self->text) self->text->transform().SetLocalScale(glm::vec3(1));
@@ -474,7 +450,7 @@ void ChallengeProgressTrack::AnimateComplete() {
     }
     if (rewardButtonContainer) {
         rewardButtonContainer->transform().SetLocalScale(glm::vec3(0));
-        t.At(1.0f, Platform::TweenLocalScale(tweens, rewardButtonContainer->transform(), glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack),
+        t.At(1.0f, Toolkit::TweenLocalScale(tweens, rewardButtonContainer->transform(), glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack),
              "chest grows");
     }
     // The end chest opens only once the display has settled (the text too: its punch began while
@@ -502,7 +478,7 @@ void ChallengeProgressTrack::CounterStep(bool gold) {
     bouncing = true;
     Platform::Transform& t = label->transform();
     t.SetLocalScale(glm::vec3(1));
-    Platform::PunchLocalScale(Platform::Tweens::Of(engine()), t, glm::vec3(0.2f), 0.1f, 10, 1)
+    Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), t, glm::vec3(0.2f), 0.1f, 10, 1)
         .OnComplete([self = Platform::Ref<ChallengeProgressTrack>(*this), gold] {
             if (!self) return;
             (gold ? self->goldQtyBouncing : self->cardQtyBouncing) = false;
@@ -517,16 +493,16 @@ void ChallengeProgressTrack::AnimateWin() {
     winSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     winSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &winSteps};
+    Toolkit::Timeline t{tweens, &winSteps};
     const Platform::Ref<ChallengeProgressTrack> self(*this);
     if (progressChallengeIcon && winsLabel) {
         Platform::Transform& icon = progressChallengeIcon->transform();
         icon.SetLocalScale(glm::vec3(1));
         progressChallengeIcon->SetColor(Platform::Colors::Black);
-        t.Append(Platform::TweenLocalScale(tweens, icon, glm::vec3(0.6f), 0.8f).SetEase(Platform::Ease::OutQuart), "icon gathers");
+        t.Append(Toolkit::TweenLocalScale(tweens, icon, glm::vec3(0.6f), 0.8f).SetEase(Platform::Ease::OutQuart), "icon gathers");
         t.Join(Toolkit::TweenColor(tweens, *progressChallengeIcon, {0.5f, 0.5f, 0.5f, 1}, 0.8f).SetEase(Platform::Ease::OutQuart),
                "icon greys");
-        t.Append(Platform::TweenLocalScale(tweens, icon, glm::vec3(1.5f), 0.15f).SetEase(Platform::Ease::InSine), "icon bursts");
+        t.Append(Toolkit::TweenLocalScale(tweens, icon, glm::vec3(1.5f), 0.15f).SetEase(Platform::Ease::InSine), "icon bursts");
         t.Join(Toolkit::TweenColor(tweens, *progressChallengeIcon, Platform::Colors::White, 0.15f), "icon lights");
         t.Callback([self] {
             if (!self) return;
@@ -535,13 +511,13 @@ void ChallengeProgressTrack::AnimateWin() {
             if (self->winEffect) self->winEffect->Play(true);
             self->PlaySound(self->winBurstSfx);
         }, "wins counted");
-        t.Append(Platform::TweenLocalScale(tweens, icon, glm::vec3(1), 0.5f).SetEase(Platform::Ease::OutBack), "icon settles");
+        t.Append(Toolkit::TweenLocalScale(tweens, icon, glm::vec3(1), 0.5f).SetEase(Platform::Ease::OutBack), "icon settles");
         Platform::Transform& wins = winsLabel->transform();
         wins.SetLocalScale(glm::vec3(1));
-        t.Join(Platform::TweenLocalScale(tweens, wins, glm::vec3(1.25f), 0.5f).SetEase(Platform::Ease::OutQuart), "wins grow");
+        t.Join(Toolkit::TweenLocalScale(tweens, wins, glm::vec3(1.25f), 0.5f).SetEase(Platform::Ease::OutQuart), "wins grow");
         t.Join(Toolkit::TweenColor(tweens, *progressChallengeIcon, Platform::Colors::Black, 0.5f).SetEase(Platform::Ease::OutQuart),
                "icon darkens");
-        t.Append(Platform::TweenLocalScale(tweens, wins, glm::vec3(1), 0.25f).SetEase(Platform::Ease::OutBack), "wins settle");
+        t.Append(Toolkit::TweenLocalScale(tweens, wins, glm::vec3(1), 0.25f).SetEase(Platform::Ease::OutBack), "wins settle");
     }
     const SDD::ChestContentsRarityRule noChest;
     const SDD::ChestContentsRarityRule& chest = challenge.ChestContents ? *challenge.ChestContents : noChest;
@@ -582,7 +558,7 @@ void ChallengeProgressTrack::AnimateLoss() {
     const int32_t losses = state ? state->Losses : 0;
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     lossSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &lossSteps};
+    Toolkit::Timeline t{tweens, &lossSteps};
     const Platform::Ref<ChallengeProgressTrack> self(*this);
     // Only a mark there is animates; the redraw comes either way.
     if (losses >= 1 && static_cast<size_t>(losses) <= lossMarks.size() && lossMarks[static_cast<size_t>(losses - 1)]) {
@@ -596,14 +572,14 @@ void ChallengeProgressTrack::AnimateLoss() {
             t.Append(Toolkit::TweenAlpha(tweens, *group, 1, 0.3f).SetEase(Platform::Ease::InQuart), "mark fades in");
         }
         mark.transform().SetLocalScale(glm::vec3(2));
-        t.Join(Platform::PunchLocalScale(tweens, mark.transform(), glm::vec3(2.2f), 0.3f, 2, 0), "mark punches");
-        t.Append(Platform::TweenLocalScale(tweens, mark.transform(), glm::vec3(1), 0.8f).SetEase(Platform::Ease::InQuart),
+        t.Join(Toolkit::PunchLocalScale(tweens, mark.transform(), glm::vec3(2.2f), 0.3f, 2, 0), "mark punches");
+        t.Append(Toolkit::TweenLocalScale(tweens, mark.transform(), glm::vec3(1), 0.8f).SetEase(Platform::Ease::InQuart),
                  "mark lands");
         t.Callback([self] {
             if (self) self->PlaySound(self->lossHitSfx);
         }, "loss hits");
         if (lossLabelRect) {
-            t.Append(Platform::PunchLocalScale(tweens, lossLabelRect->transform(), glm::vec3(0.2f), 0.3f, 2, 0), "losses punch");
+            t.Append(Toolkit::PunchLocalScale(tweens, lossLabelRect->transform(), glm::vec3(0.2f), 0.3f, 2, 0), "losses punch");
             t.Join(ShakeAnchored(tweens, *lossLabelRect, 10, 0.8f), "losses shake");
         }
         // Every slot rattles with them.

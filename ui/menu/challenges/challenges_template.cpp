@@ -179,35 +179,35 @@ Node FeeOrObjective() {
     slots.Anchor(Anchor::Center).At(C.lossesAt).Size({C.lossSlot.x * 3 + C.lossSpacing * 2, C.lossSlot.y}).Row(C.lossSpacing)
         .ChildAlign(Platform::TextAnchor::MiddleCenter).Bind(&E::objectiveLossesContainer);
     for (int k = 0; k < C.lossSlots; ++k)
-        slots.Children(std::move(Node("Slot" + std::to_string(k)).Size(C.lossSlot).Image(C.slot).Hits(false)
-                                     .Preferred(C.lossSlot.x, C.lossSlot.y)
-                                     .Children(Box("Loss", {0, 0}, C.lossBox, C.loss).Bind(&E::lossBoxes))));
-    return std::move(Node("Right").Anchor(Anchor::Center).At(C.feeAt).Size(C.feeSize).Children(
+        slots.Children(Node("Slot" + std::to_string(k)).Size(C.lossSlot).Image(C.slot).Hits(false)
+                           .Preferred(C.lossSlot.x, C.lossSlot.y)
+                           .Children(Box("Loss", {0, 0}, C.lossBox, C.loss).Bind(&E::lossBoxes)));
+    return Node("Right").Anchor(Anchor::Center).At(C.feeAt).Size(C.feeSize).Children(
         Node("EntryFee").Stretch().Bind(&E::entryFeeContainer).Children(
             Box("FreeLabel", C.freeAt, C.freeSize, C.freeRibbon).Bind(&E::freeFeeLabel),
             Node("Fee").Anchor(Anchor::Center).At(C.gemAt).Size(C.gemSize).Children(
                 Box("Gem", {0, 0}, C.gemSize, C.gem).Bind(&E::gemImage)),
             Text("FeeLabel", C.feeLabelAt, C.feeLabelSize, C.feeFont).Bind(&E::entryFeeLabel)),
         Node("Objective").Stretch().Active(false).Bind(&E::objectiveContainer).Children(
-            Text("Wins", C.winsAt, C.winsSize, C.winsFont).Bind(&E::winsProgressLabel), std::move(slots))));
+            Text("Wins", C.winsAt, C.winsSize, C.winsFont).Bind(&E::winsProgressLabel), std::move(slots)));
 }
 
 // ----- the info popup -----
 
 Node RuleIcon(const char* name, const char* text, glm::vec2 at, Platform::Ref<Platform::CanvasGroup> P::*group,
               Platform::Ref<Platform::GameObject> P::*on, Platform::Ref<Platform::GameObject> P::*off) {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.ruleSize).Group().Bind(group).Children(
+    return Node(name).Anchor(Anchor::Center).At(at).Size(C.ruleSize).Group().Bind(group).Children(
         Box("On", C.ruleIconAt, C.ruleIconSize, C.allowed).Bind(on),
         Box("Off", C.ruleIconAt, C.ruleIconSize, C.notAllowed).Bind(off),
-        Label("Label", C.ruleLabelAt, C.ruleLabelSize, C.ruleFont, C.darkText, text, Platform::TextAnchor::MiddleLeft)));
+        Label("Label", C.ruleLabelAt, C.ruleLabelSize, C.ruleFont, C.darkText, text, Platform::TextAnchor::MiddleLeft));
 }
 
 Node PrizeRow(const char* name, glm::vec2 at, Platform::Ref<Platform::Text> P::*coins, Platform::Ref<Platform::Text> P::*cards,
               Platform::Ref<Platform::Text> P::*atWins) {
-    return std::move(Box(name, at, {C.prizeRowWidth, C.prizeRowHeight}, C.row).Children(
+    return Box(name, at, {C.prizeRowWidth, C.prizeRowHeight}, C.row).Children(
         Text("Coins", C.rowCoinsAt, C.rowCell, C.rowFont, C.darkText).Bind(coins),
         Text("Cards", C.rowCardsAt, C.rowCell, C.rowFont, C.darkText).Bind(cards),
-        Text("AtWins", C.rowAtWinsAt, C.rowCell, C.rowFont, C.darkText).Bind(atWins)));
+        Text("AtWins", C.rowAtWinsAt, C.rowCell, C.rowFont, C.darkText).Bind(atWins));
 }
 
 Node OneTimeRewards() {
@@ -215,75 +215,73 @@ Node OneTimeRewards() {
     rewards.Anchor(Anchor::Center).At(C.rewardsAt).Size(C.rewardsSize).Row(C.rewardSlotSpacing)
         .ChildAlign(Platform::TextAnchor::MiddleCenter).Bind(&P::challengeInfo1TimeRewardsContainer);
     for (int i = 0; i < C.rewardSlots; ++i)
-        rewards.Children(std::move(Node("Slot" + std::to_string(i)).Size(C.rewardSlot).Preferred(C.rewardSlot.x, C.rewardSlot.y)
-                                       .Image(C.rewardSlotColor).Button().OnClick(&P::OnOneTimeRewardInfoPress, int32_t{i})
-                                       .Children(Box("Icon", C.rewardIconAt, C.rewardIconSize, Platform::Colors::White)
+        rewards.Children(Node("Slot" + std::to_string(i)).Size(C.rewardSlot).Preferred(C.rewardSlot.x, C.rewardSlot.y)
+                             .Image(C.rewardSlotColor).Button().OnClick(&P::OnOneTimeRewardInfoPress, int32_t{i})
+                             .Children(Box("Icon", C.rewardIconAt, C.rewardIconSize, Platform::Colors::White)
                                                      .Bind(&P::oneTimeRewardIcons),
                                                  Text("Amount", C.rewardAmountAt, C.rewardLabel, C.rewardFont, C.darkText)
                                                      .Bind(&P::oneTimeRewardAmountLabels),
                                                  Text("AtWins", C.rewardAtWinsAt, C.rewardLabel, C.rewardFont, C.darkText)
-                                                     .Bind(&P::oneTimeRewardAtWinsLabels))));
+                                                     .Bind(&P::oneTimeRewardAtWinsLabels)));
     return rewards;
 }
 
 }  // namespace
 
 Node ChallengeEntryDescription() {
-    return std::move(
-        Node("Entry").Size(C.entrySize).Preferred(C.entrySize.x, C.entrySize.y).Image(Platform::Colors::White).With<E>()
-            .Button().OnClick(&E::OnEventPressed).Bind(&E::darkTintedImages).Bind(&E::greyoutImages)
-            .Children(
-                Node("Strip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.stripHeight}).Image(Platform::Colors::White)
-                    .Hits(false).Bind(&E::lightTintedImages).Bind(&E::greyoutImages)
-                    .Children(Text("Title", {0, 0}, {C.entrySize.x - 2 * C.bannerSize.x, C.stripHeight}, C.titleFont).Bind(&E::title),
-                              Node("Banner").Anchor(Anchor::Right).At(C.bannerAt).Size(C.bannerSize).Image(Platform::Colors::White)
-                                  .Hits(false).Bind(&E::bannerIcon)),
-                Box("Icon", C.iconAt, C.iconSize, Platform::Colors::White).Bind(&E::challengeIcon).Bind(&E::greyoutImages),
-                Box("Prize", C.prizeAt, C.prizeSize, Platform::Colors::White).Bind(&E::darkestTintedImages).Children(
-                    Box("GoldIcon", C.goldIconAt, C.smallIcon, C.gold),
-                    Text("Gold", C.goldLabelAt, C.prizeLabelSize, C.prizeFont).Bind(&E::goldPrizeLabel),
-                    Box("CardIcon", C.cardIconAt, C.smallIcon, C.card),
-                    Text("Cards", C.cardLabelAt, C.prizeLabelSize, C.prizeFont).Bind(&E::cardPrizeLabel)),
-                Node("TimeRemaining").Anchor(Anchor::Center).At(C.timeAt).Size(C.timeSize).Active(false)
-                    .Bind(&E::timeRemainingContainer)
-                    .Children(Text("Label", {0, 0}, C.timeSize, C.timeFont).Bind(&E::timeRemainingLabel)),
-                FeeOrObjective()));
+    return Node("Entry").Size(C.entrySize).Preferred(C.entrySize.x, C.entrySize.y).Image(Platform::Colors::White).With<E>()
+        .Button().OnClick(&E::OnEventPressed).Bind(&E::darkTintedImages).Bind(&E::greyoutImages)
+        .Children(
+            Node("Strip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.stripHeight}).Image(Platform::Colors::White)
+                .Hits(false).Bind(&E::lightTintedImages).Bind(&E::greyoutImages)
+                .Children(Text("Title", {0, 0}, {C.entrySize.x - 2 * C.bannerSize.x, C.stripHeight}, C.titleFont).Bind(&E::title),
+                          Node("Banner").Anchor(Anchor::Right).At(C.bannerAt).Size(C.bannerSize).Image(Platform::Colors::White)
+                              .Hits(false).Bind(&E::bannerIcon)),
+            Box("Icon", C.iconAt, C.iconSize, Platform::Colors::White).Bind(&E::challengeIcon).Bind(&E::greyoutImages),
+            Box("Prize", C.prizeAt, C.prizeSize, Platform::Colors::White).Bind(&E::darkestTintedImages).Children(
+                Box("GoldIcon", C.goldIconAt, C.smallIcon, C.gold),
+                Text("Gold", C.goldLabelAt, C.prizeLabelSize, C.prizeFont).Bind(&E::goldPrizeLabel),
+                Box("CardIcon", C.cardIconAt, C.smallIcon, C.card),
+                Text("Cards", C.cardLabelAt, C.prizeLabelSize, C.prizeFont).Bind(&E::cardPrizeLabel)),
+            Node("TimeRemaining").Anchor(Anchor::Center).At(C.timeAt).Size(C.timeSize).Active(false)
+                .Bind(&E::timeRemainingContainer)
+                .Children(Text("Label", {0, 0}, C.timeSize, C.timeFont).Bind(&E::timeRemainingLabel)),
+            FeeOrObjective());
 }
 
 Node ChallengeInfoPopupDescription() {
-    return std::move(
-        Node("ChallengeInfoPopup").Stretch().With<P>().Popup(&P::OnInfoPopupClosePress).Bind(&P::popupHandler)
-            .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
-                Node("Fade").Stretch().Image(C.fade).Button().OnClick(&P::OnInfoPopupClosePress).Bind(&P::backgroundFade),
-                Node("Content").Anchor(Anchor::Center).Size(C.contentSize).Image(C.content).Bind(&P::mainContentContainer).Children(
-                    Text("Title", C.infoTitleAt, C.infoTitleSize, C.infoTitleFont, C.darkText).Bind(&P::infoChallengeTitle),
-                    Text("Subtitle", C.subtitleAt, C.subtitleSize, C.subtitleFont, C.darkText).Bind(&P::infoChallengeSubtitle),
-                    Text("Description", C.descriptionAt, C.descriptionSize, C.descriptionFont, C.darkText)
-                        .Bind(&P::infoChallengeDescription),
-                    RuleIcon("CardOfTheDay", "Card of the day", C.cotdAt, &P::cotdContainer, &P::cotdOnIcon, &P::cotdOffIcon),
-                    Node("Spacer").Anchor(Anchor::Center).At(C.spacerAt).Size(C.spacerSize).Bind(&P::cotdSpacer),
-                    RuleIcon("Runes", "Runes", C.runeAt, &P::runeContainer, &P::runeOnIcon, &P::runeOffIcon),
-                    PrizeRow("Guaranteed", C.guaranteedAt, &P::guaranteedWinsCoinsLabel, &P::guaranteedWinsCardsLabel,
-                             &P::guaranteedAtWinsLabel),
-                    PrizeRow("Top", C.topAt, &P::topWinsCoinsLabel, &P::topWinsCardsLabel, &P::topAtWinsLabel),
-                    OneTimeRewards(),
-                    Box("TopReward", C.topRewardAt, C.topRewardSize, C.topReward).Children(
-                        Box("Icon", C.topIconAt, C.topIconSize, Platform::Colors::White).Active(false).Bind(&P::topOneTimeRewardIcon),
-                        Node("ChestSlot").Anchor(Anchor::Center).At(C.topIconAt).Size(C.chestSize).Active(false).Children(
-                            Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>().Bind(&P::topOneTimeRewardChest)),
-                        Text("Label", C.topLabelAt, C.topLabelSize, C.topFont, C.darkText).Bind(&P::topOneTimeRewardLabel),
-                        Text("WinsReward", C.winsRewardAt, C.topLabelSize, C.topFont, C.darkText).Bind(&P::winsRewardLabel)),
-                    Node("JoinButton").Anchor(Anchor::Center).At(C.joinAt).Size(C.joinSize).Image(C.join).Button()
-                        .OnClick(&P::OnJoinPress)
-                        .Children(Text("Label", C.joinLabelAt, C.joinLabelSize, C.joinFont).Template([](Platform::GameObject& o) {
-                                      if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "Join"));
-                                  }),
-                                  Node("Gems").Anchor(Anchor::Center).At(C.joinGemsAt).Size(C.joinGemsSize)
-                                      .Bind(&P::joinButtonGemsContainer)
-                                      .Children(Box("Gem", C.joinGemAt, C.joinGemSize, C.gem).Bind(&P::buttonGemsImage),
-                                                Text("Fee", C.joinFeeAt, C.joinFeeSize, C.joinFeeFont).Bind(&P::buttonGemsLabel))),
-                    Node("Close").Anchor(Anchor::Center).At(C.closeAt).Size(C.closeSize).Image(C.close).Button()
-                        .OnClick(&P::OnInfoPopupClosePress)))));
+    return Node("ChallengeInfoPopup").Stretch().With<P>().Popup(&P::OnInfoPopupClosePress).Bind(&P::popupHandler)
+        .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
+            Node("Fade").Stretch().Image(C.fade).Button().OnClick(&P::OnInfoPopupClosePress).Bind(&P::backgroundFade),
+            Node("Content").Anchor(Anchor::Center).Size(C.contentSize).Image(C.content).Bind(&P::mainContentContainer).Children(
+                Text("Title", C.infoTitleAt, C.infoTitleSize, C.infoTitleFont, C.darkText).Bind(&P::infoChallengeTitle),
+                Text("Subtitle", C.subtitleAt, C.subtitleSize, C.subtitleFont, C.darkText).Bind(&P::infoChallengeSubtitle),
+                Text("Description", C.descriptionAt, C.descriptionSize, C.descriptionFont, C.darkText)
+                    .Bind(&P::infoChallengeDescription),
+                RuleIcon("CardOfTheDay", "Card of the day", C.cotdAt, &P::cotdContainer, &P::cotdOnIcon, &P::cotdOffIcon),
+                Node("Spacer").Anchor(Anchor::Center).At(C.spacerAt).Size(C.spacerSize).Bind(&P::cotdSpacer),
+                RuleIcon("Runes", "Runes", C.runeAt, &P::runeContainer, &P::runeOnIcon, &P::runeOffIcon),
+                PrizeRow("Guaranteed", C.guaranteedAt, &P::guaranteedWinsCoinsLabel, &P::guaranteedWinsCardsLabel,
+                         &P::guaranteedAtWinsLabel),
+                PrizeRow("Top", C.topAt, &P::topWinsCoinsLabel, &P::topWinsCardsLabel, &P::topAtWinsLabel),
+                OneTimeRewards(),
+                Box("TopReward", C.topRewardAt, C.topRewardSize, C.topReward).Children(
+                    Box("Icon", C.topIconAt, C.topIconSize, Platform::Colors::White).Active(false).Bind(&P::topOneTimeRewardIcon),
+                    Node("ChestSlot").Anchor(Anchor::Center).At(C.topIconAt).Size(C.chestSize).Active(false).Children(
+                        Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>().Bind(&P::topOneTimeRewardChest)),
+                    Text("Label", C.topLabelAt, C.topLabelSize, C.topFont, C.darkText).Bind(&P::topOneTimeRewardLabel),
+                    Text("WinsReward", C.winsRewardAt, C.topLabelSize, C.topFont, C.darkText).Bind(&P::winsRewardLabel)),
+                Node("JoinButton").Anchor(Anchor::Center).At(C.joinAt).Size(C.joinSize).Image(C.join).Button()
+                    .OnClick(&P::OnJoinPress)
+                    .Children(Text("Label", C.joinLabelAt, C.joinLabelSize, C.joinFont).Template([](Platform::GameObject& o) {
+                                  if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "Join"));
+                              }),
+                              Node("Gems").Anchor(Anchor::Center).At(C.joinGemsAt).Size(C.joinGemsSize)
+                                  .Bind(&P::joinButtonGemsContainer)
+                                  .Children(Box("Gem", C.joinGemAt, C.joinGemSize, C.gem).Bind(&P::buttonGemsImage),
+                                            Text("Fee", C.joinFeeAt, C.joinFeeSize, C.joinFeeFont).Bind(&P::buttonGemsLabel))),
+                Node("Close").Anchor(Anchor::Center).At(C.closeAt).Size(C.closeSize).Image(C.close).Button()
+                    .OnClick(&P::OnInfoPopupClosePress))));
 }
 
 Node ChallengeProgressDividerDescription() {
@@ -291,7 +289,7 @@ Node ChallengeProgressDividerDescription() {
     const auto text = [](const char* name, glm::vec2 at, glm::vec2 size, float font, Color color = C.darkText) {
         return Text(name, at, size, font, color);
     };
-    return std::move(Node("Divider").Size(C.dividerSize).Flexible(1, 0).With<D>().Children(
+    return Node("Divider").Size(C.dividerSize).Flexible(1, 0).With<D>().Children(
         Box("Line", {-C.dividerSize.x / 2, 0}, C.lineSize, C.line).Bind(&D::dividerIcon),
         // The marker draws on its own canvas, which the track turns off while the chest popup shows.
         Node("Reward").Anchor(Anchor::Right).Size(C.markerSize).Canvas().Active(false).Bind(&D::dividerOneTimeContainer).Children(
@@ -312,7 +310,7 @@ Node ChallengeProgressDividerDescription() {
                     .Template([](Platform::GameObject& o) {
                         if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "Collect"));
                     })
-                    .Bind(&D::collectLabel)))));
+                    .Bind(&D::collectLabel))));
 }
 
 Node ChallengeProgressTrackDescription() {
@@ -322,75 +320,74 @@ Node ChallengeProgressTrackDescription() {
     losses.Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Row(C.lossSpacingTrack).ChildAlign(Platform::TextAnchor::MiddleCenter)
         .Bind(&T::lossesContainer).Bind(&T::lossLabelRect);
     for (int k = 0; k < C.lossMarksTrack; ++k)
-        losses.Children(std::move(Node("Slot" + std::to_string(k)).Size(C.lossSlotTrack).Preferred(C.lossSlotTrack.x, C.lossSlotTrack.y)
-                                      .Image(C.slot).Hits(false)
-                                      .Children(Box("Mark", {0, 0}, C.lossMarkTrack, C.loss).Group().Bind(&T::lossMarks))));
+        losses.Children(Node("Slot" + std::to_string(k)).Size(C.lossSlotTrack).Preferred(C.lossSlotTrack.x, C.lossSlotTrack.y)
+                            .Image(C.slot).Hits(false)
+                            .Children(Box("Mark", {0, 0}, C.lossMarkTrack, C.loss).Group().Bind(&T::lossMarks)));
     const auto counter = [](const char* name, glm::vec2 at, Color icon, Platform::Ref<Platform::Text> T::*current,
                             Platform::Ref<Platform::Text> T::*next) {
-        return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.counterSize).Children(
+        return Node(name).Anchor(Anchor::Center).At(at).Size(C.counterSize).Children(
             Box("Icon", {-C.counterSize.x / 2 + 40, 0}, C.smallIcon, icon),
             Text("Count", C.counterLabelAt, C.counterLabelSize, C.counterFont).Bind(current),
             Node("Next").Anchor(Anchor::Center).At(C.nextAt).Size(C.nextSize).Children(
-                Text("Label", {0, 0}, C.nextSize, C.nextFont).Bind(next))));
+                Text("Label", {0, 0}, C.nextSize, C.nextFont).Bind(next)));
     };
     const auto button = [](const char* name, const char* label, glm::vec2 at, void (T::*press)()) {
-        return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.trackButton).Image(C.button).Button().OnClick(press)
+        return Node(name).Anchor(Anchor::Center).At(at).Size(C.trackButton).Image(C.button).Button().OnClick(press)
             .Children(Text("Label", {0, 0}, C.trackButton, C.buttonFont, C.text).Template([label](Platform::GameObject& o) {
                 if (auto* t = o.Find<Platform::Text>()) t->SetText(label);
-            })));
+            }));
     };
-    return std::move(
-        Node("ChallengeProgressUI").Stretch().Active(false).Image(C.track).With<T>()
-            .Configure<T>([](T& track) { track.progressBarSeparatorTemplate = Toolkit::PrefabOf(ChallengeProgressDividerDescription()); })
-            .Children(
-                Node("Banner").Anchor(Anchor::Center).At(C.bannerAtTrack).Size(C.bannerSizeTrack).Image(C.banner).Group()
-                    .Bind(&T::bannerRect).Bind(&T::bannerGroup).Children(
-                        Box("Icon", C.trackIconAt, C.trackIconSize, Platform::Colors::White).Bind(&T::progressChallengeIcon),
-                        OneShotEffect("WinEffect").Anchor(Anchor::Center).At(C.trackIconAt).Size(C.trackIconSize).Bind(&T::winEffect),
-                        Text("Title", {60, 0}, C.trackTitleSize, C.trackTitleFont).Bind(&T::progressChallengeTitle).Bind(&T::titleRect)),
-                Text("TimeRemaining", C.countdownAt, C.countdownSize, C.countdownFont).Active(false).Bind(&T::timeRemainingLabel),
-                Node("Bar").Anchor(Anchor::Center).At(C.barAt).Size(C.barSize).Image(C.barBack).Slider(0, 1, 0).Interactable(false)
-                    .Bind(&T::progressBar)
-                    .Children(Node("Fill").Stretch().Image(C.barFill).Hits(false).Part(Toolkit::Role::SliderFill),
-                              Node("Dividers").Stretch().Row().ControlChildSize(true, true).ExpandChildren(true, true)
-                                  .Bind(&T::progressBarSeparatorParent)),
-                Node("Info").Anchor(Anchor::Center).At(C.infoAtTrack).Size(C.infoSizeTrack).Image(C.info).Group()
-                    .Bind(&T::infoContainerRect).Bind(&T::infoContainerGroup).Children(
-                        Node("WinsContainer").Anchors({0, 0.55f}, {1, 1}).Offsets({0, 0}, {0, 0}).Children(
-                            Node("WinsRow").Anchor(Anchor::Center).Size(C.winsRowSize).Children(
-                                Text("Wins", {0, 0}, C.winsRowSize, C.winsTrackFont).Bind(&T::winsLabel))),
-                        std::move(losses)),
-                counter("Gold", C.goldAt, C.gold, &T::currentGoldLabel, &T::nextGoldLabel),
-                counter("Cards", C.cardsAt, C.card, &T::currentCardLabel, &T::nextCardLabel),
-                Node("BattleButton").Anchor(Anchor::Center).At(C.battleAt).Size(C.battleSize).Image(C.battle).Button()
-                    .OnClick(&T::OnBattleButtonPress).Group().Bind(&T::battleButton).Bind(&T::battleButtonRect).Bind(&T::battleButtonGroup)
-                    .Children(Box("Icon", {0, 0}, C.battleIconSize, C.text).Bind(&T::battleButtonIcon)),
-                button("Back", "Back", C.backAt, &T::OnProgressReturnButtonPress).Bind(&T::backButton),
-                button("Info", "Info", C.infoAt, &T::OnInfoClick),
-                Node("RunePoints").Anchor(Anchor::Center).At(C.runePointsAt).Size(C.targetSize).Group(0).Active(false)
-                    .Bind(&Base::runePointsUI)
-                    .Children(Node("Icon").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::runePointsIcon)),
-                Node("ChampionChestProgress").Anchor(Anchor::Center).At(C.championAt).Size(C.targetSize).Group(0).Active(false)
-                    .Bind(&Base::championChestProgressUI)
-                    .Children(Node("Shield").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::championChestShield)),
-                // Last, over everything: the end chest and the completion display around it.
-                Node("Completion").Stretch().Canvas().Bind(&T::rewardCanvas).Children(
-                    Node("Fade").Stretch().Image(C.completionFade).Active(false).Button().Interactable(false)
-                        .OnClick(&T::OnChallengeChestPress).Bind(&T::backgroundFade).Bind(&T::backgroundButton),
-                    Box("Glow", {0, 0}, C.completeGlowSize, C.completeGlow).Active(false).Bind(&T::textGlow),
-                    Text("Text", {0, 0}, C.completeTextSize, C.completeFont).Active(false).Bind(&T::text)
-                        .Template([](Platform::GameObject& o) {
-                            if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "ChallengeComplete"));
-                        }),
-                    LoopingEffect("TextShine").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textShine),
-                    OneShotEffect("TextEffect").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textEffect),
-                    Node("RewardChest").Anchor(Anchor::Center).At(C.trackChestAt).Size(C.trackChestSize).Active(false)
-                        .Bind(&T::rewardChestContainer)
-                        .Children(LoopingEffect("Shine").Anchor(Anchor::Center).Size(C.trackChestSize).Bind(&T::shine),
-                                  Node("ButtonContainer").Stretch().Bind(&T::rewardButtonContainer).Children(
-                                      Node("ChestButton").Stretch().Image(C.freeRibbon).Button().Interactable(false)
-                                          .OnClick(&T::OnChallengeChestPress).Bind(&T::challengeChestButton)
-                                          .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>()))))));
+    return Node("ChallengeProgressUI").Stretch().Active(false).Image(C.track).With<T>()
+        .Configure<T>([](T& track) { track.progressBarSeparatorTemplate = Toolkit::PrefabOf(ChallengeProgressDividerDescription()); })
+        .Children(
+            Node("Banner").Anchor(Anchor::Center).At(C.bannerAtTrack).Size(C.bannerSizeTrack).Image(C.banner).Group()
+                .Bind(&T::bannerRect).Bind(&T::bannerGroup).Children(
+                    Box("Icon", C.trackIconAt, C.trackIconSize, Platform::Colors::White).Bind(&T::progressChallengeIcon),
+                    OneShotEffect("WinEffect").Anchor(Anchor::Center).At(C.trackIconAt).Size(C.trackIconSize).Bind(&T::winEffect),
+                    Text("Title", {60, 0}, C.trackTitleSize, C.trackTitleFont).Bind(&T::progressChallengeTitle).Bind(&T::titleRect)),
+            Text("TimeRemaining", C.countdownAt, C.countdownSize, C.countdownFont).Active(false).Bind(&T::timeRemainingLabel),
+            Node("Bar").Anchor(Anchor::Center).At(C.barAt).Size(C.barSize).Image(C.barBack).Slider(0, 1, 0).Interactable(false)
+                .Bind(&T::progressBar)
+                .Children(Node("Fill").Stretch().Image(C.barFill).Hits(false).Part(Toolkit::Role::SliderFill),
+                          Node("Dividers").Stretch().Row().ControlChildSize(true, true).ExpandChildren(true, true)
+                              .Bind(&T::progressBarSeparatorParent)),
+            Node("Info").Anchor(Anchor::Center).At(C.infoAtTrack).Size(C.infoSizeTrack).Image(C.info).Group()
+                .Bind(&T::infoContainerRect).Bind(&T::infoContainerGroup).Children(
+                    Node("WinsContainer").Anchors({0, 0.55f}, {1, 1}).Offsets({0, 0}, {0, 0}).Children(
+                        Node("WinsRow").Anchor(Anchor::Center).Size(C.winsRowSize).Children(
+                            Text("Wins", {0, 0}, C.winsRowSize, C.winsTrackFont).Bind(&T::winsLabel))),
+                    std::move(losses)),
+            counter("Gold", C.goldAt, C.gold, &T::currentGoldLabel, &T::nextGoldLabel),
+            counter("Cards", C.cardsAt, C.card, &T::currentCardLabel, &T::nextCardLabel),
+            Node("BattleButton").Anchor(Anchor::Center).At(C.battleAt).Size(C.battleSize).Image(C.battle).Button()
+                .OnClick(&T::OnBattleButtonPress).Group().Bind(&T::battleButton).Bind(&T::battleButtonRect).Bind(&T::battleButtonGroup)
+                .Children(Box("Icon", {0, 0}, C.battleIconSize, C.text).Bind(&T::battleButtonIcon)),
+            button("Back", "Back", C.backAt, &T::OnProgressReturnButtonPress).Bind(&T::backButton),
+            button("Info", "Info", C.infoAt, &T::OnInfoClick),
+            Node("RunePoints").Anchor(Anchor::Center).At(C.runePointsAt).Size(C.targetSize).Group(0).Active(false)
+                .Bind(&Base::runePointsUI)
+                .Children(Node("Icon").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::runePointsIcon)),
+            Node("ChampionChestProgress").Anchor(Anchor::Center).At(C.championAt).Size(C.targetSize).Group(0).Active(false)
+                .Bind(&Base::championChestProgressUI)
+                .Children(Node("Shield").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::championChestShield)),
+            // Last, over everything: the end chest and the completion display around it.
+            Node("Completion").Stretch().Canvas().Bind(&T::rewardCanvas).Children(
+                Node("Fade").Stretch().Image(C.completionFade).Active(false).Button().Interactable(false)
+                    .OnClick(&T::OnChallengeChestPress).Bind(&T::backgroundFade).Bind(&T::backgroundButton),
+                Box("Glow", {0, 0}, C.completeGlowSize, C.completeGlow).Active(false).Bind(&T::textGlow),
+                Text("Text", {0, 0}, C.completeTextSize, C.completeFont).Active(false).Bind(&T::text)
+                    .Template([](Platform::GameObject& o) {
+                        if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "ChallengeComplete"));
+                    }),
+                LoopingEffect("TextShine").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textShine),
+                OneShotEffect("TextEffect").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textEffect),
+                Node("RewardChest").Anchor(Anchor::Center).At(C.trackChestAt).Size(C.trackChestSize).Active(false)
+                    .Bind(&T::rewardChestContainer)
+                    .Children(LoopingEffect("Shine").Anchor(Anchor::Center).Size(C.trackChestSize).Bind(&T::shine),
+                              Node("ButtonContainer").Stretch().Bind(&T::rewardButtonContainer).Children(
+                                  Node("ChestButton").Stretch().Image(C.freeRibbon).Button().Interactable(false)
+                                      .OnClick(&T::OnChallengeChestPress).Bind(&T::challengeChestButton)
+                                      .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>())))));
 }
 
 Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
@@ -398,36 +395,35 @@ Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
     Platform::Prefab entry = Toolkit::PrefabOf(ChallengeEntryDescription());
     Platform::Prefab popup = Toolkit::PrefabOf(ChallengeInfoPopupDescription());
     const auto section = [](const char* name, const char* title, Node content) {
-        return std::move(Node(name).Image(C.section).Mask().ScrollArea(false, true).Children(
+        return Node(name).Image(C.section).Mask().ScrollArea(false, true).Children(
             Label("Title", {0, 0}, {0, C.sectionTitleHeight}, C.sectionTitleFont, C.text, title)
                 .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}),
-            std::move(content)));
+            std::move(content));
     };
     const auto content = [](Platform::Ref<Platform::RectTransform> ChallengesPageUI::*member) {
-        return std::move(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -C.sectionTitleHeight})
-                             .Part(Toolkit::Role::Content).Column(C.listSpacing, C.listPadding)
-                             .ChildAlign(Platform::TextAnchor::UpperCenter).FitContent(Fit::Unconstrained, Fit::PreferredSize)
-                             .Bind(member));
+        return Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -C.sectionTitleHeight})
+                   .Part(Toolkit::Role::Content).Column(C.listSpacing, C.listPadding)
+                   .ChildAlign(Platform::TextAnchor::UpperCenter).FitContent(Fit::Unconstrained, Fit::PreferredSize)
+                   .Bind(member);
     };
-    return std::move(
-        Node("").Stretch().With<ChallengesPageUI>()
-            .Configure<ChallengesPageUI>([progressTemplate, entry, popup](ChallengesPageUI& page) {
-                page.challengeProgressPageTemplate = progressTemplate;
-                page.challengeEntryTemplate = entry;
-                page.challengeInfoPopupTemplate = popup;
-                page.footerButtonsAspectRatio = C.footerAspectRatio;
-            })
-            .Children(
-                Node("LockedPage").Stretch().Image(C.locked).Active(false).Bind(&ChallengesPageUI::challengeLockedPage).Children(
-                    Text("Text", {0, 0}, C.lockedTextSize, C.lockedFont).Bind(&ChallengesPageUI::lockedLabel)),
-                Node("SelectionPage").Stretch(C.selection).Bind(&ChallengesPageUI::challengeSelectionPage).Children(
-                    std::move(section("SpecialSection", "Events", content(&ChallengesPageUI::specialEventScrollContent))
-                                  .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.specialHeight})),
-                    std::move(section("StandardSection", "Challenges", content(&ChallengesPageUI::challengeScrollContent))
-                                  .Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -(C.specialHeight + C.sectionGap)})
-                                  .Bind(&ChallengesPageUI::challengeScroll))),
-                Node("Foreground").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.foregroundHeight})
-                    .Bind(&ChallengesPageUI::foregroundContainer)));
+    return Node("").Stretch().With<ChallengesPageUI>()
+        .Configure<ChallengesPageUI>([progressTemplate, entry, popup](ChallengesPageUI& page) {
+            page.challengeProgressPageTemplate = progressTemplate;
+            page.challengeEntryTemplate = entry;
+            page.challengeInfoPopupTemplate = popup;
+            page.footerButtonsAspectRatio = C.footerAspectRatio;
+        })
+        .Children(
+            Node("LockedPage").Stretch().Image(C.locked).Active(false).Bind(&ChallengesPageUI::challengeLockedPage).Children(
+                Text("Text", {0, 0}, C.lockedTextSize, C.lockedFont).Bind(&ChallengesPageUI::lockedLabel)),
+            Node("SelectionPage").Stretch(C.selection).Bind(&ChallengesPageUI::challengeSelectionPage).Children(
+                std::move(section("SpecialSection", "Events", content(&ChallengesPageUI::specialEventScrollContent))
+                              .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.specialHeight})),
+                std::move(section("StandardSection", "Challenges", content(&ChallengesPageUI::challengeScrollContent))
+                              .Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -(C.specialHeight + C.sectionGap)})
+                              .Bind(&ChallengesPageUI::challengeScroll))),
+            Node("Foreground").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.foregroundHeight})
+                .Bind(&ChallengesPageUI::foregroundContainer));
 }
 
 ScreenTemplate ChallengesScreenTemplate() { return {Toolkit::PrefabOf(ChallengesPageDescription())}; }

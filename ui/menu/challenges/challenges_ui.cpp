@@ -9,7 +9,6 @@
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/collection.h"
 #include "presentation/shop.h"
 #include "rules/client_time.h"
@@ -506,10 +505,10 @@ void ChallengeInfoPopupUI::PlayOpening() {
     Platform::Transform& content = mainContentContainer->transform();
     content.SetLocalScale(glm::vec3(kContentStartScale));
     steps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &steps};
+    Toolkit::Timeline t{tweens, &steps};
     t.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, kFadeAlpha, kFadeSeconds).SetEase(Platform::Ease::OutQuint),
              "background fades in");
-    t.Join(Platform::TweenLocalScale(tweens, content, glm::vec3(1), kContentSeconds).SetEase(Platform::Ease::OutBack),
+    t.Join(Toolkit::TweenLocalScale(tweens, content, glm::vec3(1), kContentSeconds).SetEase(Platform::Ease::OutBack),
            "content grows");
     openSequence = t.sequence;
 }

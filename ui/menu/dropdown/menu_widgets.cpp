@@ -7,9 +7,10 @@
 #include "app/social_manager.h"
 #include "platform/engine/routine.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -55,8 +56,9 @@ void OptionsDropdownScreen::PlayOpenTween() {
     if (!body) return;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     body->transform().SetLocalScale(glm::vec3(kClosedScale));
-    openSequence = tweens.NewSequence();
-    openSequence.Join(Platform::TweenLocalScale(tweens, body->transform(), glm::vec3(1), kOpenSeconds).SetEase(Platform::Ease::OutBounce));
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
+    t.Join(Toolkit::TweenLocalScale(tweens, body->transform(), glm::vec3(1), kOpenSeconds).SetEase(Platform::Ease::OutBounce), "body scales");
 }
 
 void OptionsDropdownScreen::Hide() {

@@ -47,12 +47,12 @@ const char* const kCreditLines[] = {"Drovn", "", "Design", "The Drovn team", "",
                                     "Placeholders of our own", "", "Thanks for playing"};
 
 Node Entry(const char* name, const char* label, void (OptionsDropdownScreen::*press)()) {
-    return std::move(Node(name).Size({0, W.entryHeight}).Preferred(-1, W.entryHeight).Image(W.entry).Button().OnClick(press)
-                         .Children(Label("Label", {0, 0}, {W.dropdownSize.x - 40, W.entryHeight}, W.font, W.text, label)));
+    return Node(name).Size({0, W.entryHeight}).Preferred(-1, W.entryHeight).Image(W.entry).Button().OnClick(press)
+               .Children(Label("Label", {0, 0}, {W.dropdownSize.x - 40, W.entryHeight}, W.font, W.text, label));
 }
 
 Node Badge(Platform::Ref<Platform::GameObject> OptionsDropdownScreen::*member) {
-    return std::move(Box("Badge", W.badgeAt, W.badgeSize, W.badge).Active(false).Bind(member));
+    return Box("Badge", W.badgeAt, W.badgeSize, W.badge).Active(false).Bind(member);
 }
 
 Node PlainButton(std::string name, glm::vec2 at, glm::vec2 size, Color color, std::string_view label) {
@@ -72,18 +72,18 @@ Node Character(int32_t i) {
     const float h = W.characterSize.y;
     void (AssociateDeviceScreen::*choose)() =
         i == 0 ? &AssociateDeviceScreen::CurrentCharButtonClick : &AssociateDeviceScreen::OtherCharButtonClick;
-    return std::move(Node(i == 0 ? "ThisCharacter" : "OtherCharacter").Anchor(Anchor::Center).At({x, W.characterY})
-                         .Size(W.characterSize).Image(W.panel).Hits(false).Bind(&AssociateDeviceScreen::CharBackground).Children(
+    return Node(i == 0 ? "ThisCharacter" : "OtherCharacter").Anchor(Anchor::Center).At({x, W.characterY})
+               .Size(W.characterSize).Image(W.panel).Hits(false).Bind(&AssociateDeviceScreen::CharBackground).Children(
                              Label("Name", {0, h / 2 - 60}, {W.characterSize.x - 20, 70}, W.font, W.text)
                                  .Bind(&AssociateDeviceScreen::Name),
                              Label("Tier", {0, 60}, {W.characterSize.x - 20, 60}, W.smallFont, W.text)
                                  .Bind(&AssociateDeviceScreen::TierLabel),
                              Label("Level", {0, -20}, {W.characterSize.x - 20, 60}, W.smallFont, W.text)
                                  .Bind(&AssociateDeviceScreen::LevelText),
-                             std::move(PlainButton("Select", {0, -h / 2 + 70}, W.selectSize, W.confirm, i == 0 ? "This one" : "That one")
-                                           .OnClick(choose).Bind(&AssociateDeviceScreen::SelectButton)),
-                             std::move(Box("Arrow", {0, -h / 2 + 70}, W.arrowSize, W.arrow).Active(false)
-                                           .Bind(&AssociateDeviceScreen::Arrow))));
+                             PlainButton("Select", {0, -h / 2 + 70}, W.selectSize, W.confirm, i == 0 ? "This one" : "That one")
+                                 .OnClick(choose).Bind(&AssociateDeviceScreen::SelectButton),
+                             Box("Arrow", {0, -h / 2 + 70}, W.arrowSize, W.arrow).Active(false)
+                                 .Bind(&AssociateDeviceScreen::Arrow));
 }
 
 }  // namespace
@@ -100,14 +100,14 @@ Node OptionsDropdownDescription() {
                                   .Column(W.entrySpacing, {W.entryPadding, W.entryPadding, W.entryPadding, W.entryPadding})
                                   .ControlChildSize(true, true).ExpandChildren(true, false)
                                   .Bind(&OptionsDropdownScreen::dropdownContainer).Children(
-                                      std::move(Entry("Options", "Options", &OptionsDropdownScreen::OpenOptionsPopup)
-                                                    .Children(Badge(&OptionsDropdownScreen::supportNotif))),
+                                      Entry("Options", "Options", &OptionsDropdownScreen::OpenOptionsPopup)
+                                          .Children(Badge(&OptionsDropdownScreen::supportNotif)),
                                       Entry("Replays", "Replays", &OptionsDropdownScreen::OpenReplayPopup),
-                                      std::move(Entry("Achievements", "Achievements", &OptionsDropdownScreen::OpenAchievements)
-                                                    .Children(Box("Icon", W.iconAt, W.iconSize, W.text)
-                                                                  .Bind(&OptionsDropdownScreen::achievementButtonImage))),
-                                      std::move(Entry("News", "News", &OptionsDropdownScreen::OpenNews)
-                                                    .Children(Badge(&OptionsDropdownScreen::newsNotif))),
+                                      Entry("Achievements", "Achievements", &OptionsDropdownScreen::OpenAchievements)
+                                          .Children(Box("Icon", W.iconAt, W.iconSize, W.text)
+                                                                  .Bind(&OptionsDropdownScreen::achievementButtonImage)),
+                                      Entry("News", "News", &OptionsDropdownScreen::OpenNews)
+                                          .Children(Badge(&OptionsDropdownScreen::newsNotif)),
                                       Entry("Leaderboards", "Leaderboards", &OptionsDropdownScreen::OpenOpenLeaderboard),
                                       Node("Version").Size({0, 40}).Preferred(-1, 40).Text("").FontSize(W.smallFont).Color(W.text)
                                           .Align(Platform::TextAnchor::MiddleCenter).Hits(false).With<VersionUI>()
@@ -118,7 +118,7 @@ Node GamesServiceDescription() {
     Node root = Canvas(W.serviceOrder);
     root.With<GPGSScreen>();
     const float w = W.serviceSize.x, h = W.serviceSize.y;
-    return std::move(MenuParts::PanelPopupRoot(std::move(root), &GPGSScreen::disabler, &GPGSScreen::Hide)
+    return MenuParts::PanelPopupRoot(std::move(root), &GPGSScreen::disabler, &GPGSScreen::Hide)
         .Children(Node("Panel").Stretch().Image(W.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Anchor::Center).Size(W.serviceSize).Image(W.panel).Children(
                 Node("SignIn").Anchor(Anchor::Center).At(W.signInAt).Size(W.serviceButton).Image(W.entry).Button()
@@ -128,21 +128,21 @@ Node GamesServiceDescription() {
                     .OnClick(&GPGSScreen::OnGPAchievementsButtonClick).Bind(&GPGSScreen::gpAchievementsButtonSprite)
                     .Bind(&GPGSScreen::GPGSAchievementsButton)
                     .Children(Label("Label", {0, 0}, W.serviceButton, W.font, W.text, "Achievements")),
-                std::move(PlainButton("Close", {w / 2 - 50, h / 2 - 50}, W.closeSize, W.close, "X").OnClick(&GPGSScreen::Hide))))));
+                PlainButton("Close", {w / 2 - 50, h / 2 - 50}, W.closeSize, W.close, "X").OnClick(&GPGSScreen::Hide))));
 }
 
 Node AssociateDeviceDescription() {
     Node root = Canvas(W.chooserOrder);
     root.With<AssociateDeviceScreen>();
-    return std::move(MenuParts::PanelPopupRoot(std::move(root), &AssociateDeviceScreen::disabler, &AssociateDeviceScreen::BackButton)
+    return MenuParts::PanelPopupRoot(std::move(root), &AssociateDeviceScreen::disabler, &AssociateDeviceScreen::BackButton)
         .Children(Node("Panel").Stretch().Image(W.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Anchor::Center).Size(W.chooserSize).Image(W.panel).Children(
                 Label("Description", W.descriptionAt, W.descriptionSize, W.font, W.text).Bind(&AssociateDeviceScreen::DescriptionText),
                 Character(0), Character(1),
                 Label("Choose", W.chooseAt, W.descriptionSize, W.font, W.text, "Choose a character")
                     .Bind(&AssociateDeviceScreen::ChooseText),
-                std::move(PlainButton("Confirm", W.confirmAt, W.confirmSize, W.confirm, "Confirm").Active(false)
-                              .OnClick(&AssociateDeviceScreen::ConfirmButtonClick).Bind(&AssociateDeviceScreen::ConfirmButton))))));
+                PlainButton("Confirm", W.confirmAt, W.confirmSize, W.confirm, "Confirm").Active(false)
+                    .OnClick(&AssociateDeviceScreen::ConfirmButtonClick).Bind(&AssociateDeviceScreen::ConfirmButton))));
 }
 
 Node EndCreditsDescription() {

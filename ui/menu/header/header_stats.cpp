@@ -328,13 +328,13 @@ void HeaderStats::StartXpFillflashSequence() {
     if (!xpFill) return;
     xpFillColor.a = xpFlashColor.a = 1.0f;
     Platform::Tweens& tweens = TweensOf(engine());
-    xpFillflashSequence_ = tweens.NewSequence();
-    xpFillflashSequence_.Append(TweenColor(tweens, *xpFill, xpFlashColor, 0.12f))
-        .Insert(0.8f, TweenColor(tweens, *xpFill, xpFillColor, 0.17f))
-        .Insert(0.84f, TweenColor(tweens, *xpFill, xpFlashColor, 0.1f))
-        .Insert(0.88f, TweenColor(tweens, *xpFill, xpFillColor, 0.2f))
-        .OnComplete([this] { xpFlashColor.a = 0.1f; })
-        .SetTarget(*xpFill);
+    Toolkit::Timeline steps{tweens};
+    xpFillflashSequence_ = steps.sequence;
+    steps.Append(TweenColor(tweens, *xpFill, xpFlashColor, 0.12f), "flashes");
+    steps.At(0.8f, TweenColor(tweens, *xpFill, xpFillColor, 0.17f), "fills");
+    steps.At(0.84f, TweenColor(tweens, *xpFill, xpFlashColor, 0.1f), "flashes");
+    steps.At(0.88f, TweenColor(tweens, *xpFill, xpFillColor, 0.2f), "fills");
+    xpFillflashSequence_.OnComplete([this] { xpFlashColor.a = 0.1f; }).SetTarget(*xpFill);
 }
 
 bool HeaderStats::Punch(const Platform::Ref<Platform::RectTransform>& container, bool small) {
@@ -343,19 +343,18 @@ bool HeaderStats::Punch(const Platform::Ref<Platform::RectTransform>& container,
     if (t.localScale() != glm::vec3(1.0f)) return false;
     Platform::Transform* target = &t;
     const glm::vec3 amount(small ? 0.07f : 0.15f);
-    TweensOf(engine())
-        .Punch([target] { return target->localScale(); }, [target](glm::vec3 s) { target->SetLocalScale(s); }, amount,
-               small ? 0.1f : spawnDelayInterval, small ? 0 : 10, 1.0f)
-        .OnComplete([target] { target->SetLocalScale(glm::vec3(1.0f)); })
-        .SetTarget(t.object());
+    PunchLocalScale(TweensOf(engine()), t, amount, small ? 0.1f : spawnDelayInterval, small ? 0 : 10, 1.0f)
+        .OnComplete([target] { target->SetLocalScale(glm::vec3(1.0f)); });
     return true;
 }
 
 void HeaderStats::Flash(const Platform::Ref<Platform::Image>& flash, float in, float out) {
     if (!flash) return;
     Platform::Tweens& tweens = TweensOf(engine());
-    Platform::Sequence s = tweens.NewSequence();
-    s.Append(TweenAlpha(tweens, *flash, 0.4f, in).SetEase(Ease::OutQuad)).Append(TweenAlpha(tweens, *flash, 0.0f, out).SetEase(Ease::InQuad));
+    Toolkit::Timeline steps{tweens};
+    Platform::Sequence s = steps.sequence;
+    steps.Append(TweenAlpha(tweens, *flash, 0.4f, in).SetEase(Ease::OutQuad), "flash shows");
+    steps.Append(TweenAlpha(tweens, *flash, 0.0f, out).SetEase(Ease::InQuad), "flash fades");
     s.SetTarget(*flash);
 }
 
@@ -592,18 +591,19 @@ void HeaderStats::AnimateFloatingText(int32_t amount, glm::vec3 origin, glm::vec
     }
     goldTextSequenceComplete = false;
     Platform::Tweens& tweens = TweensOf(engine());
-    Platform::Sequence s = tweens.NewSequence();
-    s.Append(TweenPosition(tweens, t, t.Position() + glm::vec3(0, floatingTextHeight, 0), moveDuration).SetEase(Ease::OutCubic));
+    Toolkit::Timeline steps{tweens};
+    Platform::Sequence s = steps.sequence;
+    steps.Append(TweenPosition(tweens, t, t.Position() + glm::vec3(0, floatingTextHeight, 0), moveDuration).SetEase(Ease::OutCubic), "text rises");
     if (group) {
-        s.Join(TweenAlpha(tweens, *group, 1.0f, 0.5f).SetEase(Ease::OutBack).OnStart([&tweens, &t] {
-            TweenScale(tweens, t, glm::vec3(2.2f), 0.6f).SetEase(Ease::OutBack);
-        }));
-        s.Insert(0.7f, TweenAlpha(tweens, *group, 0.0f, 0.5f).OnComplete([this, &copy] { engine().Destroy(copy); }));
+        steps.Join(TweenAlpha(tweens, *group, 1.0f, 0.5f).SetEase(Ease::OutBack).OnStart([&tweens, &t] {
+            TweenLocalScale(tweens, t, glm::vec3(2.2f), 0.6f).SetEase(Ease::OutBack);
+        }), "text shows");
+        steps.At(0.7f, TweenAlpha(tweens, *group, 0.0f, 0.5f).OnComplete([this, &copy] { engine().Destroy(copy); }), "text fades");
     } else {
-        s.InsertCallback(1.2f, [this, &copy] { engine().Destroy(copy); });
+        steps.CallbackAt(1.2f, [this, &copy] { engine().Destroy(copy); }, "text goes");
     }
-    s.Insert(0.7f, TweenScale(tweens, t, glm::vec3(2.0f), 0.5f).SetEase(Ease::Linear));
-    if (then) s.InsertCallback(floatingTextCallbackDelay, std::move(then));
+    steps.At(0.7f, TweenLocalScale(tweens, t, glm::vec3(2.0f), 0.5f).SetEase(Ease::Linear), "text shrinks");
+    if (then) steps.CallbackAt(floatingTextCallbackDelay, std::move(then), "then");
     s.OnComplete([this] { goldTextSequenceComplete = true; });
     s.SetTarget(copy);
     goldAmountTextSequence_ = s;
@@ -665,23 +665,24 @@ void HeaderStats::AnimateIconToTarget(Platform::RectTransform* target, glm::vec3
     const float gemScale = random.Range(1.5f, 2.5f);
     if (kind == Kind::Gems) t.SetLocalRotation(glm::angleAxis(glm::radians(random.Range(gemRotMin, gemRotMax)), glm::vec3(0, 0, 1)));
 
-    Platform::Sequence s = tweens.NewSequence();
-    s.Append(TweenPosition(tweens, t, origin + (kind == Kind::Other ? d : 3.0f * d), spreadDuration)
+    Toolkit::Timeline steps{tweens};
+    Platform::Sequence s = steps.sequence;
+    steps.Append(TweenPosition(tweens, t, origin + (kind == Kind::Other ? d : 3.0f * d), spreadDuration)
                  .SetEase(Ease::OutCirc)
                  .OnStart([&tweens, &t, image, kind, gemScale, spinTo, spinFor, spread = spreadDuration] {
                      if (image) TweenAlpha(tweens, *image, 1.0f, 0.05f);
-                     TweenScale(tweens, t, glm::vec3(kind == Kind::Gems ? gemScale : 2.0f), spread).SetEase(Ease::OutCubic);
+                     TweenLocalScale(tweens, t, glm::vec3(kind == Kind::Gems ? gemScale : 2.0f), spread).SetEase(Ease::OutCubic);
                      if (kind == Kind::Gems) TweenRotationZ(tweens, t, spinTo, spinFor).SetEase(Ease::InQuart);
-                 }));
-    s.AppendCallback([&tweens, &t] { TweenScale(tweens, t, glm::vec3(1.2f), 0.1f); });
+                 }), "icon spreads");
+    steps.Callback([&tweens, &t] { TweenLocalScale(tweens, t, glm::vec3(1.2f), 0.1f); }, "icon shrinks");
     if (kind == Kind::Other) {
         // A bent path: the two axes on eases of their own.
-        s.Append(TweenPosition(tweens, t, left, moveDuration).SetEase(Ease::InSine));
+        steps.Append(TweenPosition(tweens, t, left, moveDuration).SetEase(Ease::InSine), "icon flies");
     } else {
-        s.Append(TweenPosition(tweens, t, right, moveDuration).SetEase(Ease::InCubic));
+        steps.Append(TweenPosition(tweens, t, right, moveDuration).SetEase(Ease::InCubic), "icon flies");
     }
-    s.AppendCallback(release);
-    if (image) s.Append(TweenAlpha(tweens, *image, 0.0f, 0.05f));
+    steps.Callback(release, "icon lands");
+    if (image) steps.Append(TweenAlpha(tweens, *image, 0.0f, 0.05f), "icon fades");
     s.OnComplete([this, &copy] { engine().Destroy(copy); });
     s.SetTarget(copy);
 }
@@ -764,13 +765,14 @@ void HeaderNotice::Initialize(const std::string& text, HeaderStats& header) {
     if (!rect) return;
     starty_ = rect->anchoredPosition().y;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    sequence_ = tweens.NewSequence();
-    sequence_.Append(TweenAnchoredY(tweens, *rect, 0.0f, moveTime).SetEase(tweenEase).OnComplete([this] {
+    Toolkit::Timeline steps{tweens};
+    sequence_ = steps.sequence;
+    steps.Append(TweenAnchoredY(tweens, *rect, 0.0f, moveTime).SetEase(tweenEase).OnComplete([this] {
         // Into the scroll content, where the player can drag it.
         if (header_ && header_->scrollContentRect) transform().SetParent(&header_->scrollContentRect->transform(), true);
-    }));
-    sequence_.AppendInterval(moveDelay());
-    SlideOut(sequence_);
+    }), "slides in");
+    steps.Pause(moveDelay());
+    SlideOut(steps);
     sequence_.SetTarget(object());
 }
 
@@ -778,11 +780,11 @@ void HeaderNotice::MoveUnderHeader() {
     if (header_) transform().SetParent(&header_->transform(), true);
 }
 
-void HeaderNotice::SlideOut(Platform::Sequence& s) {
+void HeaderNotice::SlideOut(Toolkit::Timeline& steps) {
     auto* rect = object().Find<Platform::RectTransform>();
-    s.AppendCallback([this] { MoveUnderHeader(); });
-    if (rect) s.Append(TweenAnchoredY(Platform::Tweens::Of(engine()), *rect, starty_, moveTime).SetEase(tweenEase));
-    s.OnComplete([this] { engine().Destroy(object()); });
+    steps.Callback([this] { MoveUnderHeader(); }, "under the header");
+    if (rect) steps.Append(TweenAnchoredY(Platform::Tweens::Of(engine()), *rect, starty_, moveTime).SetEase(tweenEase), "slides out");
+    steps.sequence.OnComplete([this] { engine().Destroy(object()); });
 }
 
 void HeaderNotice::Dismiss() {
@@ -790,8 +792,9 @@ void HeaderNotice::Dismiss() {
     dismissed_ = true;
     sequence_.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    sequence_ = tweens.NewSequence();
-    SlideOut(sequence_);
+    Toolkit::Timeline steps{tweens};
+    sequence_ = steps.sequence;
+    SlideOut(steps);
     sequence_.SetTarget(object());
     if (header_) header_->notificationTimePassed = 10.25f;
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "presentation/main_menu.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -62,7 +63,7 @@ protected:
 
 private:
     void MoveUnderHeader();
-    void SlideOut(Platform::Sequence& s);
+    void SlideOut(Toolkit::Timeline& steps);
     Platform::Ref<HeaderStats> header_;
     Platform::Sequence sequence_;
     float starty_ = 0.0f;

@@ -40,7 +40,7 @@ constexpr struct {
 
 Node Counter(const char* name, glm::vec2 at, Color accent, Platform::Ref<Platform::RectTransform> HeaderStats::*target,
              Platform::Ref<Platform::RectTransform> HeaderStats::*punch, Platform::Ref<Platform::Text> HeaderStats::*text) {
-    Node counter = std::move(Node(name).Anchor({0.5f, 1}).At(at).Size(N.counterSize).Image(N.counter));
+    Node counter = Node(name).Anchor({0.5f, 1}).At(at).Size(N.counterSize).Image(N.counter);
     if (target) counter.Bind(target);
     counter.Children(Node("Punch").Stretch().Bind(punch).Children(
         Node("Icon").Anchor({0, 0.5f}).Size(N.iconSize).At({N.iconSize.x / 2 + 6, 0}).Image(accent).Hits(false),
@@ -71,8 +71,8 @@ Node Effect(const char* name, Color color, bool trail, Platform::Ref<Platform::P
 }
 
 Node Flying(const char* name, Color color, Platform::Ref<Platform::GameObject> HeaderStats::*member) {
-    return std::move(Node(name).Active(false).Size(N.iconSize).Bind(member).Children(
-        Node("Image").Stretch().Image(Color{color.r, color.g, color.b, 0}).Hits(false)));
+    return Node(name).Active(false).Size(N.iconSize).Bind(member).Children(
+        Node("Image").Stretch().Image(Color{color.r, color.g, color.b, 0}).Hits(false));
 }
 
 }  // namespace
@@ -80,25 +80,25 @@ Node Flying(const char* name, Color color, Platform::Ref<Platform::GameObject> H
 Node HeaderDescription() {
     return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).With<HeaderStats>().Children(
         Node("Bar").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, N.barHeight}).Image(N.bar).Children(
-            std::move(Counter("Gold", N.goldAt, N.gold, &HeaderStats::goldIconTarget, &HeaderStats::goldPunch, &HeaderStats::goldText)
+            Counter("Gold", N.goldAt, N.gold, &HeaderStats::goldIconTarget, &HeaderStats::goldPunch, &HeaderStats::goldText)
                 .Children(Node("Flash").Stretch().Image(N.flash).Hits(false).Bind(&HeaderStats::recieveGoldFlash),
-                          Effect("Effect", N.gold, false, &HeaderStats::goldUpdateParticleSystem))),
-            std::move(Counter("Gems", N.gemsAt, N.gem, &HeaderStats::gemsIconTarget, &HeaderStats::gemPunch, &HeaderStats::gemsText)
+                Effect("Effect", N.gold, false, &HeaderStats::goldUpdateParticleSystem)),
+            Counter("Gems", N.gemsAt, N.gem, &HeaderStats::gemsIconTarget, &HeaderStats::gemPunch, &HeaderStats::gemsText)
                 .Children(Node("Flash").Stretch().Image(N.flash).Hits(false).Bind(&HeaderStats::recieveGemFlash),
-                          Effect("Effect", N.gem, false, &HeaderStats::gemUpdateParticleSystem))),
-            std::move(Counter("Xp", N.xpAt, N.xp, &HeaderStats::xpIconTarget, &HeaderStats::xpPunch, &HeaderStats::xpText).Children(
+                Effect("Effect", N.gem, false, &HeaderStats::gemUpdateParticleSystem)),
+            Counter("Xp", N.xpAt, N.xp, &HeaderStats::xpIconTarget, &HeaderStats::xpPunch, &HeaderStats::xpText).Children(
                 Node("Fill").Stretch().Image(N.xp).Fill(Platform::Image::FillMethod::Horizontal, 0, 0).Hits(false)
                     .Bind(&HeaderStats::xpFill),
                 Node("Level").Anchor({0, 0.5f}).At(N.levelAt).Size(N.levelSize).Image(N.xp).Children(
                     Node("Text").Stretch().Text("1").FontSize(N.fontSize).Align(Platform::TextAnchor::MiddleCenter)
                         .Bind(&HeaderStats::levelText)),
-                Effect("Effect", N.xp, false, &HeaderStats::xpUpdateParticleSystem))),
-            std::move(Counter("Dust", N.dustAt, N.dust, &HeaderStats::dustIconTarget, &HeaderStats::dustPunch, &HeaderStats::dustText)
+                Effect("Effect", N.xp, false, &HeaderStats::xpUpdateParticleSystem)),
+            Counter("Dust", N.dustAt, N.dust, &HeaderStats::dustIconTarget, &HeaderStats::dustPunch, &HeaderStats::dustText)
                 .Children(Node("DustBar").Anchor({0.5f, 0}).Size(N.barSize).Image(N.dust).Bind(&HeaderStats::dustBar),
-                          Effect("Effect", N.dust, false, &HeaderStats::dustUpdateParticleSystem))),
-            std::move(Counter("Runes", N.xpAt + N.runeBarAt, N.rune, nullptr, &HeaderStats::runePunch, &HeaderStats::runeText)
+                Effect("Effect", N.dust, false, &HeaderStats::dustUpdateParticleSystem)),
+            Counter("Runes", N.xpAt + N.runeBarAt, N.rune, nullptr, &HeaderStats::runePunch, &HeaderStats::runeText)
                 .Children(Node("RuneBar").Anchor({0.5f, 0}).Size(N.barSize).Image(N.rune).Bind(&HeaderStats::runeBar),
-                          Effect("Effect", N.rune, false, &HeaderStats::runeUpdateParticleSystem)))),
+                Effect("Effect", N.rune, false, &HeaderStats::runeUpdateParticleSystem))),
         Node("Notices").Anchor({0.5f, 1}).At(N.noticeAreaAt).Size(N.noticeAreaSize).Image(Color{0, 0, 0, 0})
             .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic).Bind(&HeaderStats::scrollRect)
             .Children(Node("Content").Stretch().Part(Toolkit::Role::Content).Bind(&HeaderStats::scrollContentRect)),

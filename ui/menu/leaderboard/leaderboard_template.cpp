@@ -33,72 +33,69 @@ constexpr struct {
 
 Node Label(std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax,
            TextAnchor align, Color color) {
-    return std::move(Node(std::move(name)).Anchors(anchorMin, anchorMax).Offsets(offsetMin, offsetMax).Text("")
-                         .FontSize(B.fontSize).Color(color).Align(align).Hits(false));
+    return Node(std::move(name)).Anchors(anchorMin, anchorMax).Offsets(offsetMin, offsetMax).Text("")
+               .FontSize(B.fontSize).Color(color).Align(align).Hits(false);
 }
 
 }  // namespace
 
 Node LeaderboardRowDescription(std::string name, const LeaderboardRowLook& look) {
     const float h = look.size.y;
-    return std::move(
-        Node(std::move(name)).Size(look.size).Preferred(-1, h).Image(B.row).With<LeaderboardEntryUI>()
-            .Configure<LeaderboardEntryUI>([look](LeaderboardEntryUI& row) {
-                row.doSpriteColoring = look.tinted;
-                row.disableEntrySpriteChange = look.keepSprite;
-                row.spriteColors = {B.oddTint, B.evenTint};
-            })
-            .Bind(&LeaderboardEntryUI::bgImages).Bind(&LeaderboardEntryUI::ownImage)
-            .Button().OnClick(&LeaderboardEntryUI::OnClick)
-            .Children(
-                Label("Rank", {0, 0}, {0, 1}, {B.margin, 0}, {B.rankWidth, 0}, TextAnchor::MiddleLeft, B.text)
-                    .Bind(&LeaderboardEntryUI::rankDisplay),
-                Node("Picture").Anchor(Anchor::Left).At({B.rankWidth + B.pictureSize / 2, 0})
-                    .Size({B.pictureSize, B.pictureSize}).Image().Hits(false).Active(false)
-                    .Bind(&LeaderboardEntryUI::profileImage),
-                Label("Name", {0, 0}, {1, 1}, {B.rankWidth + B.pictureSize + B.margin, 0},
-                      {-(B.scoreWidth + B.diffWidth + B.arrowSize), 0}, TextAnchor::MiddleLeft, B.text)
-                    .Bind(&LeaderboardEntryUI::nameDisplay),
-                Node("Arrow").Anchor(Anchor::Right).At({-(B.scoreWidth + B.diffWidth + B.arrowSize / 2), 0})
-                    .Size({B.arrowSize, B.arrowSize}).Image().Hits(false).Active(false).Bind(&LeaderboardEntryUI::arrow),
-                Label("Diff", {1, 0}, {1, 1}, {-(B.scoreWidth + B.diffWidth), 0}, {-B.scoreWidth, 0},
-                      TextAnchor::MiddleCenter, B.text)
-                    .Active(false).Bind(&LeaderboardEntryUI::diffT),
-                Label("Score", {1, 0}, {1, 1}, {-B.scoreWidth, 0}, {-B.margin, 0}, TextAnchor::MiddleRight, B.score)
-                    .Bind(&LeaderboardEntryUI::victoryPointDisplay)));
+    return Node(std::move(name)).Size(look.size).Preferred(-1, h).Image(B.row).With<LeaderboardEntryUI>()
+        .Configure<LeaderboardEntryUI>([look](LeaderboardEntryUI& row) {
+            row.doSpriteColoring = look.tinted;
+            row.disableEntrySpriteChange = look.keepSprite;
+            row.spriteColors = {B.oddTint, B.evenTint};
+        })
+        .Bind(&LeaderboardEntryUI::bgImages).Bind(&LeaderboardEntryUI::ownImage)
+        .Button().OnClick(&LeaderboardEntryUI::OnClick)
+        .Children(
+            Label("Rank", {0, 0}, {0, 1}, {B.margin, 0}, {B.rankWidth, 0}, TextAnchor::MiddleLeft, B.text)
+                .Bind(&LeaderboardEntryUI::rankDisplay),
+            Node("Picture").Anchor(Anchor::Left).At({B.rankWidth + B.pictureSize / 2, 0})
+                .Size({B.pictureSize, B.pictureSize}).Image().Hits(false).Active(false)
+                .Bind(&LeaderboardEntryUI::profileImage),
+            Label("Name", {0, 0}, {1, 1}, {B.rankWidth + B.pictureSize + B.margin, 0},
+                  {-(B.scoreWidth + B.diffWidth + B.arrowSize), 0}, TextAnchor::MiddleLeft, B.text)
+                .Bind(&LeaderboardEntryUI::nameDisplay),
+            Node("Arrow").Anchor(Anchor::Right).At({-(B.scoreWidth + B.diffWidth + B.arrowSize / 2), 0})
+                .Size({B.arrowSize, B.arrowSize}).Image().Hits(false).Active(false).Bind(&LeaderboardEntryUI::arrow),
+            Label("Diff", {1, 0}, {1, 1}, {-(B.scoreWidth + B.diffWidth), 0}, {-B.scoreWidth, 0},
+                  TextAnchor::MiddleCenter, B.text)
+                .Active(false).Bind(&LeaderboardEntryUI::diffT),
+            Label("Score", {1, 0}, {1, 1}, {-B.scoreWidth, 0}, {-B.margin, 0}, TextAnchor::MiddleRight, B.score)
+                .Bind(&LeaderboardEntryUI::victoryPointDisplay));
 }
 
 Node SmartLeaderboardDescription(std::string name) {
     Platform::Prefab row = Toolkit::PrefabOf(
         LeaderboardRowDescription("Row", {.size = {0, B.itemHeight}, .tinted = true, .keepSprite = true})
             .Anchors({0, 1}, {1, 1}));
-    return std::move(
-        Node(std::move(name)).Stretch().Image(B.board)
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
-            .With<SmartListScroller>()
-            .Configure<SmartListScroller>([row](SmartListScroller& list) {
-                list.rowTemplate = row;
-                list.itemHeight = B.itemHeight;
-                list.extraLeaderboardUIEntryCount = B.extraRows;
-            })
-            .Bind(&SmartListScroller::scrollRect)
-            .On(&Platform::ScrollRect::onValueChanged, &SmartListScroller::OnScroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
-                          .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
-                                        .Part(Toolkit::Role::Content))));
+    return Node(std::move(name)).Stretch().Image(B.board)
+        .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
+        .With<SmartListScroller>()
+        .Configure<SmartListScroller>([row](SmartListScroller& list) {
+            list.rowTemplate = row;
+            list.itemHeight = B.itemHeight;
+            list.extraLeaderboardUIEntryCount = B.extraRows;
+        })
+        .Bind(&SmartListScroller::scrollRect)
+        .On(&Platform::ScrollRect::onValueChanged, &SmartListScroller::OnScroll)
+        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
+                      .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
+                                    .Part(Toolkit::Role::Content)));
 }
 
 Node SeasonStatusDescription(std::string name) {
-    return std::move(
-        Node(std::move(name)).Size(B.stripSize).Preferred(-1, B.stripSize.y).Image(B.strip).With<SeasonStatusUI>()
-            .Children(
-                Label("Title", {0, 0.5f}, {0.5f, 1}, {B.margin, 0}, {0, 0}, TextAnchor::MiddleLeft, B.text)
-                    .FontSize(B.stripFont).Bind(&SeasonStatusUI::seasonTitle),
-                Label("DaysRemaining", {0.5f, 0.5f}, {1, 1}, {0, 0}, {-B.margin, 0}, TextAnchor::MiddleRight, B.text)
-                    .FontSize(B.stripFont).Bind(&SeasonStatusUI::seasonDaysRemaining),
-                Node("Slider").Anchors({0, 0}, {1, 0.5f}).Offsets({B.margin, B.margin}, {-B.margin, -B.margin / 2})
-                    .Image(B.sliderBack).Slider(0, 1, 0).Interactable(false).Bind(&SeasonStatusUI::daysRemainingSlider)
-                    .Children(Node("Fill").Stretch().Image(B.sliderFill).Hits(false).Part(Toolkit::Role::SliderFill))));
+    return Node(std::move(name)).Size(B.stripSize).Preferred(-1, B.stripSize.y).Image(B.strip).With<SeasonStatusUI>()
+        .Children(
+            Label("Title", {0, 0.5f}, {0.5f, 1}, {B.margin, 0}, {0, 0}, TextAnchor::MiddleLeft, B.text)
+                .FontSize(B.stripFont).Bind(&SeasonStatusUI::seasonTitle),
+            Label("DaysRemaining", {0.5f, 0.5f}, {1, 1}, {0, 0}, {-B.margin, 0}, TextAnchor::MiddleRight, B.text)
+                .FontSize(B.stripFont).Bind(&SeasonStatusUI::seasonDaysRemaining),
+            Node("Slider").Anchors({0, 0}, {1, 0.5f}).Offsets({B.margin, B.margin}, {-B.margin, -B.margin / 2})
+                .Image(B.sliderBack).Slider(0, 1, 0).Interactable(false).Bind(&SeasonStatusUI::daysRemainingSlider)
+                .Children(Node("Fill").Stretch().Image(B.sliderFill).Hits(false).Part(Toolkit::Role::SliderFill)));
 }
 
 }  // namespace Quarrystone::Drovn::Game
@@ -133,75 +130,74 @@ constexpr struct {
 } P;
 
 Node Text(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Ref<Platform::Text> L::*member) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Top).At(at).Size(size).Text("").FontSize(fontSize)
-                         .Color(B.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(member));
+    return Node(std::move(name)).Anchor(Anchor::Top).At(at).Size(size).Text("").FontSize(fontSize)
+               .Color(B.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(member);
 }
 
 Node Tab(int32_t view, const char* name) {
     const float x = (static_cast<float>(view) - 1) * P.tabSpacing;
-    return std::move(Node(std::string(name) + "Tab").Anchor(Anchor::Top).At({x, P.tabY}).Size({P.tabWidth, P.tabHeight})
-                         .Bind(&L::tabRects).Children(
+    return Node(std::string(name) + "Tab").Anchor(Anchor::Top).At({x, P.tabY}).Size({P.tabWidth, P.tabHeight})
+               .Bind(&L::tabRects).Children(
                              Node("Shadow").Stretch({-6, -6, -6, -6}).Image(P.shadow).Hits(false).Bind(&L::tabShadows),
                              Node("Glow").Stretch({-10, -10, -10, -10}).Image(P.glow).Hits(false).Bind(&L::tabGlows),
                              Node("Button").Stretch().Image(P.tab).Bind(&L::leaderboardTabImages).Button()
                                  .OnClick(&L::SetNowViewing, view)
                                  .Children(Node("Label").Stretch().Text(name).FontSize(P.font).Color(B.text)
-                                               .Align(TextAnchor::MiddleCenter).Hits(false))));
+                                               .Align(TextAnchor::MiddleCenter).Hits(false)));
 }
 
 Node FilterButton(int32_t filter, const char* name) {
     const float x = (static_cast<float>(filter) - 1) * P.filterSpacing;
-    return std::move(Node(name).Anchor(Anchor::Center).At({x, 0}).Size({P.filterWidth, P.filterHeight}).Image(P.filter)
-                         .Bind(&L::filterButtonImages).Button().OnClick(&L::SetFilter, filter)
-                         .Children(Node("Label").Stretch().Text(name).FontSize(P.font).Color(B.text)
-                                       .Align(TextAnchor::MiddleCenter).Hits(false)));
+    return Node(name).Anchor(Anchor::Center).At({x, 0}).Size({P.filterWidth, P.filterHeight}).Image(P.filter)
+               .Bind(&L::filterButtonImages).Button().OnClick(&L::SetFilter, filter)
+               .Children(Node("Label").Stretch().Text(name).FontSize(P.font).Color(B.text)
+                                       .Align(TextAnchor::MiddleCenter).Hits(false));
 }
 
 Node PreviewRow(int k) {
-    return std::move(LeaderboardRowDescription("Row" + std::to_string(k), {.size = {960, B.itemHeight}}).Bind(&L::lastSeasonEntries));
+    return LeaderboardRowDescription("Row" + std::to_string(k), {.size = {960, B.itemHeight}}).Bind(&L::lastSeasonEntries);
 }
 
 }  // namespace
 
 Node LeaderboardDescription() {
-    Node root = std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, P.sortingOrder).Scaler(P.reference, 1)
-                              .With<L>()
-                              .Configure<L>([](L& screen) {
+    Node root = Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, P.sortingOrder).Scaler(P.reference, 1)
+                    .With<L>()
+                    .Configure<L>([](L& screen) {
                                   screen.darkBackgrounds.assign(std::begin(P.dark), std::end(P.dark));
                                   screen.lightBackgrounds.assign(std::begin(P.light), std::end(P.light));
                                   screen.tabGlowColors = {P.glow, P.glow, P.glow};
-                              }));
-    return std::move(
-        MenuParts::PanelPopupRoot(std::move(root), &L::disabler, &L::OnBackButtonPress)
-            .Children(Node("Panel").Stretch().Image(P.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
-                Node("Page").Stretch(P.pageInsets).Image(P.dark[0]).Bind(&L::pageContainer).Bind(&L::darkBackgroundImages).Children(
-                    Tab(0, "Players"), Tab(1, "Clans"), Tab(2, "Friends"),
-                    Text("Title", {0, P.titleY}, {900, P.titleHeight}, P.titleFont, &L::title),
-                    Node("Filters").Anchor(Anchor::Top).At({0, P.filterY}).Size({960, P.filterHeight}).Bind(&L::filterArea)
-                        .Children(FilterButton(0, "Global"), FilterButton(1, "Regional"), FilterButton(2, "Country")),
-                    std::move(SeasonStatusDescription("SeasonStatus").Anchor(Anchor::Top).At({0, P.stripY}).Bind(&L::seasonStatusUI)),
-                    Node("Banner").Anchor(Anchor::Top).At({0, P.bannerY}).Size({960, P.bannerHeight}).Image(P.light[0])
-                        .Bind(&L::lightBackgroundImages).Bind(&L::HideIfEmpty).Button().OnClick(&L::ShowFirstPlaceInfo)
-                        .Children(Node("Shine").Anchor(Anchor::Left).Size({60, P.bannerHeight}).Image(Color{1, 1, 1, 0.25f})
-                                      .Hits(false).Bind(&L::topLeaderShineRect),
-                                  Text("Name", {0, -20}, {900, 70}, P.titleFont, &L::FirstName),
-                                  Text("VictoryPoints", {0, -100}, {900, 60}, P.font, &L::FirstVP),
-                                  Node("Particles").Rect().With<Platform::ParticleSystem>().Bind(&L::leaderParticles)),
-                    Node("List").Anchors({0, 0}, {1, 1}).Offsets({0, P.listBottom}, {0, -P.listTop}).Bind(&L::HideIfEmpty)
-                        .Children(std::move(SmartLeaderboardDescription("Board").Bind(&L::smartLeaderboardList))),
-                    Node("LastSeasonPreview").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Offsets({0, 20}, {0, 20 + P.previewHeight})
-                        .Column(10).ControlChildSize(true, true).ExpandChildren(true, false).Bind(&L::lastSeasonPreviewArea)
-                        .Children(PreviewRow(0), PreviewRow(1), PreviewRow(2),
-                                  Node("SeasonButton").Size({0, P.buttonHeight}).Preferred(-1, P.buttonHeight).Image(P.button)
-                                      .Button().OnClick(&L::GotoSeasonUI)
-                                      .Children(Node("Label").Stretch().Text("Last season").FontSize(P.font).Color(B.text)
-                                                    .Align(TextAnchor::MiddleCenter).Hits(false))),
-                    Node("ReturnButton").Anchor(Anchor::Top).At({0, P.tabY}).Size({P.tabWidth, P.tabHeight}).Image(P.button)
-                        .Active(false).Bind(&L::lastReasonReturnButton).Button().OnClick(&L::ReturnToPlayers),
-                    Node("FacebookArea").Anchor(Anchor::Bottom).At({0, 40}).Size({600, P.buttonHeight}).Image(P.tab)
-                        .Active(false).Bind(&L::facebookArea).Button().OnClick(&L::FacebookClick),
-                    Node("Close").Anchor(Anchor::TopRight).At({-10, -10}).Size({90, 90}).Image(P.close).Button()
-                        .OnClick(&L::Hide)))));
+                    });
+    return MenuParts::PanelPopupRoot(std::move(root), &L::disabler, &L::OnBackButtonPress)
+        .Children(Node("Panel").Stretch().Image(P.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
+            Node("Page").Stretch(P.pageInsets).Image(P.dark[0]).Bind(&L::pageContainer).Bind(&L::darkBackgroundImages).Children(
+                Tab(0, "Players"), Tab(1, "Clans"), Tab(2, "Friends"),
+                Text("Title", {0, P.titleY}, {900, P.titleHeight}, P.titleFont, &L::title),
+                Node("Filters").Anchor(Anchor::Top).At({0, P.filterY}).Size({960, P.filterHeight}).Bind(&L::filterArea)
+                    .Children(FilterButton(0, "Global"), FilterButton(1, "Regional"), FilterButton(2, "Country")),
+                SeasonStatusDescription("SeasonStatus").Anchor(Anchor::Top).At({0, P.stripY}).Bind(&L::seasonStatusUI),
+                Node("Banner").Anchor(Anchor::Top).At({0, P.bannerY}).Size({960, P.bannerHeight}).Image(P.light[0])
+                    .Bind(&L::lightBackgroundImages).Bind(&L::HideIfEmpty).Button().OnClick(&L::ShowFirstPlaceInfo)
+                    .Children(Node("Shine").Anchor(Anchor::Left).Size({60, P.bannerHeight}).Image(Color{1, 1, 1, 0.25f})
+                                  .Hits(false).Bind(&L::topLeaderShineRect),
+                              Text("Name", {0, -20}, {900, 70}, P.titleFont, &L::FirstName),
+                              Text("VictoryPoints", {0, -100}, {900, 60}, P.font, &L::FirstVP),
+                              Node("Particles").Rect().With<Platform::ParticleSystem>().Bind(&L::leaderParticles)),
+                Node("List").Anchors({0, 0}, {1, 1}).Offsets({0, P.listBottom}, {0, -P.listTop}).Bind(&L::HideIfEmpty)
+                    .Children(SmartLeaderboardDescription("Board").Bind(&L::smartLeaderboardList)),
+                Node("LastSeasonPreview").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Offsets({0, 20}, {0, 20 + P.previewHeight})
+                    .Column(10).ControlChildSize(true, true).ExpandChildren(true, false).Bind(&L::lastSeasonPreviewArea)
+                    .Children(PreviewRow(0), PreviewRow(1), PreviewRow(2),
+                              Node("SeasonButton").Size({0, P.buttonHeight}).Preferred(-1, P.buttonHeight).Image(P.button)
+                                  .Button().OnClick(&L::GotoSeasonUI)
+                                  .Children(Node("Label").Stretch().Text("Last season").FontSize(P.font).Color(B.text)
+                                                .Align(TextAnchor::MiddleCenter).Hits(false))),
+                Node("ReturnButton").Anchor(Anchor::Top).At({0, P.tabY}).Size({P.tabWidth, P.tabHeight}).Image(P.button)
+                    .Active(false).Bind(&L::lastReasonReturnButton).Button().OnClick(&L::ReturnToPlayers),
+                Node("FacebookArea").Anchor(Anchor::Bottom).At({0, 40}).Size({600, P.buttonHeight}).Image(P.tab)
+                    .Active(false).Bind(&L::facebookArea).Button().OnClick(&L::FacebookClick),
+                Node("Close").Anchor(Anchor::TopRight).At({-10, -10}).Size({90, 90}).Image(P.close).Button()
+                    .OnClick(&L::Hide))));
 }
 
 ScreenTemplate LeaderboardScreenTemplate() { return {Toolkit::PrefabOf(LeaderboardDescription())}; }

@@ -10,12 +10,12 @@
 #include "app/social_manager.h"
 #include "platform/prefs/preferences.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "rules/json/record.h"
 #include "server/clan_requests.h"
 #include "server/leaderboard_requests.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -171,7 +171,7 @@ void LeaderboardScreen::AnimateTab(int32_t tabIndex) {
     const auto i = static_cast<size_t>(tabIndex);
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (Platform::RectTransform* rect = At(tabRects, i))
-        tabPunchTween = Platform::PunchLocalScale(tweens, rect->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
+        tabPunchTween = Toolkit::PunchLocalScale(tweens, rect->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
     if (Platform::Image* glow = At(tabGlows, i); glow && i < tabGlowColors.size()) {
         const Platform::Color colour = tabGlowColors[i];
         glow->color = {colour.r, colour.g, colour.b, 1};
@@ -193,8 +193,9 @@ void LeaderboardScreen::PlayOpenTween() {
     if (!page) return;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     page->transform().SetLocalScale(glm::vec3(kOpenScale));
-    openSequence = tweens.NewSequence();
-    openSequence.Append(Platform::TweenLocalScale(tweens, page->transform(), glm::vec3(1), kOpenSeconds).SetEase(Platform::Ease::OutBack));
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
+    t.Append(Toolkit::TweenLocalScale(tweens, page->transform(), glm::vec3(1), kOpenSeconds).SetEase(Platform::Ease::OutBack), "page scales");
 }
 
 void LeaderboardScreen::LeaderShine() {
@@ -204,10 +205,11 @@ void LeaderboardScreen::LeaderShine() {
     if (!shine) return;
     shine->SetAnchoredPosition({startingTweenPos, shine->anchoredPosition().y});
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    topLeaderShineSequence = tweens.NewSequence();
-    topLeaderShineSequence.AppendInterval(kShineWait);
-    topLeaderShineSequence.Append(Toolkit::TweenAnchoredX(tweens, *shine, kShineEnd, kShineSeconds).SetEase(leaderShineCurve));
-    topLeaderShineSequence.AppendInterval(kShineWait);
+    Toolkit::Timeline t{tweens};
+    topLeaderShineSequence = t.sequence;
+    t.Pause(kShineWait);
+    t.Append(Toolkit::TweenAnchoredX(tweens, *shine, kShineEnd, kShineSeconds).SetEase(leaderShineCurve), "shine moves");
+    t.Pause(kShineWait);
     topLeaderShineSequence.SetLoops(-1, Platform::LoopType::Restart);
 }
 

@@ -25,66 +25,65 @@ constexpr struct {
 } kLook;
 
 Node Text(const char* name, glm::vec2 at, glm::vec2 size, float font, Color color, std::string_view text = "") {
-    return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Text(text).FontSize(font).Color(color)
-                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Text(text).FontSize(font).Color(color)
+               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 // A faded part (its own opacity) holding one text.
 Node Part(const char* name, glm::vec2 at, glm::vec2 size, float font, Color color, std::string_view text,
           Platform::Ref<Platform::CanvasGroup> Row::*member, Row LevelUpScreen::*row) {
-    return std::move(Text(name, at, size, font, color, text).Group(0, false, false).Bind(row, member));
+    return Text(name, at, size, font, color, text).Group(0, false, false).Bind(row, member);
 }
 
 Node StatRow(const char* name, float y, const char* title, Row LevelUpScreen::*row, TextRef value, TextRef rise) {
     const float w = kLook.rowSize.x;
-    return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At({0, y}).Size(kLook.rowSize).Image(kLook.row).Hits(false)
-                         .Group(0, false, false).Bind(row, &Row::group).Children(
+    return Node(name).Anchor(Toolkit::Anchor::Center).At({0, y}).Size(kLook.rowSize).Image(kLook.row).Hits(false)
+               .Group(0, false, false).Bind(row, &Row::group).Children(
                              Part("Title", {0, 40}, {w, 50}, kLook.titleFont, kLook.text, title, &Row::title, row),
-                             std::move(Part("Value", {-60, -25}, {w / 2, 60}, kLook.valueFont, kLook.text, "", &Row::value, row).Bind(value)),
-                             std::move(Part("Rise", {110, -25}, {w / 2 - 40, 60}, kLook.valueFont, kLook.rise, "", &Row::rise, row).Bind(rise))));
+                             Part("Value", {-60, -25}, {w / 2, 60}, kLook.valueFont, kLook.text, "", &Row::value, row).Bind(value),
+                             Part("Rise", {110, -25}, {w / 2 - 40, 60}, kLook.valueFont, kLook.rise, "", &Row::rise, row).Bind(rise));
 }
 
 Node StatBox(const char* name, const char* title, Platform::Ref<Platform::CanvasGroup> LevelUpScreen::*box, Row LevelUpScreen::*hp,
              TextRef hpValue, TextRef hpRise, Row LevelUpScreen::*attack, TextRef attackValue, TextRef attackRise) {
-    return std::move(Node(name).Anchor(Toolkit::Anchor::Center).Size(kLook.boxSize).Image(kLook.panel).Hits(false).Group(1, false, false)
-                         .Bind(box).Children(Text("Title", {0, kLook.boxTitleY}, {kLook.boxSize.x, 60}, kLook.boxTitleFont, kLook.text, title),
+    return Node(name).Anchor(Toolkit::Anchor::Center).Size(kLook.boxSize).Image(kLook.panel).Hits(false).Group(1, false, false)
+               .Bind(box).Children(Text("Title", {0, kLook.boxTitleY}, {kLook.boxSize.x, 60}, kLook.boxTitleFont, kLook.text, title),
                                              StatRow("HitPoints", kLook.firstRowY, "Hit points", hp, hpValue, hpRise),
-                                             StatRow("Attack", kLook.secondRowY, "Attack", attack, attackValue, attackRise)));
+                                             StatRow("Attack", kLook.secondRowY, "Attack", attack, attackValue, attackRise));
 }
 
 }  // namespace
 
 Node LevelUpDescription() {
     using S = LevelUpScreen;
-    return std::move(
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler({1080, 1920}, 1).With<S>()
-            .Popup(&S::OnBackButtonPress)
-            .Bind(&S::disabler)
-            .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::Disable).Bind(&PopupHandler::disabler).Children(
-                Node("Header").Anchor(Toolkit::Anchor::Center).At({0, 420}).Size(kLook.headerSize).Bind(&S::playerLevelContainer).Children(
-                    std::move(Text("Caption", {0, 0}, kLook.captionSize, kLook.captionFont, kLook.icon, "Level up!").Bind(&S::levelUpRect)),
-                    Node("Icon").Anchor(Toolkit::Anchor::Center).Size(kLook.iconSize).Image(kLook.icon).Hits(false).Bind(&S::levelUpImageRect),
-                    std::move(Text("Level", {0, 0}, kLook.iconSize, kLook.numberFont, kLook.text).Bind(&S::playerLevelLableRect).Bind(&S::playerLevelLabel)),
-                    Node("Glow").Anchor(Toolkit::Anchor::Center).Size(kLook.iconSize * 1.4f).Image(kLook.glow).Hits(false).Bind(&S::levelUpBrightness)),
-                StatBox("CastleStats", "Castle", &S::castleStatsGroup, &S::castleHitPoints, &S::castleHealthLabel,
-                        &S::castleHealthDiffLabel, &S::castleAttack, &S::castleAttackLabel, &S::castleAttackDiffLabel),
-                StatBox("TowerStats", "Towers", &S::towerStatsGroup, &S::towerHitPoints, &S::towerHealthLabel,
-                        &S::towerHealthDiffLabel, &S::towerAttack, &S::towerAttackLabel, &S::towerAttackDiffLabel),
-                Node("KingdomDimmer").Stretch().Image(kLook.kingdomDim).Hits(false).Group(0, false, false).Bind(&S::kingdomDimmer),
-                Node("NewKingdomLight").Anchor(Toolkit::Anchor::Center).At(kLook.bannerAt).Size(kLook.bannerSize * 1.2f).Image(kLook.light)
-                    .Hits(false).Group(0, false, false).Bind(&S::newKingdomLight),
-                Node("Kingdom").Anchor(Toolkit::Anchor::Center).At(kLook.bannerAt).Size(kLook.bannerSize).Group(0, false, false)
-                    .Bind(&S::kingdomImageGroup).Children(
-                        Node("Banner").Stretch().Image(kLook.banner).Hits(false).Bind(&S::kingdomImage),
-                        std::move(Text("Name", {0, 120}, {kLook.bannerSize.x, 80}, kLook.captionFont, kLook.text).Bind(&S::kingdomNameText)),
-                        Node("Bonus").Anchor(Toolkit::Anchor::Center).At({0, -110}).Size(kLook.bonusSize).With<KingdomBonusUI>()
-                            .Bind(&S::kingdomBonusUI).Children(
-                                Node("Icon").Anchor(Toolkit::Anchor::Left).At({50, 0}).Size({80, 80}).Image(kLook.icon).Hits(false)
-                                    .Bind(&KingdomBonusUI::bonusIcon),
-                                std::move(Text("Description", {50, 0}, {kLook.bonusSize.x - 120, 80}, kLook.titleFont, kLook.text)
-                                              .Bind(&KingdomBonusUI::bonusDescription)))),
-                std::move(Text("NewKingdom", kLook.captionAt, {kLook.bannerSize.x, 90}, kLook.captionFont, kLook.icon, "New kingdom!")
-                              .Group(0, false, false).Bind(&S::newKingdomText)))));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler({1080, 1920}, 1).With<S>()
+        .Popup(&S::OnBackButtonPress)
+        .Bind(&S::disabler)
+        .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::Disable).Bind(&PopupHandler::disabler).Children(
+            Node("Header").Anchor(Toolkit::Anchor::Center).At({0, 420}).Size(kLook.headerSize).Bind(&S::playerLevelContainer).Children(
+                Text("Caption", {0, 0}, kLook.captionSize, kLook.captionFont, kLook.icon, "Level up!").Bind(&S::levelUpRect),
+                Node("Icon").Anchor(Toolkit::Anchor::Center).Size(kLook.iconSize).Image(kLook.icon).Hits(false).Bind(&S::levelUpImageRect),
+                Text("Level", {0, 0}, kLook.iconSize, kLook.numberFont, kLook.text).Bind(&S::playerLevelLableRect).Bind(&S::playerLevelLabel),
+                Node("Glow").Anchor(Toolkit::Anchor::Center).Size(kLook.iconSize * 1.4f).Image(kLook.glow).Hits(false).Bind(&S::levelUpBrightness)),
+            StatBox("CastleStats", "Castle", &S::castleStatsGroup, &S::castleHitPoints, &S::castleHealthLabel,
+                    &S::castleHealthDiffLabel, &S::castleAttack, &S::castleAttackLabel, &S::castleAttackDiffLabel),
+            StatBox("TowerStats", "Towers", &S::towerStatsGroup, &S::towerHitPoints, &S::towerHealthLabel,
+                    &S::towerHealthDiffLabel, &S::towerAttack, &S::towerAttackLabel, &S::towerAttackDiffLabel),
+            Node("KingdomDimmer").Stretch().Image(kLook.kingdomDim).Hits(false).Group(0, false, false).Bind(&S::kingdomDimmer),
+            Node("NewKingdomLight").Anchor(Toolkit::Anchor::Center).At(kLook.bannerAt).Size(kLook.bannerSize * 1.2f).Image(kLook.light)
+                .Hits(false).Group(0, false, false).Bind(&S::newKingdomLight),
+            Node("Kingdom").Anchor(Toolkit::Anchor::Center).At(kLook.bannerAt).Size(kLook.bannerSize).Group(0, false, false)
+                .Bind(&S::kingdomImageGroup).Children(
+                    Node("Banner").Stretch().Image(kLook.banner).Hits(false).Bind(&S::kingdomImage),
+                    Text("Name", {0, 120}, {kLook.bannerSize.x, 80}, kLook.captionFont, kLook.text).Bind(&S::kingdomNameText),
+                    Node("Bonus").Anchor(Toolkit::Anchor::Center).At({0, -110}).Size(kLook.bonusSize).With<KingdomBonusUI>()
+                        .Bind(&S::kingdomBonusUI).Children(
+                            Node("Icon").Anchor(Toolkit::Anchor::Left).At({50, 0}).Size({80, 80}).Image(kLook.icon).Hits(false)
+                                .Bind(&KingdomBonusUI::bonusIcon),
+                            Text("Description", {50, 0}, {kLook.bonusSize.x - 120, 80}, kLook.titleFont, kLook.text)
+                                .Bind(&KingdomBonusUI::bonusDescription))),
+            Text("NewKingdom", kLook.captionAt, {kLook.bannerSize.x, 90}, kLook.captionFont, kLook.icon, "New kingdom!")
+                .Group(0, false, false).Bind(&S::newKingdomText)));
 }
 
 ScreenTemplate LevelUpScreenTemplate() { return {Toolkit::PrefabOf(LevelUpDescription())}; }

@@ -7,12 +7,12 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/collection.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -44,11 +44,6 @@ int32_t StatEntry(const SDD::BattleRuleset& rules, int32_t unitId, const char* s
     const auto found = unit->Stats->find(std::string(stat));
     if (found == unit->Stats->end() || static_cast<size_t>(index) >= found->second.size()) return 0;
     return found->second[static_cast<size_t>(index)];
-}
-
-std::string LocalizedOrKey(Platform::Engine& engine, const std::string& key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? key : text;
 }
 
 std::string KingdomKey(SDD::KingdomId id) { return std::string(Json::EnumName(id).value_or("None")); }
@@ -83,7 +78,7 @@ Platform::Tween TweenWorldY(Platform::Tweens& tweens, Platform::RectTransform& r
 // ----- the kingdom's bonus -----
 
 void KingdomBonusUI::Initialize(SDD::KingdomId kingdomId) {
-    if (bonusDescription) bonusDescription->SetText(LocalizedOrKey(engine(), KingdomKey(kingdomId) + "_Description"));
+    if (bonusDescription) bonusDescription->SetText(Toolkit::TextOrKey(engine(), KingdomKey(kingdomId) + "_Description"));
     SpriteManager* sprites = SpriteManager::instance(engine());
     const auto index = static_cast<int64_t>(kingdomId);
     if (bonusIcon && sprites) bonusIcon->sprite = sprites->SpriteAt(sprites->kingdomBenefitIcons, index, "kingdomBenefitIcons");
@@ -148,7 +143,7 @@ void LevelUpScreen::Initialize(int32_t newLevel) {
 
     ResetParts();
     timeline.clear();
-    Toolkit::Timeline t{Platform::Tweens::Of(app).NewSequence(), &timeline};
+    Toolkit::Timeline t{Platform::Tweens::Of(app), &timeline};
     BuildHeader(t, level);
     BuildStats(t, t.end);
     awardedKingdom = master && master->MetaRuleset ? KingdomFor(*master->MetaRuleset, level) : SDD::KingdomId::None;
@@ -204,7 +199,7 @@ void LevelUpScreen::ResetParts() {
 void LevelUpScreen::BuildHeader(Toolkit::Timeline& t, int32_t level) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     const auto scaleTo = [&](const Platform::Ref<Platform::RectTransform>& rect, float scale, float seconds, Ease ease) {
-        return rect ? Platform::TweenLocalScale(tweens, rect->transform(), glm::vec3(scale), seconds).SetEase(ease) : Platform::Tween();
+        return rect ? Toolkit::TweenLocalScale(tweens, rect->transform(), glm::vec3(scale), seconds).SetEase(ease) : Platform::Tween();
     };
     t.At(0, scaleTo(levelUpRect, 1, kShow.captionGrow, levelUpTextEase), "caption grows");
     t.At(kShow.iconAt, scaleTo(levelUpImageRect, 1, kShow.iconGrow, playerLevelUpImageEase), "icon grows");
@@ -225,7 +220,7 @@ void LevelUpScreen::BuildHeader(Toolkit::Timeline& t, int32_t level) {
            "number pops");
     t.Pause(kShow.afterGlow);
     t.Append(levelUpBrightness ? TweenAlpha(tweens, *levelUpBrightness, 0.0f, 0.0f) : Platform::Tween(), "glow ends");
-    t.Append(levelUpImageRect ? Platform::PunchLocalScale(tweens, levelUpImageRect->transform(), glm::vec3(kShow.iconPunch),
+    t.Append(levelUpImageRect ? Toolkit::PunchLocalScale(tweens, levelUpImageRect->transform(), glm::vec3(kShow.iconPunch),
                                                           kShow.iconPunchSeconds, 10, 1.0f)
                                     .SetEase(postLightIconEase)
                               : Platform::Tween(),
@@ -239,12 +234,11 @@ void LevelUpScreen::PopAndShake(const Platform::Ref<Platform::CanvasGroup>& part
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     Platform::Transform* t = &part->transform();
     const Platform::Ref<Platform::CanvasGroup> target = part;
-    Platform::TweenLocalScale(tweens, *t, glm::vec3(1.0f), kShow.pop)
+    Toolkit::TweenLocalScale(tweens, *t, glm::vec3(1.0f), kShow.pop)
         .OnComplete([target, t, strength] {
             if (!target) return;
-            Platform::Tweens::Of(target->engine())
-                .Shake([t] { return t->localPosition(); }, [t](glm::vec3 p) { t->SetLocalPosition(p); },
-                       glm::vec3(strength, strength, 0), kShow.shake, kShow.shakeVibrato)
+            Toolkit::ShakeLocalPosition(Platform::Tweens::Of(target->engine()), *t, glm::vec3(strength, strength, 0), kShow.shake,
+                                        kShow.shakeVibrato)
                 .SetTarget(*target);
         })
         .SetTarget(*part);
@@ -318,7 +312,7 @@ void LevelUpScreen::BuildStats(Toolkit::Timeline& t, float start) {
 void LevelUpScreen::BuildKingdom(Toolkit::Timeline& t, float start) {
     Platform::Engine& app = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(app);
-    Write(kingdomNameText, LocalizedOrKey(app, KingdomKey(awardedKingdom) + "_Name"));
+    Write(kingdomNameText, Toolkit::TextOrKey(app, KingdomKey(awardedKingdom) + "_Name"));
     if (SpriteManager* sprites = SpriteManager::instance(app); sprites && kingdomImage)
         kingdomImage->sprite = sprites->SpriteAt(sprites->kingdomBanners, static_cast<int64_t>(awardedKingdom), "kingdomBanners");
     if (kingdomBonusUI) kingdomBonusUI->Initialize(awardedKingdom);
@@ -333,7 +327,7 @@ void LevelUpScreen::BuildKingdom(Toolkit::Timeline& t, float start) {
     boxDown(towerStatsGroup, kShow.towerMoveAt, "tower box moves");
     if (kingdomImageGroup) {
         t.At(start + kShow.bannerAt, TweenAlpha(tweens, *kingdomImageGroup, 1.0f, kShow.banner).SetEase(Ease::OutCubic), "banner shows");
-        t.At(start + kShow.bannerAt, Platform::TweenLocalScale(tweens, kingdomImageGroup->transform(), glm::vec3(1.0f), kShow.banner).SetEase(Ease::OutCubic),
+        t.At(start + kShow.bannerAt, Toolkit::TweenLocalScale(tweens, kingdomImageGroup->transform(), glm::vec3(1.0f), kShow.banner).SetEase(Ease::OutCubic),
              "banner grows");
     }
     const Platform::Ref<Platform::ParticleSystem> light = kingdomLightEffects;

@@ -43,8 +43,8 @@ Node Label(std::string name, std::string_view text, float font, Color color,
 }
 
 Node Reward(const char* name, Platform::Ref<Platform::Text> NewsItem::*text) {
-    return std::move(Node(name).Rect().Preferred(N.rewardWidth, N.rewardsHeight).Image(N.reward).Hits(false).Children(
-        std::move(Label("Amount", "0", N.smallFont, N.ink, Platform::TextAnchor::MiddleCenter).Stretch().Bind(text))));
+    return Node(name).Rect().Preferred(N.rewardWidth, N.rewardsHeight).Image(N.reward).Hits(false).Children(
+        Label("Amount", "0", N.smallFont, N.ink, Platform::TextAnchor::MiddleCenter).Stretch().Bind(text));
 }
 
 Node RowButton(const char* name, Color colour, void (NewsItem::*press)(), Platform::Ref<Platform::GameObject> NewsItem::*group,
@@ -73,120 +73,118 @@ Node List(const char* name, Platform::Ref<Platform::GameObject> NewsScreen::*scr
                               .Part(Toolkit::Role::Content)
                               .Bind(content));
     list.Children(std::move(fixed));
-    return std::move(Node(name)
-                         .Stretch({N.bodyInset, N.bodyInset, N.bodyInset, N.bodyInset})
-                         .Image(Color{0, 0, 0, 0})
-                         .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
-                         .Bind(scroll)
-                         .Bind(scrollRect)
-                         .Children(Node("Viewport").Stretch().Image(Color{1, 1, 1, 1}).Mask().Part(Toolkit::Role::Viewport)
-                                       .Children(std::move(list))));
+    return Node(name)
+               .Stretch({N.bodyInset, N.bodyInset, N.bodyInset, N.bodyInset})
+               .Image(Color{0, 0, 0, 0})
+               .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
+               .Bind(scroll)
+               .Bind(scrollRect)
+               .Children(Node("Viewport").Stretch().Image(Color{1, 1, 1, 1}).Mask().Part(Toolkit::Role::Viewport)
+                                       .Children(std::move(list)));
 }
 
 Node Tab(const char* name, glm::vec2 at, std::string_view title, void (NewsScreen::*press)(),
          Platform::Ref<Platform::RectTransform> NewsScreen::*button, Platform::Ref<Platform::Image> NewsScreen::*glow,
          Platform::Ref<Platform::GameObject> NewsScreen::*badge) {
-    return std::move(Node(name)
-                         .Anchor(Anchor::Center)
-                         .At(at)
-                         .Size(N.tabSize)
-                         .Image(N.white)
-                         .Button()
-                         .OnClick(press)
-                         .Bind(&NewsScreen::tabs)
-                         .Bind(button)
-                         .Bind(&NewsScreen::darkBackgroundImages)
-                         .Children(Node("Glow").Stretch().Image(Color{1, 1, 1, 0}).Hits(false).Bind(glow),
-                                   std::move(Label("Title", title, N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch()),
+    return Node(name)
+               .Anchor(Anchor::Center)
+               .At(at)
+               .Size(N.tabSize)
+               .Image(N.white)
+               .Button()
+               .OnClick(press)
+               .Bind(&NewsScreen::tabs)
+               .Bind(button)
+               .Bind(&NewsScreen::darkBackgroundImages)
+               .Children(Node("Glow").Stretch().Image(Color{1, 1, 1, 0}).Hits(false).Bind(glow),
+                                   Label("Title", title, N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch(),
                                    Node("Badge").Anchor(Anchor::Center).At(N.badgeAt).Size(N.badgeSize).Image(N.badge)
-                                       .Hits(false).Active(false).Bind(badge)));
+                                       .Hits(false).Active(false).Bind(badge));
 }
 
 Node TabShadow(const char* name, glm::vec2 at) {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at + N.shadowOffset).Size(N.tabSize).Image(N.shadow).Hits(false)
-                         .Bind(&NewsScreen::tabShadows));
+    return Node(name).Anchor(Anchor::Center).At(at + N.shadowOffset).Size(N.tabSize).Image(N.shadow).Hits(false)
+               .Bind(&NewsScreen::tabShadows);
 }
 
 }  // namespace
 
 Node NewsRowDescription(bool dailyBonus) {
     const float textHeight = dailyBonus ? N.dailyTextHeight : N.textHeight;
-    return std::move(
-        Node(dailyBonus ? "InboxItem" : "NewsItem")
-            .Rect()
-            .Image(dailyBonus ? N.dailyRow : N.row)
-            .Column(N.rowGap, {N.rowPadding, N.rowPadding, N.rowPadding, N.rowPadding})
-            .ControlChildSize(true, true)
-            .ExpandChildren(true, false)
-            .With<NewsItem>()
-            .Children(
-                Node("Top").Rect().Preferred(-1, N.headlineHeight).Children(
-                    std::move(Label("HeadLine", "", N.titleFont, N.ink).Anchors({0, 0}, {0.75f, 1}).Offsets({0, 0}, {0, 0})
-                                  .Bind(&NewsItem::HeadLine)),
-                    std::move(Label("Date", "", N.smallFont, N.ink, Platform::TextAnchor::MiddleRight)
-                                  .Anchors({0.75f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&NewsItem::Date))),
-                std::move(Label("News", "", N.textFont, N.ink, Platform::TextAnchor::UpperLeft).Preferred(-1, textHeight)
-                              .Bind(&NewsItem::News)),
-                Node("Image").Rect().RawImage("", N.picture).Preferred(-1, 0).Active(false)
-                    .Bind(&NewsItem::ImageDisabler).Bind(&NewsItem::imageLayout).Children(
-                        Node("ImageButton").Stretch().Image(Color{1, 1, 1, 0}).Button().Interactable(false)
-                            .OnClick(&NewsItem::DoButton).Bind(&NewsItem::ImageButton),
-                        Node("Video").Anchor(Anchor::Center).Size({120, 120}).Image(N.video).Hits(false).Active(false)
-                            .Bind(&NewsItem::videoImage)),
-                Node("Rewards").Rect().Preferred(-1, N.rewardsHeight).Row(N.rowGap).ControlChildSize(true, true)
-                    .ExpandChildren(false, false).Children(
-                        Reward("Xp", &NewsItem::xpRewardText), Reward("Gold", &NewsItem::goldRewardText),
-                        Reward("Gems", &NewsItem::gemRewardText), Reward("Dust", &NewsItem::dustRewardText),
-                        Reward("Runes", &NewsItem::runeRewardText),
-                        Node("Chest").Rect().Preferred(N.chestSide, N.rewardsHeight).Bind(&NewsItem::chestGroup).Children(
-                            Node("ChestParent").Stretch().Children(
-                                Node("ChestView").Anchor(Anchor::Center).Size({N.chestSide, N.chestSide}).With<ChestUI>()
-                                    .Bind(&NewsItem::chestRewardChestUI).Children(
-                                        Node("Closed").Stretch().Image(N.reward).Hits(false).Bind(&ChestUI::imageClosed))))),
-                Node("Buttons").Rect().Preferred(-1, N.buttonsHeight).Row(N.rowGap).ControlChildSize(true, true)
-                    .ExpandChildren(false, false).Children(
-                        RowButton("Button", N.button, &NewsItem::DoButton, &NewsItem::ButtonDisabler, &NewsItem::Button),
-                        RowButton("Button2", N.button2, &NewsItem::DoButton2, &NewsItem::Button2Disabler, &NewsItem::Button2),
-                        RowButton("ClanInfoButton", N.clanButton, &NewsItem::DoClanInfoButton,
-                                  &NewsItem::ClanInfoButtonDisabler, nullptr))));
+    return Node(dailyBonus ? "InboxItem" : "NewsItem")
+        .Rect()
+        .Image(dailyBonus ? N.dailyRow : N.row)
+        .Column(N.rowGap, {N.rowPadding, N.rowPadding, N.rowPadding, N.rowPadding})
+        .ControlChildSize(true, true)
+        .ExpandChildren(true, false)
+        .With<NewsItem>()
+        .Children(
+            Node("Top").Rect().Preferred(-1, N.headlineHeight).Children(
+                Label("HeadLine", "", N.titleFont, N.ink).Anchors({0, 0}, {0.75f, 1}).Offsets({0, 0}, {0, 0})
+                    .Bind(&NewsItem::HeadLine),
+                Label("Date", "", N.smallFont, N.ink, Platform::TextAnchor::MiddleRight)
+                    .Anchors({0.75f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&NewsItem::Date)),
+            Label("News", "", N.textFont, N.ink, Platform::TextAnchor::UpperLeft).Preferred(-1, textHeight)
+                .Bind(&NewsItem::News),
+            Node("Image").Rect().RawImage("", N.picture).Preferred(-1, 0).Active(false)
+                .Bind(&NewsItem::ImageDisabler).Bind(&NewsItem::imageLayout).Children(
+                    Node("ImageButton").Stretch().Image(Color{1, 1, 1, 0}).Button().Interactable(false)
+                        .OnClick(&NewsItem::DoButton).Bind(&NewsItem::ImageButton),
+                    Node("Video").Anchor(Anchor::Center).Size({120, 120}).Image(N.video).Hits(false).Active(false)
+                        .Bind(&NewsItem::videoImage)),
+            Node("Rewards").Rect().Preferred(-1, N.rewardsHeight).Row(N.rowGap).ControlChildSize(true, true)
+                .ExpandChildren(false, false).Children(
+                    Reward("Xp", &NewsItem::xpRewardText), Reward("Gold", &NewsItem::goldRewardText),
+                    Reward("Gems", &NewsItem::gemRewardText), Reward("Dust", &NewsItem::dustRewardText),
+                    Reward("Runes", &NewsItem::runeRewardText),
+                    Node("Chest").Rect().Preferred(N.chestSide, N.rewardsHeight).Bind(&NewsItem::chestGroup).Children(
+                        Node("ChestParent").Stretch().Children(
+                            Node("ChestView").Anchor(Anchor::Center).Size({N.chestSide, N.chestSide}).With<ChestUI>()
+                                .Bind(&NewsItem::chestRewardChestUI).Children(
+                                    Node("Closed").Stretch().Image(N.reward).Hits(false).Bind(&ChestUI::imageClosed))))),
+            Node("Buttons").Rect().Preferred(-1, N.buttonsHeight).Row(N.rowGap).ControlChildSize(true, true)
+                .ExpandChildren(false, false).Children(
+                    RowButton("Button", N.button, &NewsItem::DoButton, &NewsItem::ButtonDisabler, &NewsItem::Button),
+                    RowButton("Button2", N.button2, &NewsItem::DoButton2, &NewsItem::Button2Disabler, &NewsItem::Button2),
+                    RowButton("ClanInfoButton", N.clanButton, &NewsItem::DoClanInfoButton,
+                              &NewsItem::ClanInfoButtonDisabler, nullptr)));
 }
 
 Node NewsDescription(News::Addresses addresses) {
     std::vector<Node> emptyLabel;
-    emptyLabel.push_back(std::move(Label(std::string(NewsScreen::EmptyLabelName), "Your inbox is empty", N.textFont, N.ink,
+    emptyLabel.push_back(Label(std::string(NewsScreen::EmptyLabelName), "Your inbox is empty", N.textFont, N.ink,
                                          Platform::TextAnchor::MiddleCenter)
-                                       .Preferred(-1, N.textHeight)
-                                       .Bind(&NewsScreen::inboxEmptyMsg)));
-    return std::move(
-        Node("")
-            .Stretch()
-            .Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order)
-            .Scaler(N.reference, 1)
-            .With<NewsScreen>()
-            .Configure<NewsScreen>([addresses = std::move(addresses)](NewsScreen& s) {
-                s.NewsItemPrefab = Toolkit::PrefabOf(NewsRowDescription(false));
-                s.InboxItemPrefab = Toolkit::PrefabOf(NewsRowDescription(true));
-                s.addresses = addresses;
-            })
-            .Popup(&NewsScreen::Hide)
-            .Bind(&NewsScreen::disabler)
-            .Children(Node("Panel").Stretch().Image(N.dim).Bind(&PopupHandler::disabler).Children(
-                Node("Page").Anchor(Anchor::Center).At(N.pageAt).Size(N.pageSize).Bind(&NewsScreen::pageContainer).Children(
-                    TabShadow("NewsTabShadow", N.newsTabAt),
-                    Tab("NewsTab", N.newsTabAt, "News", &NewsScreen::NewsTabClick, &NewsScreen::newsButtonRect,
-                        &NewsScreen::newsButtonGlow, &NewsScreen::newsNotification),
-                    TabShadow("InboxTabShadow", N.inboxTabAt),
-                    Tab("InboxTab", N.inboxTabAt, "Inbox", &NewsScreen::InboxTabClick, &NewsScreen::inboxButtonRect,
-                        &NewsScreen::inboxButtonGlow, &NewsScreen::inboxNotification),
-                    Node("Body").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -N.tabSize.y}).Image(N.white)
-                        .Bind(&NewsScreen::lightBackgroundImages).Children(
-                            List("NewsScroll", &NewsScreen::newsScroll, &NewsScreen::newsScrollRect,
-                                 &NewsScreen::newsContentContainer, {}),
-                            List("InboxScroll", &NewsScreen::inboxScroll, &NewsScreen::inboxScrollRect,
-                                 &NewsScreen::inboxContentContainer, std::move(emptyLabel))),
-                    Node("Close").Anchor(Anchor::Center).At(N.closeAt).Size(N.closeSize).Image(N.close).Button()
-                        .OnClick(&NewsScreen::Hide).Children(
-                            std::move(Label("X", "X", N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch()))))));
+                             .Preferred(-1, N.textHeight)
+                             .Bind(&NewsScreen::inboxEmptyMsg));
+    return Node("")
+        .Stretch()
+        .Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order)
+        .Scaler(N.reference, 1)
+        .With<NewsScreen>()
+        .Configure<NewsScreen>([addresses = std::move(addresses)](NewsScreen& s) {
+            s.NewsItemPrefab = Toolkit::PrefabOf(NewsRowDescription(false));
+            s.InboxItemPrefab = Toolkit::PrefabOf(NewsRowDescription(true));
+            s.addresses = addresses;
+        })
+        .Popup(&NewsScreen::Hide)
+        .Bind(&NewsScreen::disabler)
+        .Children(Node("Panel").Stretch().Image(N.dim).Bind(&PopupHandler::disabler).Children(
+            Node("Page").Anchor(Anchor::Center).At(N.pageAt).Size(N.pageSize).Bind(&NewsScreen::pageContainer).Children(
+                TabShadow("NewsTabShadow", N.newsTabAt),
+                Tab("NewsTab", N.newsTabAt, "News", &NewsScreen::NewsTabClick, &NewsScreen::newsButtonRect,
+                    &NewsScreen::newsButtonGlow, &NewsScreen::newsNotification),
+                TabShadow("InboxTabShadow", N.inboxTabAt),
+                Tab("InboxTab", N.inboxTabAt, "Inbox", &NewsScreen::InboxTabClick, &NewsScreen::inboxButtonRect,
+                    &NewsScreen::inboxButtonGlow, &NewsScreen::inboxNotification),
+                Node("Body").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -N.tabSize.y}).Image(N.white)
+                    .Bind(&NewsScreen::lightBackgroundImages).Children(
+                        List("NewsScroll", &NewsScreen::newsScroll, &NewsScreen::newsScrollRect,
+                             &NewsScreen::newsContentContainer, {}),
+                        List("InboxScroll", &NewsScreen::inboxScroll, &NewsScreen::inboxScrollRect,
+                             &NewsScreen::inboxContentContainer, std::move(emptyLabel))),
+                Node("Close").Anchor(Anchor::Center).At(N.closeAt).Size(N.closeSize).Image(N.close).Button()
+                    .OnClick(&NewsScreen::Hide).Children(
+                        Label("X", "X", N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch()))));
 }
 
 ScreenTemplate NewsScreenTemplate(News::Addresses addresses) { return {Toolkit::PrefabOf(NewsDescription(std::move(addresses)))}; }

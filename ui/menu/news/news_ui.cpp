@@ -16,6 +16,8 @@
 #include "ui/menu/news/news_item.h"
 #include "ui/toolkit/info_popup.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -42,15 +44,9 @@ void SetPrefInt(Platform::Engine& engine, std::string_view key, int32_t value) {
     if (Platform::Preferences* prefs = Prefs(engine)) prefs->SetInt(key, value);
 }
 
-// The text of a key, the key itself when the table has none.
-std::string Localized(Platform::Engine& engine, std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? std::string(key) : text;
-}
-
 // The localized text filled with the arguments; a broken text is shown as it stands.
 std::string LocalizedFormat(Platform::Engine& engine, std::string_view key, std::initializer_list<Platform::FormatArg> args) {
-    const std::string text = Localized(engine, key);
+    const std::string text = Toolkit::TextOrKey(engine, key);
     try {
         return Platform::FormatText(text, args);
     } catch (const std::exception&) {
@@ -241,9 +237,9 @@ void NewsScreen::SocialPrompt(bool displayed) {
     if (displayed && newsContentContainer) {
         if (NewsItem* row = NewRow(NewsItemPrefab, *newsContentContainer)) {
             Platform::Ref<Platform::GameObject> rowObject(row->object());
-            row->Setup({.headline = Localized(eng, "LikeOnFBTitle"),
-                        .news = Localized(eng, "LikeOnFBMessage"),
-                        .buttonText = Localized(eng, "LikeOnFBButton"),
+            row->Setup({.headline = Toolkit::TextOrKey(eng, "LikeOnFBTitle"),
+                        .news = Toolkit::TextOrKey(eng, "LikeOnFBMessage"),
+                        .buttonText = Toolkit::TextOrKey(eng, "LikeOnFBButton"),
                         .buttonDo = [&eng, page = addresses.socialPage, rowObject] {
                             SetPrefInt(eng, kHasVisitedFB, 1);
                             eng.application().OpenUrl(page);
@@ -308,14 +304,7 @@ Platform::Routine NewsScreen::AnimateTab(Platform::Ref<Platform::RectTransform> 
     ResetTabTweens();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (buttonRect) {
-        Platform::Ref<Platform::GameObject> button(buttonRect->object());
-        tabPunchTween = tweens
-                            .Punch([button]() -> glm::vec3 { return button ? button->transform().localScale() : glm::vec3(1.0f); },
-                                   [button](glm::vec3 s) {
-                                       if (button) button->transform().SetLocalScale(s);
-                                   },
-                                   {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1)
-                            .SetTarget(*button);
+        tabPunchTween = Toolkit::PunchLocalScale(tweens, buttonRect->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
     }
     if (buttonGlow) {
         buttonGlow->color = Platform::Color{buttonGlowColor.r, buttonGlowColor.g, buttonGlowColor.b, 1};
@@ -337,8 +326,9 @@ void NewsScreen::PlayOpenTween() {
     if (!pageContainer) return;
     pageContainer->transform().SetLocalScale(glm::vec3(0.85f));
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    openSequence = tweens.NewSequence();
-    openSequence.Append(Toolkit::TweenScale(tweens, pageContainer->transform(), glm::vec3(1.0f), 0.25f).SetEase(Platform::Ease::OutBack));
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
+    t.Append(Toolkit::TweenLocalScale(tweens, pageContainer->transform(), glm::vec3(1.0f), 0.25f).SetEase(Platform::Ease::OutBack), "pageContainer scales");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -414,7 +404,7 @@ void NewsScreen::DisplayInboxMessages() {
                 if (Prefs(eng)) Prefs(eng)->SetString(kLastKickMessageId, id);
                 lastKickNotificationId = id;
                 if (HeaderStatAnimationUI* header = HeaderStatAnimationUI::instance(eng))
-                    header->LoadNotification(Localized(eng, "KickedNotification"));
+                    header->LoadNotification(Toolkit::TextOrKey(eng, "KickedNotification"));
             }
             latestSeenInbox = minute;
             if (!redundant && entry.EntryType != InboxEntryType::DailyLoginBonus &&
@@ -461,7 +451,7 @@ void NewsScreen::DisplayJoinClanRequest(const SDD::PlayerInboxEntry& m, NewsItem
     row.Setup({.date = m.Created,
                .headline = LocalizedFormat(eng, "JoinRequestHeader", {name}),
                .news = LocalizedFormat(eng, "JoinRequest", {name}),
-               .buttonText = Localized(eng, "Accept"),
+               .buttonText = Toolkit::TextOrKey(eng, "Accept"),
                .buttonDo =
                    [self, remove = RemovalAction(id, row), profile = m.PlayerPublicProfileID.value_or("")] {
                        NewsScreen* live = self.get();
@@ -469,7 +459,7 @@ void NewsScreen::DisplayJoinClanRequest(const SDD::PlayerInboxEntry& m, NewsItem
                            live->pmc->SendInviteMessage(live->pmc->player->DisplayName.value_or(""), profile);
                        remove();
                    },
-               .button2Text = Localized(eng, "Decline"),
+               .button2Text = Toolkit::TextOrKey(eng, "Decline"),
                .button2Do = RemovalAction(id, row),
                .senderId = m.PlayerPublicProfileID.value_or("")});
 }
@@ -482,7 +472,7 @@ void NewsScreen::DisplayClanInviteMessage(const SDD::PlayerInboxEntry& m, NewsIt
     row.Setup({.date = m.Created,
                .headline = LocalizedFormat(eng, "ClanInviteHeader", {clan}),
                .news = LocalizedFormat(eng, "ClanInviteMessage", {clan, m.PlayerName.value_or("")}),
-               .buttonText = Localized(eng, "Accept"),
+               .buttonText = Toolkit::TextOrKey(eng, "Accept"),
                .buttonDo =
                    [self, &eng, id, clanId = m.ClanID.value_or("")] {
                        NewsScreen* live = self.get();
@@ -491,10 +481,10 @@ void NewsScreen::DisplayClanInviteMessage(const SDD::PlayerInboxEntry& m, NewsIt
                        if (player && player->ClanID.value_or("").empty()) {
                            std::make_shared<JoinClanWebRequest>(eng)->Send(clanId, id);
                        } else if (InfoPopupUI* info = InfoPopupUI::instance(eng)) {
-                           info->ShowInfo(Localized(eng, "JoinClanFail_InClan"), Localized(eng, "JoinClanFail_Header"));
+                           info->ShowInfo(Toolkit::TextOrKey(eng, "JoinClanFail_InClan"), Toolkit::TextOrKey(eng, "JoinClanFail_Header"));
                        }
                    },
-               .button2Text = Localized(eng, "Decline"),
+               .button2Text = Toolkit::TextOrKey(eng, "Decline"),
                .button2Do = RemovalAction(id, row),
                .clanId = m.ClanID.value_or("")});
 }
@@ -507,7 +497,7 @@ void NewsScreen::DisplayClanMessage(const SDD::PlayerInboxEntry& m, NewsItem& ro
         if (auto it = members.find(m.PlayerPublicProfileID.value_or("")); it != members.end())
             rank = static_cast<int32_t>(it->second);
     }
-    const std::string rankText = Localized(eng, "ClanRank" + std::to_string(rank));
+    const std::string rankText = Toolkit::TextOrKey(eng, "ClanRank" + std::to_string(rank));
     row.Setup({.date = m.Created,
                .headline = LocalizedFormat(eng, "MessageTitle", {rankText, m.PlayerName.value_or("")}),
                .news = m.UserText.value_or("")});
@@ -523,7 +513,7 @@ void NewsScreen::DisplayCustomerServiceMessage(const SDD::PlayerInboxEntry& m, N
     row.Setup({.date = m.Created,
                .headline = ExtractLocalizedMessage::Extract(m.UserHeading.value_or(""), language),
                .news = ExtractLocalizedMessage::Extract(m.UserText.value_or(""), language),
-               .buttonText = Localized(eng, "Accept"),
+               .buttonText = Toolkit::TextOrKey(eng, "Accept"),
                .buttonDo =
                    [self, remove = RemovalAction(id, row), closes] {
                        remove();
@@ -541,9 +531,9 @@ void NewsScreen::DisplayKickNotification(const SDD::PlayerInboxEntry& m, NewsIte
     Platform::Engine& eng = engine();
     const std::string id = m.id.value_or("");
     row.Setup({.date = m.Created,
-               .headline = Localized(eng, "KickNotificationTitle"),
+               .headline = Toolkit::TextOrKey(eng, "KickNotificationTitle"),
                .news = LocalizedFormat(eng, "KickNotification", {m.ClanName.value_or(""), m.PlayerName.value_or("")}),
-               .buttonText = Localized(eng, "Close"),
+               .buttonText = Toolkit::TextOrKey(eng, "Close"),
                .buttonDo = RemovalAction(id, row)});
 }
 
@@ -554,10 +544,10 @@ void NewsScreen::DisplayPrestigeAwardMessage(const SDD::PlayerInboxEntry& m, New
     const int32_t* tier = First(m.ChestAwardTiers);
     const int32_t t = tier ? *tier : 0;
     NewsItem::Content content{.date = m.Created,
-                              .headline = Localized(eng, "PrestigeRewardTitle"),
+                              .headline = Toolkit::TextOrKey(eng, "PrestigeRewardTitle"),
                               .news = LocalizedFormat(eng, "PrestigeRewardDescription",
-                                                      {Localized(eng, "PrestigeTier_" + std::to_string(t))}),
-                              .buttonText = Localized(eng, "Accept")};
+                                                      {Toolkit::TextOrKey(eng, "PrestigeTier_" + std::to_string(t))}),
+                              .buttonText = Toolkit::TextOrKey(eng, "Accept")};
     if (chest && tier) {
         content.buttonDo = [&eng, remove = RemovalAction(id, row), chestId = *chest, t] {
             GameMaster* master = GameMaster::instance(eng);
@@ -582,8 +572,8 @@ void NewsScreen::DisplayDailyLoginBonusMessage(const SDD::PlayerInboxEntry& m, N
     row.Setup({.date = m.Created,
                .headline = LocalizedFormat(eng, "LoginRewardHeading", {int64_t{m.DayAward} + 1}),
                .news = DailyLoginBonusText(m, master && master->MetaRuleset ? &*master->MetaRuleset : nullptr,
-                                           [&eng](std::string_view key) { return Localized(eng, key); }),
-               .buttonText = Localized(eng, "Accept"),
+                                           [&eng](std::string_view key) { return Toolkit::TextOrKey(eng, key); }),
+               .buttonText = Toolkit::TextOrKey(eng, "Accept"),
                .buttonDo = RemovalAction(id, row),
                .goldReward = m.GoldAward,
                .gemReward = m.GemAward,
@@ -616,16 +606,17 @@ void NewsScreen::RemoveInboxMessage(const std::string& messageid, NewsItem* news
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     Platform::Ref<NewsItem> row(*newsItem);
     Platform::Ref<NewsScreen> self(*this);
-    Platform::Sequence shrink = tweens.NewSequence();
-    shrink.Insert(0, Toolkit::TweenScale(tweens, newsItem->transform(), glm::vec3(1, 0, 0), RemoveShrinkSeconds)
-                         .SetEase(Platform::Ease::InBack));
-    shrink.AppendCallback([self, row, messageid] {
+    Toolkit::Timeline t{tweens};
+    Platform::Sequence shrink = t.sequence;
+    t.At(0, Toolkit::TweenLocalScale(tweens, newsItem->transform(), glm::vec3(1, 0, 0), RemoveShrinkSeconds)
+                         .SetEase(Platform::Ease::InBack), "newsItem scales");
+    t.Callback([self, row, messageid] {
         if (row) row->object().SetActive(false);
         if (NewsScreen* live = self.get()) {
             live->shrinking_.erase(messageid);
             live->SendRemoval(messageid);
         }
-    });
+    }, "row removed");
     shrink.SetTarget(*this);
 }
 

@@ -13,6 +13,8 @@
 #include "presentation/battle_presentation.h"
 #include "server/social_requests.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -73,8 +75,9 @@ void OptionsScreen::Show(PlayerModelCoordinator* coordinator) {
     if (Platform::RectTransform* page = pageContainer.get()) {
         page->transform().SetLocalScale(glm::vec3(openScale));
         Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-        openSequence = tweens.NewSequence();
-        openSequence.Append(Toolkit::TweenScale(tweens, page->transform(), glm::vec3(1), openSeconds).SetEase(Platform::Ease::OutBack));
+        Toolkit::Timeline t{tweens};
+        openSequence = t.sequence;
+        t.Append(Toolkit::TweenLocalScale(tweens, page->transform(), glm::vec3(1), openSeconds).SetEase(Platform::Ease::OutBack), "page scales");
     }
 }
 
@@ -148,8 +151,7 @@ void OptionsScreen::GotDeviceLinkError() { ShowDeviceLinkView(errorSection.get()
 // ----- the social network -----
 
 std::string OptionsScreen::Localized(std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? std::string(key) : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 void OptionsScreen::RefreshUI() {

@@ -55,92 +55,90 @@ Node SettingLabel(std::string name, float y, std::string_view text) {
 
 Node Volume(const char* name, float y, void (OptionsScreen::*changed)(float),
             Platform::Ref<Platform::Slider> OptionsScreen::*member) {
-    return std::move(Node(name).Anchor(Anchor::Center).At({N.controlX, y}).Size(N.sliderSize).Image(N.track)
-                         .Slider(0, 1, 1).OnValueChanged(changed).Bind(member).Children(
+    return Node(name).Anchor(Anchor::Center).At({N.controlX, y}).Size(N.sliderSize).Image(N.track)
+               .Slider(0, 1, 1).OnValueChanged(changed).Bind(member).Children(
                              Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(N.fill).Hits(false)
                                  .Part(Role::SliderFill),
                              Node("Handle").Anchor(Anchor::Left).Size(N.handleSize).Image(N.handle).Hits(false)
-                                 .Part(Role::SliderHandle)));
+                                 .Part(Role::SliderHandle));
 }
 
 Node Check(const char* name, float y, void (OptionsScreen::*changed)(bool),
            Platform::Ref<Platform::Toggle> OptionsScreen::*member) {
-    return std::move(Node(name).Anchor(Anchor::Center).At({N.controlX, y}).Size(N.toggleSize).Image(N.box).Toggle()
-                         .OnValueChanged(changed).Bind(member).Children(
+    return Node(name).Anchor(Anchor::Center).At({N.controlX, y}).Size(N.toggleSize).Image(N.box).Toggle()
+               .OnValueChanged(changed).Bind(member).Children(
                              Node("Check").Stretch({N.checkInset.x, N.checkInset.y, N.checkInset.x, N.checkInset.y})
-                                 .Image(N.check).Hits(false).Part(Role::CheckMark)));
+                                 .Image(N.check).Hits(false).Part(Role::CheckMark));
 }
 
 Node Language(const std::string& code, size_t) {
-    return std::move(Node(code).Image(N.box).Toggle().With<LanguageSwitch>()
-                         .Configure<LanguageSwitch>([code](LanguageSwitch& s) { s.Language = code; })
-                         .Bind(&LanguageSwitch::toggle).OnValueChanged(&LanguageSwitch::LanguageToggleChange)
-                         .Children(Node("Check").Stretch({6, 6, 6, 6}).Image(N.check).Hits(false).Part(Role::CheckMark),
-                                   Label("Label", {0, 0}, N.languageCell, N.smallFont, N.text, code)));
+    return Node(code).Image(N.box).Toggle().With<LanguageSwitch>()
+               .Configure<LanguageSwitch>([code](LanguageSwitch& s) { s.Language = code; })
+               .Bind(&LanguageSwitch::toggle).OnValueChanged(&LanguageSwitch::LanguageToggleChange)
+               .Children(Node("Check").Stretch({6, 6, 6, 6}).Image(N.check).Hits(false).Part(Role::CheckMark),
+                                   Label("Label", {0, 0}, N.languageCell, N.smallFont, N.text, code));
 }
 
 Node Page() {
-    return std::move(
-        Node("Page").Anchor(Anchor::Center).Size(N.pageSize).Image(N.page).Bind(&OptionsScreen::pageContainer).Children(
-            Label("Title", {0, N.titleY}, {600, 100}, N.titleFont, N.text, "Options"),
-            std::move(PlainButton("Close", N.closeAt, N.closeSize, N.close, "X").OnClick(&OptionsScreen::Hide)),
-            SettingLabel("SoundLabel", N.sfxY, "Sound"),
-            Volume("Sound", N.sfxY, &OptionsScreen::OnSXFVolumeChange, &OptionsScreen::sfxSlider),
-            SettingLabel("MusicLabel", N.musicY, "Music"),
-            Volume("Music", N.musicY, &OptionsScreen::OnMusicVolumeChange, &OptionsScreen::musicSlider),
-            SettingLabel("LowQualityLabel", N.qualityY, "Low quality"),
-            Check("LowQuality", N.qualityY, &OptionsScreen::OnQualityChanged, &OptionsScreen::lowQualityToggle),
-            SettingLabel("RedZoneLabel", N.redZoneY, "Red-zone tactics"),
-            Check("RedZone", N.redZoneY, &OptionsScreen::OnRedZoneChanged, &OptionsScreen::redZoneToggle),
-            Node("Languages").Anchor(Anchor::Center).At(N.languagesAt)
-                .Grid(N.languageCell, N.languageSpacing, N.languageColumns)
-                .FitContent(Platform::ContentSizeFitter::FitMode::PreferredSize, Platform::ContentSizeFitter::FitMode::PreferredSize)
-                .ToggleGroup(true).Bind(&OptionsScreen::langToggles)   // switched off: no toggle turns on by itself
-                .Repeat(OptionsLanguages(), Language),
-            std::move(PlainButton("DeviceLink", N.deviceLinkAt, N.wideButton, N.button, "Link a device")
-                          .OnClick(&OptionsScreen::ShowDeviceLinkOptions)),
-            std::move(PlainButton("Facebook", N.facebookAt, N.wideButton, N.button, "").OnClick(&OptionsScreen::FacebookClick)
-                          .Bind(&OptionsScreen::facebookButton)),
-            std::move(PlainButton("Support", N.supportAt, N.wideButton, N.button, "Support").OnClick(&OptionsScreen::SupportClick)
-                          .Children(Node("Badge").Active(false).Anchor(Anchor::Center).At(N.badgeAt).Size(N.badgeSize)
-                                        .Image(N.badge).Hits(false).Bind(&OptionsScreen::supportBadge).Children(
-                                            Label("Count", {0, 0}, N.badgeSize, N.smallFont, N.text, "0")
-                                                .Bind(&OptionsScreen::supportBadgeText)))),
-            std::move(PlainButton("Credits", N.creditsAt, N.wideButton, N.button, "Credits").OnClick(&OptionsScreen::OnCreditsPress)),
-            std::move(PlainButton("Privacy", N.privacyAt, N.wideButton, N.button, "Privacy")
-                          .OnClick(&OptionsScreen::OnPrivacyPolicyPress)),
-            std::move(PlainButton("Terms", N.termsAt, N.wideButton, N.button, "Terms").OnClick(&OptionsScreen::OnTermsConditionsPress))));
+    return Node("Page").Anchor(Anchor::Center).Size(N.pageSize).Image(N.page).Bind(&OptionsScreen::pageContainer).Children(
+        Label("Title", {0, N.titleY}, {600, 100}, N.titleFont, N.text, "Options"),
+        PlainButton("Close", N.closeAt, N.closeSize, N.close, "X").OnClick(&OptionsScreen::Hide),
+        SettingLabel("SoundLabel", N.sfxY, "Sound"),
+        Volume("Sound", N.sfxY, &OptionsScreen::OnSXFVolumeChange, &OptionsScreen::sfxSlider),
+        SettingLabel("MusicLabel", N.musicY, "Music"),
+        Volume("Music", N.musicY, &OptionsScreen::OnMusicVolumeChange, &OptionsScreen::musicSlider),
+        SettingLabel("LowQualityLabel", N.qualityY, "Low quality"),
+        Check("LowQuality", N.qualityY, &OptionsScreen::OnQualityChanged, &OptionsScreen::lowQualityToggle),
+        SettingLabel("RedZoneLabel", N.redZoneY, "Red-zone tactics"),
+        Check("RedZone", N.redZoneY, &OptionsScreen::OnRedZoneChanged, &OptionsScreen::redZoneToggle),
+        Node("Languages").Anchor(Anchor::Center).At(N.languagesAt)
+            .Grid(N.languageCell, N.languageSpacing, N.languageColumns)
+            .FitContent(Platform::ContentSizeFitter::FitMode::PreferredSize, Platform::ContentSizeFitter::FitMode::PreferredSize)
+            .ToggleGroup(true).Bind(&OptionsScreen::langToggles)   // switched off: no toggle turns on by itself
+            .Repeat(OptionsLanguages(), Language),
+        PlainButton("DeviceLink", N.deviceLinkAt, N.wideButton, N.button, "Link a device")
+            .OnClick(&OptionsScreen::ShowDeviceLinkOptions),
+        PlainButton("Facebook", N.facebookAt, N.wideButton, N.button, "").OnClick(&OptionsScreen::FacebookClick)
+            .Bind(&OptionsScreen::facebookButton),
+        PlainButton("Support", N.supportAt, N.wideButton, N.button, "Support").OnClick(&OptionsScreen::SupportClick)
+            .Children(Node("Badge").Active(false).Anchor(Anchor::Center).At(N.badgeAt).Size(N.badgeSize)
+                                    .Image(N.badge).Hits(false).Bind(&OptionsScreen::supportBadge).Children(
+                                        Label("Count", {0, 0}, N.badgeSize, N.smallFont, N.text, "0")
+                                            .Bind(&OptionsScreen::supportBadgeText))),
+        PlainButton("Credits", N.creditsAt, N.wideButton, N.button, "Credits").OnClick(&OptionsScreen::OnCreditsPress),
+        PlainButton("Privacy", N.privacyAt, N.wideButton, N.button, "Privacy")
+            .OnClick(&OptionsScreen::OnPrivacyPolicyPress),
+        PlainButton("Terms", N.termsAt, N.wideButton, N.button, "Terms").OnClick(&OptionsScreen::OnTermsConditionsPress));
 }
 
 Node Section(const char* name, Platform::Ref<Platform::GameObject> OptionsScreen::*member) {
-    return std::move(Node(name).Stretch().Active(false).Bind(member));
+    return Node(name).Stretch().Active(false).Bind(member);
 }
 
 Node DeviceLinkPanel() {
     const glm::vec2 text = N.linkTextSize;
-    return std::move(
-        Node("DeviceLinkPopup").Stretch().Image(N.dim).Active(false).ClosesOnBack(&OptionsScreen::HideDeviceLinkOptions)
-            .Bind(&OptionsScreen::deviceLinkPopup).Children(
-            Node("Box").Anchor(Anchor::Center).Size(N.linkBoxSize).Image(N.page).Children(
-                std::move(Section("Initial", &OptionsScreen::initialOptions).Children(
-                    Label("Text", N.linkTextAt, text, N.font, N.text, "Move this account to another device?"),
-                    std::move(PlainButton("OldDevice", N.linkLeftAt, N.wideButton, N.button, "This is the old one")
-                                  .OnClick(&OptionsScreen::OldDeviceClick)),
-                    std::move(PlainButton("NewDevice", N.linkRightAt, N.wideButton, N.button, "This is the new one")
-                                  .OnClick(&OptionsScreen::NewDeviceClick)))),
-                std::move(Section("OldDeviceSection", &OptionsScreen::oldDeviceLinkSection).Children(
-                    Label("Text", N.linkTextAt, text, N.font, N.text, "Enter this code on the new device"),
-                    Label("Code", N.linkCodeAt, N.linkCodeSize, N.codeFont, N.text).Bind(&OptionsScreen::deviceLinkDisplay))),
-                std::move(Section("NewDeviceSection", &OptionsScreen::newDeviceLinkSection).Children(
-                    Label("Text", N.linkTextAt, text, N.font, N.text, "The code the old device shows"),
-                    Node("Input").Anchor(Anchor::Center).At(N.linkFieldAt).Size(N.linkFieldSize).Image(N.field)
-                        .InputField(Platform::InputField::LineType::SingleLine, 64).Bind(&OptionsScreen::deviceLinkInput)
-                        .Children(Node("Text").Stretch().Text("").FontSize(N.font).Color(N.text).Hits(false).Part(Role::InputText)),
-                    std::move(PlainButton("Enter", N.linkEnterAt, N.wideButton, N.button, "Link")
-                                  .OnClick(&OptionsScreen::EnterDeviceLinkString)))),
-                std::move(Section("ErrorSection", &OptionsScreen::errorSection).Children(
-                    Label("Text", N.linkTextAt, text, N.font, N.error, "The code was not accepted"))),
-                std::move(PlainButton("Close", N.linkCloseAt, N.closeSize, N.close, "X").OnClick(&OptionsScreen::HideDeviceLinkOptions)))));
+    return Node("DeviceLinkPopup").Stretch().Image(N.dim).Active(false).ClosesOnBack(&OptionsScreen::HideDeviceLinkOptions)
+        .Bind(&OptionsScreen::deviceLinkPopup).Children(
+        Node("Box").Anchor(Anchor::Center).Size(N.linkBoxSize).Image(N.page).Children(
+            Section("Initial", &OptionsScreen::initialOptions).Children(
+                Label("Text", N.linkTextAt, text, N.font, N.text, "Move this account to another device?"),
+                PlainButton("OldDevice", N.linkLeftAt, N.wideButton, N.button, "This is the old one")
+                    .OnClick(&OptionsScreen::OldDeviceClick),
+                PlainButton("NewDevice", N.linkRightAt, N.wideButton, N.button, "This is the new one")
+                    .OnClick(&OptionsScreen::NewDeviceClick)),
+            Section("OldDeviceSection", &OptionsScreen::oldDeviceLinkSection).Children(
+                Label("Text", N.linkTextAt, text, N.font, N.text, "Enter this code on the new device"),
+                Label("Code", N.linkCodeAt, N.linkCodeSize, N.codeFont, N.text).Bind(&OptionsScreen::deviceLinkDisplay)),
+            Section("NewDeviceSection", &OptionsScreen::newDeviceLinkSection).Children(
+                Label("Text", N.linkTextAt, text, N.font, N.text, "The code the old device shows"),
+                Node("Input").Anchor(Anchor::Center).At(N.linkFieldAt).Size(N.linkFieldSize).Image(N.field)
+                    .InputField(Platform::InputField::LineType::SingleLine, 64).Bind(&OptionsScreen::deviceLinkInput)
+                    .Children(Node("Text").Stretch().Text("").FontSize(N.font).Color(N.text).Hits(false).Part(Role::InputText)),
+                PlainButton("Enter", N.linkEnterAt, N.wideButton, N.button, "Link")
+                    .OnClick(&OptionsScreen::EnterDeviceLinkString)),
+            Section("ErrorSection", &OptionsScreen::errorSection).Children(
+                Label("Text", N.linkTextAt, text, N.font, N.error, "The code was not accepted")),
+            PlainButton("Close", N.linkCloseAt, N.closeSize, N.close, "X").OnClick(&OptionsScreen::HideDeviceLinkOptions)));
 }
 
 }  // namespace
@@ -151,10 +149,10 @@ const std::vector<std::string>& OptionsLanguages() {
 }
 
 Node OptionsDescription() {
-    return std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
-                         .With<OptionsScreen>().Popup(&OptionsScreen::Hide).Bind(&OptionsScreen::disabler).Children(
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
+               .With<OptionsScreen>().Popup(&OptionsScreen::Hide).Bind(&OptionsScreen::disabler).Children(
                              Node("Panel").Stretch().Image(N.dim).Bind(&PopupHandler::disabler).Children(
-                                 Page(), DeviceLinkPanel())));
+                                 Page(), DeviceLinkPanel()));
 }
 
 ScreenTemplate OptionsScreenTemplate() { return {Toolkit::PrefabOf(OptionsDescription())}; }

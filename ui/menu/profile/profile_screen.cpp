@@ -17,6 +17,7 @@
 #include "server/card_requests.h"
 #include "ui/toolkit/info_popup.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -47,8 +48,7 @@ std::string FormatOr(const Platform::Localization& table, std::string_view key, 
 // tiers (the key itself when the table has none).
 std::string PrestigeName(const Platform::Localization& table, int32_t tier) {
     const std::string key = "PrestigeTier_" + std::to_string(int64_t{tier} - kFirstPrestigeTier);
-    const std::string& text = table.Get(key);
-    return text.empty() ? key : text;
+    return Toolkit::TextOrKey(table, key);
 }
 
 void SetText(const Platform::Ref<Platform::Text>& label, std::string_view text) {
@@ -111,8 +111,7 @@ std::string PlayerProfileScreen::GetAttackRangeString(int32_t range) {
 }
 
 std::string PlayerProfileScreen::Localized(std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? std::string(key) : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 // ----- showing -----
@@ -219,16 +218,17 @@ void PlayerProfileScreen::Show(const SDD::PlayerProfile& profile) {
 
     if (openSequence.IsActive()) openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(app);
-    openSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
     if (Platform::Image* fade = backgroundFade.get()) {
         Platform::Color c = fade->color;
         c.a = 0;
         fade->color = c;
-        openSequence.Append(Toolkit::TweenAlpha(tweens, *fade, fadeAlpha, fadeSeconds).SetEase(Platform::Ease::OutQuint));
+        t.Append(Toolkit::TweenAlpha(tweens, *fade, fadeAlpha, fadeSeconds).SetEase(Platform::Ease::OutQuint), "fade fades");
     }
     if (Platform::RectTransform* body = foregroundContainer.get()) {
         body->transform().SetLocalScale(glm::vec3(openScale));
-        openSequence.Join(Toolkit::TweenScale(tweens, body->transform(), glm::vec3(1), scaleSeconds).SetEase(Platform::Ease::OutBack));
+        t.Join(Toolkit::TweenLocalScale(tweens, body->transform(), glm::vec3(1), scaleSeconds).SetEase(Platform::Ease::OutBack), "body scales");
     }
 
     const std::vector<int32_t> troops = p.ActiveDeck ? CardIds(p.ActiveDeck->TroopCards) : std::vector<int32_t>{};
@@ -379,8 +379,9 @@ void PlayerProfileScreen::EnableCopySelection() {
     if (Platform::RectTransform* box = deckCopyBox.get()) {
         Platform::Tweens& tweens = Platform::Tweens::Of(engine());
         box->transform().SetLocalScale(glm::vec3(openScale));
-        copyPopupSequence = tweens.NewSequence();
-        copyPopupSequence.Append(Toolkit::TweenScale(tweens, box->transform(), glm::vec3(1), scaleSeconds).SetEase(Platform::Ease::OutBack));
+        Toolkit::Timeline t{tweens};
+        copyPopupSequence = t.sequence;
+        t.Append(Toolkit::TweenLocalScale(tweens, box->transform(), glm::vec3(1), scaleSeconds).SetEase(Platform::Ease::OutBack), "box scales");
     }
 }
 
@@ -411,7 +412,7 @@ void PlayerProfileScreen::AnimateCardCopy() {
     if (copyDeckAnimation.IsActive()) copyDeckAnimation.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     copySteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &copySteps};
+    Toolkit::Timeline t{tweens, &copySteps};
     const std::vector<ProfileCardUI*> tiles = Tiles();
     for (size_t i = 0; i < tiles.size(); ++i) {
         Platform::RectTransform* root = tiles[i]->contentRoot.get();
@@ -420,10 +421,10 @@ void PlayerProfileScreen::AnimateCardCopy() {
         const std::string name = "tile " + std::to_string(i);
         t.At(at, Toolkit::TweenAnchoredPosition(tweens, *root, {deckStartX, deckStartY}, deckIntroMoveDuration).SetEase(deckIntroMoveEase),
              name + " rises");
-        t.At(at, Toolkit::TweenScale(tweens, root->transform(), glm::vec3(tileScale), tileScaleSeconds), name + " grows");
+        t.At(at, Toolkit::TweenLocalScale(tweens, root->transform(), glm::vec3(tileScale), tileScaleSeconds), name + " grows");
         t.At(at + deckIntroMoveDuration, Toolkit::TweenAnchoredPosition(tweens, *root, {0, 0}, deckIntroMoveDuration).SetEase(deckIntroMoveEase),
              name + " returns");
-        t.At(at + deckIntroMoveDuration, Toolkit::TweenScale(tweens, root->transform(), glm::vec3(1), tileScaleSeconds), name + " shrinks");
+        t.At(at + deckIntroMoveDuration, Toolkit::TweenLocalScale(tweens, root->transform(), glm::vec3(1), tileScaleSeconds), name + " shrinks");
     }
     copyDeckAnimation = t.sequence;
 }

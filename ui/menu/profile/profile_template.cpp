@@ -54,7 +54,7 @@ constexpr struct {
 } N;
 
 Node Line(std::string name, glm::vec2 at, glm::vec2 size, TextRef member, float font = N.smallFont) {
-    return std::move(Label(std::move(name), at, size, font, N.text).Bind(member));
+    return Label(std::move(name), at, size, font, N.text).Bind(member);
 }
 
 Node Action(std::string name, glm::vec2 at, std::string_view label, void (Screen::*click)()) {
@@ -65,22 +65,22 @@ Node Action(std::string name, glm::vec2 at, std::string_view label, void (Screen
 }
 
 Node UnitBlock(const char* name, float x, std::string_view title, TextRef health, TextRef damage, TextRef speed, TextRef range) {
-    return std::move(Node(name).Anchor(Anchor::Center).At({x, N.unitY}).Size(N.unitSize).Image(N.box).Hits(false).Children(
+    return Node(name).Anchor(Anchor::Center).At({x, N.unitY}).Size(N.unitSize).Image(N.box).Hits(false).Children(
         Label("Title", {0, N.unitTitleY}, N.unitLineSize, N.font, N.caption, title),
         Line("Health", {0, N.healthY}, N.unitLineSize, health), Line("Damage", {0, N.damageY}, N.unitLineSize, damage),
-        Line("Speed", {0, N.speedY}, N.unitLineSize, speed), Line("Range", {0, N.rangeY}, N.unitLineSize, range)));
+        Line("Speed", {0, N.speedY}, N.unitLineSize, speed), Line("Range", {0, N.rangeY}, N.unitLineSize, range));
 }
 
 Node Tile(std::string name, glm::vec2 at, std::vector<Platform::Ref<ProfileCardUI>> Screen::*list) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(N.tileSize).Image(N.clear).Button()
-                         .With<ProfileCardUI>().OnClick(&ProfileCardUI::OnClick).Bind(list).Children(
+    return Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(N.tileSize).Image(N.clear).Button()
+               .With<ProfileCardUI>().OnClick(&ProfileCardUI::OnClick).Bind(list).Children(
                              Node("Content").Anchor(Anchor::Center).Size(N.tileSize).Group().Bind(&ProfileCardUI::contentRoot)
                                  .Bind(&ProfileCardUI::group).Children(
                                      Node("Art").Stretch().Image(N.art).Hits(false).Bind(&ProfileCardUI::cardImage),
                                      Node("Border").Stretch().Image(N.clear).Hits(false).Bind(&ProfileCardUI::border),
                                      Node("Ulmog").Stretch().Image(N.clear).Hits(false).Bind(&ProfileCardUI::ulmogDecoration),
                                      Node("Rarity").Anchor(Anchor::Bottom).Size({40, 40}).Image(N.clear).Hits(false)
-                                         .Bind(&ProfileCardUI::raritySprite))));
+                                         .Bind(&ProfileCardUI::raritySprite)));
 }
 
 Node Deck() {
@@ -96,109 +96,108 @@ Node Deck() {
 }
 
 Node Identity() {
-    return std::move(Node("Identity").Stretch().Children(
+    return Node("Identity").Stretch().Children(
         Line("Name", N.nameAt, N.nameSize, &Screen::playerName, N.titleFont),
         Line("Hash", N.hashAt, N.hashSize, &Screen::playerHash),
-        std::move(Box("Level", N.levelAt, N.levelSize, N.box).Children(Line("Text", {0, 0}, N.levelSize, &Screen::playerLevel, N.font))),
+        Box("Level", N.levelAt, N.levelSize, N.box).Children(Line("Text", {0, 0}, N.levelSize, &Screen::playerLevel, N.font)),
         Box("TierIcon", N.tierIconAt, N.tierIconSize, N.art).Bind(&Screen::tierImage),
         Line("Tier", N.tierAt, N.sideSize, &Screen::playerTierLabel),
         Line("VictoryPoints", N.vpAt, N.sideSize, &Screen::vpText),
-        std::move(Node("Clan").Anchor(Anchor::Center).At(N.clanAt).Size(N.clanSize).Children(
+        Node("Clan").Anchor(Anchor::Center).At(N.clanAt).Size(N.clanSize).Children(
             Box("Background", {0, 0}, N.clanSize, N.clan).Bind(&Screen::clanBackground),
             Box("Border", {0, 0}, N.clanSize, N.art).Bind(&Screen::clanBorder),
-            Box("Icon", {0, 0}, N.clanSize * 0.7f, N.art).Bind(&Screen::clanIcon))),
+            Box("Icon", {0, 0}, N.clanSize * 0.7f, N.art).Bind(&Screen::clanIcon)),
         Line("ClanName", N.clanNameAt, N.clanNameSize, &Screen::clanName, N.font),
-        std::move(Node("Prestige").Active(false).Anchor(Anchor::Center).At(N.prestigeAt).Size(N.sideSize).Bind(&Screen::prestigeDisplay)
-                      .Children(Box("Icon", {-N.sideSize.x / 2, 0}, N.prestigeIconSize, N.art).Bind(&Screen::prestigeIcon),
-                                Line("Label", N.prestigeLabelAt, N.sideSize, &Screen::prestigeTierLabel)))));
+        Node("Prestige").Active(false).Anchor(Anchor::Center).At(N.prestigeAt).Size(N.sideSize).Bind(&Screen::prestigeDisplay)
+            .Children(Box("Icon", {-N.sideSize.x / 2, 0}, N.prestigeIconSize, N.art).Bind(&Screen::prestigeIcon),
+                                Line("Label", N.prestigeLabelAt, N.sideSize, &Screen::prestigeTierLabel)));
 }
 
 Node Results() {
     const auto at = [](int i) { return glm::vec2{(static_cast<float>(i) - 2) * N.resultStep, 0}; };
     const glm::vec2 cell{N.resultStep - 10, N.resultsSize.y};
-    return std::move(Node("Results").Anchor(Anchor::Center).At(N.resultsAt).Size(N.resultsSize).Image(N.box).Hits(false).Children(
+    return Node("Results").Anchor(Anchor::Center).At(N.resultsAt).Size(N.resultsSize).Image(N.box).Hits(false).Children(
         Line("Wins", at(0), cell, &Screen::Wins), Line("Draws", at(1), cell, &Screen::Draws), Line("Losses", at(2), cell, &Screen::Losses),
-        Line("CardsFound", at(3), cell, &Screen::CardsFound), Line("HighVP", at(4), cell, &Screen::highVP)));
+        Line("CardsFound", at(3), cell, &Screen::CardsFound), Line("HighVP", at(4), cell, &Screen::highVP));
 }
 
 Node Activity() {
     const glm::vec2 line{N.weeklySize.x, N.weeklySize.y / 3};
-    return std::move(Node("Activity").Stretch().Children(
+    return Node("Activity").Stretch().Children(
         // The banner beside its name: the banner's art carries writing of its own.
-        std::move(Node("Kingdom").Anchor(Anchor::Center).At(N.kingdomAt).Size(N.kingdomSize).Children(
+        Node("Kingdom").Anchor(Anchor::Center).At(N.kingdomAt).Size(N.kingdomSize).Children(
             Box("Banner", N.bannerAt, N.bannerSize, N.art).Bind(&Screen::kingdomImage),
-            Line("Name", N.kingdomNameAt, N.kingdomNameSize, &Screen::kingdomText, N.font))),
-        std::move(Node("Weekly").Anchor(Anchor::Center).At(N.weeklyAt).Size(N.weeklySize).Image(N.box).Hits(false).Children(
+            Line("Name", N.kingdomNameAt, N.kingdomNameSize, &Screen::kingdomText, N.font)),
+        Node("Weekly").Anchor(Anchor::Center).At(N.weeklyAt).Size(N.weeklySize).Image(N.box).Hits(false).Children(
             Line("Wins", {0, line.y}, line, &Screen::weeklyWins), Line("Donations", {0, 0}, line, &Screen::weeklyDonations),
-            Line("AllDonations", {0, -line.y}, line, &Screen::donations))),
+            Line("AllDonations", {0, -line.y}, line, &Screen::donations)),
         Line("LastOnline", N.lastOnlineAt, N.lastOnlineSize, &Screen::lastOnlineText),
-        std::move(Node("SeasonHistory").Active(false).Anchor(Anchor::Center).At(N.historyAt).Size(N.historySize)
-                      .Bind(&Screen::seasonHistoryDisplay).Children(
-                          std::move(Node("Best").Anchor(Anchor::Center).At({-N.historyStep, 0}).Size({N.historyStep, N.historySize.y})
-                                        .Bind(&Screen::bestSeasonDisplay)
-                                        .Children(Line("Text", {0, 0}, {N.historyStep, N.historySize.y}, &Screen::bestSeasonText))),
-                          std::move(Node("Last").Anchor(Anchor::Center).Size({N.historyStep, N.historySize.y})
-                                        .Bind(&Screen::lastSeasonDisplay)
-                                        .Children(Line("Text", {0, 0}, {N.historyStep, N.historySize.y}, &Screen::lastSeasonText))),
-                          Line("PrestigePoints", {N.historyStep, 0}, {N.historyStep, N.historySize.y}, &Screen::prestigeText)))));
+        Node("SeasonHistory").Active(false).Anchor(Anchor::Center).At(N.historyAt).Size(N.historySize)
+            .Bind(&Screen::seasonHistoryDisplay).Children(
+                          Node("Best").Anchor(Anchor::Center).At({-N.historyStep, 0}).Size({N.historyStep, N.historySize.y})
+                              .Bind(&Screen::bestSeasonDisplay)
+                              .Children(Line("Text", {0, 0}, {N.historyStep, N.historySize.y}, &Screen::bestSeasonText)),
+                          Node("Last").Anchor(Anchor::Center).Size({N.historyStep, N.historySize.y})
+                              .Bind(&Screen::lastSeasonDisplay)
+                              .Children(Line("Text", {0, 0}, {N.historyStep, N.historySize.y}, &Screen::lastSeasonText)),
+                          Line("PrestigePoints", {N.historyStep, 0}, {N.historyStep, N.historySize.y}, &Screen::prestigeText)));
 }
 
 Node ClanRow() {
     const auto at = [](int i) { return glm::vec2{(static_cast<float>(i) - 2) * N.actionStep, 0}; };
-    return std::move(Node("ClanRow").Anchor(Anchor::Center).At(N.clanRowAt).Size({5 * N.actionStep, N.actionSize.y}).Children(
-        std::move(Node("ClanButtons").Stretch().Active(false).Bind(&Screen::clanButtons).Children(
-            std::move(Action("Kick", at(0), "Kick", &Screen::OnKickPress).Active(false).Bind(&Screen::kickButton)),
-            std::move(Action("Promote", at(1), "Promote", &Screen::OnPromotePress).Active(false).Bind(&Screen::promoteButton)),
-            std::move(Action("Demote", at(2), "Demote", &Screen::OnDemotePress).Active(false).Bind(&Screen::demoteButton)))),
-        std::move(Action("DirectMessage", at(3), "Message", &Screen::OnDirectMessagePress).Active(false)
-                      .Bind(&Screen::directMessageButton)),
-        std::move(Node("Autokick").Active(false).Anchor(Anchor::Center).At(at(4)).Size(N.actionSize).Bind(&Screen::autokickContainer)
-                      .Children(Node("Toggle").Anchor(Anchor::Left).Size({N.actionSize.y, N.actionSize.y}).Image(N.box).Toggle()
+    return Node("ClanRow").Anchor(Anchor::Center).At(N.clanRowAt).Size({5 * N.actionStep, N.actionSize.y}).Children(
+        Node("ClanButtons").Stretch().Active(false).Bind(&Screen::clanButtons).Children(
+            Action("Kick", at(0), "Kick", &Screen::OnKickPress).Active(false).Bind(&Screen::kickButton),
+            Action("Promote", at(1), "Promote", &Screen::OnPromotePress).Active(false).Bind(&Screen::promoteButton),
+            Action("Demote", at(2), "Demote", &Screen::OnDemotePress).Active(false).Bind(&Screen::demoteButton)),
+        Action("DirectMessage", at(3), "Message", &Screen::OnDirectMessagePress).Active(false)
+            .Bind(&Screen::directMessageButton),
+        Node("Autokick").Active(false).Anchor(Anchor::Center).At(at(4)).Size(N.actionSize).Bind(&Screen::autokickContainer)
+            .Children(Node("Toggle").Anchor(Anchor::Left).Size({N.actionSize.y, N.actionSize.y}).Image(N.box).Toggle()
                                     .OnValueChanged(&Screen::OnAutokickToggleChange).Bind(&Screen::autokickToggle)
                                     .Children(Node("Check").Stretch({10, 10, 10, 10}).Image(N.check).Hits(false).Part(Role::CheckMark)),
                                 Label("Label", {N.actionSize.y / 2, 0}, {N.actionSize.x - N.actionSize.y, N.actionSize.y},
-                                      N.smallFont, N.text, "Immune")))));
+                                      N.smallFont, N.text, "Immune")));
 }
 
 Node DeckCopyChoice() {
     Node box("Box");
     box.Anchor(Anchor::Center).Size(N.copyBoxSize).Image(N.page).Bind(&Screen::deckCopyBox);
     for (int i = 0; i < 3; ++i)
-        box.Children(std::move(Node("Deck" + std::to_string(i + 1)).Anchor(Anchor::Center)
-                                   .At({(static_cast<float>(i) - 1) * N.deckButtonStep, 0}).Size(N.deckButtonSize).Image(N.button)
-                                   .Button().OnClick(&Screen::OnDeckCopyPress, i)
-                                   .Children(Label("Label", {0, 0}, N.deckButtonSize, N.font, N.text, std::to_string(i + 1)))));
-    return std::move(Node("DeckCopyPopup").Stretch().Active(false).Image(Color{0, 0, 0, 0.5f}).Button()
-                         .OnClick(&Screen::OnBackgroundPress).ClosesOnBack(&Screen::OnBackgroundPress).Bind(&Screen::DeckCopyPopup).Children(std::move(box)));
+        box.Children(Node("Deck" + std::to_string(i + 1)).Anchor(Anchor::Center)
+                         .At({(static_cast<float>(i) - 1) * N.deckButtonStep, 0}).Size(N.deckButtonSize).Image(N.button)
+                         .Button().OnClick(&Screen::OnDeckCopyPress, i)
+                         .Children(Label("Label", {0, 0}, N.deckButtonSize, N.font, N.text, std::to_string(i + 1))));
+    return Node("DeckCopyPopup").Stretch().Active(false).Image(Color{0, 0, 0, 0.5f}).Button()
+               .OnClick(&Screen::OnBackgroundPress).ClosesOnBack(&Screen::OnBackgroundPress).Bind(&Screen::DeckCopyPopup).Children(std::move(box));
 }
 
 }  // namespace
 
 Node PlayerProfileDescription() {
-    return std::move(
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
-            .With<PlayerProfileScreen>().Popup(&PlayerProfileScreen::Hide).Bind(&PlayerProfileScreen::disabler).Children(
-                Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
-                    Node("Background").Stretch().Image(N.dim).Bind(&Screen::backgroundFade),
-                    Node("Foreground").Anchor(Anchor::Center).Size(N.bodySize).Image(N.page).Bind(&Screen::foregroundContainer).Children(
-                        Node("Scroll").Stretch().ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
-                            .Bind(&Screen::scroll).Children(
-                                Node("Body").Stretch().Part(Role::Content).Children(
-                                    Identity(),
-                                    UnitBlock("Castle", N.castleX, "Castle", &Screen::castleHealth, &Screen::castleDamage,
-                                         &Screen::castleAttackSpeed, &Screen::castleRange),
-                                    UnitBlock("Tower", N.towerX, "Towers", &Screen::towerHealth, &Screen::towerDamage,
-                                         &Screen::towerAttackSpeed, &Screen::towerRange),
-                                    Results(), Activity(), ClanRow(), Deck(),
-                                    std::move(Node("CopyDeck").Anchor(Anchor::Center).At(N.copyAt).Size(N.wideButton).Image(N.button)
-                                                  .Button().OnClick(&Screen::EnableCopySelection).Bind(&Screen::copyDeckButton)
-                                                  .Children(Box("Icon", {-N.wideButton.x / 2 + 50, 0}, {60, 60}, N.art)
-                                                                .Bind(&Screen::copyDeckIcon),
-                                                            Label("Label", {30, 0}, N.wideButton, N.smallFont, N.text, "Copy deck"))),
-                                    std::move(Action("Invite", N.inviteAt, "Invite", &Screen::OnInvitePress).Size(N.wideButton)
-                                                  .Active(false).Bind(&Screen::inviteButton)))),
-                        std::move(Action("Close", N.closeAt, "X", &Screen::Hide).Size(N.closeSize))),
-                    DeckCopyChoice())));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
+        .With<PlayerProfileScreen>().Popup(&PlayerProfileScreen::Hide).Bind(&PlayerProfileScreen::disabler).Children(
+            Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
+                Node("Background").Stretch().Image(N.dim).Bind(&Screen::backgroundFade),
+                Node("Foreground").Anchor(Anchor::Center).Size(N.bodySize).Image(N.page).Bind(&Screen::foregroundContainer).Children(
+                    Node("Scroll").Stretch().ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
+                        .Bind(&Screen::scroll).Children(
+                            Node("Body").Stretch().Part(Role::Content).Children(
+                                Identity(),
+                                UnitBlock("Castle", N.castleX, "Castle", &Screen::castleHealth, &Screen::castleDamage,
+                                     &Screen::castleAttackSpeed, &Screen::castleRange),
+                                UnitBlock("Tower", N.towerX, "Towers", &Screen::towerHealth, &Screen::towerDamage,
+                                     &Screen::towerAttackSpeed, &Screen::towerRange),
+                                Results(), Activity(), ClanRow(), Deck(),
+                                Node("CopyDeck").Anchor(Anchor::Center).At(N.copyAt).Size(N.wideButton).Image(N.button)
+                                    .Button().OnClick(&Screen::EnableCopySelection).Bind(&Screen::copyDeckButton)
+                                    .Children(Box("Icon", {-N.wideButton.x / 2 + 50, 0}, {60, 60}, N.art)
+                                                            .Bind(&Screen::copyDeckIcon),
+                                                        Label("Label", {30, 0}, N.wideButton, N.smallFont, N.text, "Copy deck")),
+                                Action("Invite", N.inviteAt, "Invite", &Screen::OnInvitePress).Size(N.wideButton)
+                                    .Active(false).Bind(&Screen::inviteButton))),
+                    Action("Close", N.closeAt, "X", &Screen::Hide).Size(N.closeSize)),
+                DeckCopyChoice()));
 }
 
 ScreenTemplate PlayerProfileScreenTemplate() { return {Toolkit::PrefabOf(PlayerProfileDescription())}; }

@@ -50,18 +50,18 @@ constexpr struct {
 } R;
 
 Node Text(std::string name, glm::vec2 at, glm::vec2 size, float font, Platform::Ref<Platform::Text> ReplayDisplayItem::*member) {
-    return std::move(MenuParts::Label(std::move(name), at, size, font, R.text).Bind(member));
+    return MenuParts::Label(std::move(name), at, size, font, R.text).Bind(member);
 }
 
 Node Card(std::string name, glm::vec2 at, std::vector<Platform::Ref<ProfileCardUI>> ReplayProfileUIItem::*list) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(R.cardSize).With<ProfileCardUI>().Bind(list)
-                         .Children(Node("Content").Stretch().Group().Bind(&ProfileCardUI::contentRoot).Bind(&ProfileCardUI::group)
+    return Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(R.cardSize).With<ProfileCardUI>().Bind(list)
+               .Children(Node("Content").Stretch().Group().Bind(&ProfileCardUI::contentRoot).Bind(&ProfileCardUI::group)
                                        .Children(Node("Art").Stretch().Image(R.art).Hits(false).Bind(&ProfileCardUI::cardImage),
                                                  Node("Border").Stretch().Image(R.clear).Hits(false).Bind(&ProfileCardUI::border),
                                                  Node("Ulmog").Stretch().Image(R.clear).Hits(false)
                                                      .Bind(&ProfileCardUI::ulmogDecoration),
                                                  Node("Rarity").Anchor(Anchor::Bottom).Size({20, 20}).Image(R.clear).Hits(false)
-                                                     .Bind(&ProfileCardUI::raritySprite))));
+                                                     .Bind(&ProfileCardUI::raritySprite)));
 }
 
 Node PlayerPanel(std::string name, float x) {
@@ -89,32 +89,32 @@ Node PlayerPanel(std::string name, float x) {
 Node Tab(const char* name, float x, Platform::Ref<Platform::RectTransform> ReplayScreen::*rect,
          Platform::Ref<Platform::Image> ReplayScreen::*glow, Platform::Ref<Platform::Button> ReplayScreen::*button,
          void (ReplayScreen::*press)(), const char* label) {
-    return std::move(Node(name).Anchor(Anchor::Center).At({x, R.tabY}).Size(R.tabSize).Bind(rect).Children(
+    return Node(name).Anchor(Anchor::Center).At({x, R.tabY}).Size(R.tabSize).Bind(rect).Children(
         Node("Glow").Stretch({-10, -10, -10, -10}).Image(R.glow).Hits(false).Bind(glow),
         Node("Button").Stretch().Image(R.tab).Button().OnClick(press).Bind(button).Bind(&ReplayScreen::lightRecolorTargets)
             .Children(Node("Label").Stretch().Text(label).FontSize(R.titleFont).Color(R.text).Align(TextAnchor::MiddleCenter)
-                          .Hits(false))));
+                          .Hits(false)));
 }
 
 // One tab's page: a scrolled column of items and the notice shown while it has none.
 Node TabPage(const char* name, Platform::Ref<Platform::GameObject> ReplayScreen::*page,
              Platform::Ref<Platform::RectTransform> ReplayScreen::*container, Platform::Ref<Platform::GameObject> ReplayScreen::*empty,
              const char* emptyText) {
-    return std::move(Node(name).Stretch({R.listInset, R.listInset, R.listTop, R.listInset}).Bind(page).Children(
+    return Node(name).Stretch({R.listInset, R.listInset, R.listTop, R.listInset}).Bind(page).Children(
         Node("List").Stretch().Image(R.clear).ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped).Children(
             // Clear: the clip is the rectangle's, and the page's notices are white on the body's colour.
             Node("Viewport").Stretch().Image(R.clear).Mask().Part(Role::Viewport).Children(
                 Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Column(R.rowSpacing, {0, 0, 0, 0})
                     .ControlChildSize(true, true).ExpandChildren(true, false).FitContent(Fit::Unconstrained, Fit::PreferredSize)
                     .Part(Role::Content).Bind(container))),
-        std::move(MenuParts::Label("Empty", {0, 0}, {800, 100}, R.titleFont, R.text, emptyText).Active(false).Bind(empty))));
+        MenuParts::Label("Empty", {0, 0}, {800, 100}, R.titleFont, R.text, emptyText).Active(false).Bind(empty));
 }
 
 Node SharePopup() {
     const float w = R.shareBodySize.x, h = R.shareBodySize.y;
-    return std::move(Node("SharePopup").Stretch().Image(R.shade).Active(false).ClosesOnBack(&ReplayScreen::HideSharePopup)
-                         .Bind(&ReplayScreen::shareReplayPopup)
-                         .Bind(&ReplayScreen::shareReplayShade).Children(
+    return Node("SharePopup").Stretch().Image(R.shade).Active(false).ClosesOnBack(&ReplayScreen::HideSharePopup)
+               .Bind(&ReplayScreen::shareReplayPopup)
+               .Bind(&ReplayScreen::shareReplayShade).Children(
         Node("Body").Anchor(Anchor::Center).Size(R.shareBodySize).Image(R.dark).Bind(&ReplayScreen::shareReplayBody).Children(
             MenuParts::Label("Title", {0, h / 2 - 60}, {w - 80, 70}, R.titleFont, R.text, "Share with your clan"),
             Node("Message").Anchor(Anchor::Center).At(R.fieldAt).Size(R.fieldSize).Image(R.field)
@@ -127,67 +127,65 @@ Node SharePopup() {
                 .Children(MenuParts::Label("Label", {0, 0}, R.sendSize, R.titleFont, R.text, "Share")),
             Node("Close").Anchor(Anchor::Center).At(R.backAt).Size(R.sendSize).Image(R.close).Button()
                 .OnClick(&ReplayScreen::HideSharePopup)
-                .Children(MenuParts::Label("Label", {0, 0}, R.sendSize, R.titleFont, R.text, "Back")))));
+                .Children(MenuParts::Label("Label", {0, 0}, R.sendSize, R.titleFont, R.text, "Back"))));
 }
 
 }  // namespace
 
 Node ReplayItemDescription() {
-    return std::move(
-        Node("Replay").Size({0, R.itemHeight}).Preferred(-1, R.itemHeight).Image(R.dark).Group().With<ReplayDisplayItem>()
-            .Bind(&ReplayDisplayItem::bgImage).Bind(&ReplayDisplayItem::replayItemRect).Bind(&ReplayDisplayItem::replayItemFade)
-            .Children(
-                PlayerPanel("Player0", -R.panelX), PlayerPanel("Player1", R.panelX),
-                Node("Middle").Anchor(Anchor::Center).Size(R.middleSize).Children(
-                    Node("Kingdom").Anchor(Anchor::Center).At(R.kingdomAt).Size(R.kingdomSize).Image(R.light).Hits(false)
-                        .Bind(&ReplayDisplayItem::kingdomBorder)
-                        .Children(Node("Banner").Stretch({4, 4, 4, 4}).Image(R.art).Hits(false).Bind(&ReplayDisplayItem::kingdomImage)),
-                    Text("KingdomName", {0, 38}, {200, 30}, R.smallFont, &ReplayDisplayItem::kingdomLabel),
-                    Text("Tier", {0, 8}, {200, 30}, R.smallFont, &ReplayDisplayItem::tierLabel),
-                    Text("Score", {0, -24}, {200, 36}, R.nameFont, &ReplayDisplayItem::scoreText),
-                    Node("ResultArea").Anchor(Anchor::Center).At({-50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::resultArea)
-                        .Children(Text("Result", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::resultText)),
-                    Node("VictoryPointArea").Anchor(Anchor::Center).At({50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::vpArea)
-                        .Children(Text("VictoryPoints", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::vpText)),
-                    Text("MatchTime", {0, 135}, {200, 30}, R.smallFont, &ReplayDisplayItem::matchTimeText),
-                    Node("Watch").Anchor(Anchor::Center).At(R.watchAt).Size(R.watchSize).Image(R.watch).Button()
-                        .OnClick(&ReplayDisplayItem::OnPressWatch).Bind(&ReplayDisplayItem::watchBtnImage)
-                        .Children(MenuParts::Label("Label", {0, 0}, R.watchSize, R.font, R.text, "Watch")),
-                    Node("Share").Anchor(Anchor::Center).At(R.shareAt).Size(R.shareSize).Image(R.share).Button()
-                        .OnClick(&ReplayDisplayItem::OnSharePress).Bind(&ReplayDisplayItem::shareButton)
-                        .Bind(&ReplayDisplayItem::shareButtonImage)
-                        .Children(MenuParts::Label("Label", {0, 0}, R.shareSize, R.font, R.text, "Share")))));
+    return Node("Replay").Size({0, R.itemHeight}).Preferred(-1, R.itemHeight).Image(R.dark).Group().With<ReplayDisplayItem>()
+        .Bind(&ReplayDisplayItem::bgImage).Bind(&ReplayDisplayItem::replayItemRect).Bind(&ReplayDisplayItem::replayItemFade)
+        .Children(
+            PlayerPanel("Player0", -R.panelX), PlayerPanel("Player1", R.panelX),
+            Node("Middle").Anchor(Anchor::Center).Size(R.middleSize).Children(
+                Node("Kingdom").Anchor(Anchor::Center).At(R.kingdomAt).Size(R.kingdomSize).Image(R.light).Hits(false)
+                    .Bind(&ReplayDisplayItem::kingdomBorder)
+                    .Children(Node("Banner").Stretch({4, 4, 4, 4}).Image(R.art).Hits(false).Bind(&ReplayDisplayItem::kingdomImage)),
+                Text("KingdomName", {0, 38}, {200, 30}, R.smallFont, &ReplayDisplayItem::kingdomLabel),
+                Text("Tier", {0, 8}, {200, 30}, R.smallFont, &ReplayDisplayItem::tierLabel),
+                Text("Score", {0, -24}, {200, 36}, R.nameFont, &ReplayDisplayItem::scoreText),
+                Node("ResultArea").Anchor(Anchor::Center).At({-50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::resultArea)
+                    .Children(Text("Result", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::resultText)),
+                Node("VictoryPointArea").Anchor(Anchor::Center).At({50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::vpArea)
+                    .Children(Text("VictoryPoints", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::vpText)),
+                Text("MatchTime", {0, 135}, {200, 30}, R.smallFont, &ReplayDisplayItem::matchTimeText),
+                Node("Watch").Anchor(Anchor::Center).At(R.watchAt).Size(R.watchSize).Image(R.watch).Button()
+                    .OnClick(&ReplayDisplayItem::OnPressWatch).Bind(&ReplayDisplayItem::watchBtnImage)
+                    .Children(MenuParts::Label("Label", {0, 0}, R.watchSize, R.font, R.text, "Watch")),
+                Node("Share").Anchor(Anchor::Center).At(R.shareAt).Size(R.shareSize).Image(R.share).Button()
+                    .OnClick(&ReplayDisplayItem::OnSharePress).Bind(&ReplayDisplayItem::shareButton)
+                    .Bind(&ReplayDisplayItem::shareButtonImage)
+                    .Children(MenuParts::Label("Label", {0, 0}, R.shareSize, R.font, R.text, "Share"))));
 }
 
 Node ReplayBrowserDescription() {
     const float w = R.bodySize.x, h = R.bodySize.y;
-    Node root = std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.order).Scaler(R.reference, 1)
-                              .With<ReplayScreen>()
-                              .Configure<ReplayScreen>([](ReplayScreen& s) { s.itemTemplate = Toolkit::PrefabOf(ReplayItemDescription()); }));
-    return std::move(
-        MenuParts::PanelPopupRoot(std::move(root), &ReplayScreen::disabler, &ReplayScreen::Hide)
-            .Children(Node("Panel").Stretch().Image(R.dim).Active(false).Bind(&PopupHandler::disabler).Children(
-                          Node("Body").Anchor(Anchor::Center).Size(R.bodySize).Image(R.dark).Bind(&ReplayScreen::popupBody)
-                              .Bind(&ReplayScreen::darkRecolorTargets).Children(
-                                  Node("Tabs").Stretch().Children(
-                                      Tab("ReplaysTab", -R.tabX, &ReplayScreen::replayRect, &ReplayScreen::replayGlow,
-                                          &ReplayScreen::replaysButton, &ReplayScreen::SelectReplaysTab, "My battles"),
-                                      Tab("FeaturedTab", R.tabX, &ReplayScreen::featuredRect, &ReplayScreen::featuredGlow,
-                                          &ReplayScreen::featuredButton, &ReplayScreen::SelectFeaturedTab, "Featured")),
-                                  MenuParts::Box("LeftTopEdge", {-w / 4, h / 2 - 150}, R.edgeSize, R.light)
-                                      .Bind(&ReplayScreen::leftTopEdge).Bind(&ReplayScreen::lightRecolorTargets),
-                                  MenuParts::Box("RightTopEdge", {w / 4, h / 2 - 150}, R.edgeSize, R.light)
-                                      .Bind(&ReplayScreen::rightTopEdge).Bind(&ReplayScreen::lightRecolorTargets),
-                                  TabPage("Replays", &ReplayScreen::replayDisplay, &ReplayScreen::replaysContainer,
-                                          &ReplayScreen::noplayerreplays, "No battles yet"),
-                                  TabPage("Featured", &ReplayScreen::featuredDisplay, &ReplayScreen::featuredContainer,
-                                          &ReplayScreen::nofeaturedreplays, "No featured battles"),
-                                  std::move(MenuParts::Label("Loading", {0, 0}, {600, 100}, R.titleFont, R.text, "Loading...")
-                                                .Active(false).Bind(&ReplayScreen::loadingIcon)),
-                                  Node("Close").Anchor(Anchor::Center).At(R.closeAt).Size(R.closeSize).Image(R.close).Button()
-                                      .OnClick(&ReplayScreen::Hide)
-                                      .Children(MenuParts::Label("Label", {0, 0}, R.closeSize, R.titleFont, R.text, "X"))),
-                          SharePopup())));
+    Node root = Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.order).Scaler(R.reference, 1)
+                    .With<ReplayScreen>()
+                    .Configure<ReplayScreen>([](ReplayScreen& s) { s.itemTemplate = Toolkit::PrefabOf(ReplayItemDescription()); });
+    return MenuParts::PanelPopupRoot(std::move(root), &ReplayScreen::disabler, &ReplayScreen::Hide)
+        .Children(Node("Panel").Stretch().Image(R.dim).Active(false).Bind(&PopupHandler::disabler).Children(
+                      Node("Body").Anchor(Anchor::Center).Size(R.bodySize).Image(R.dark).Bind(&ReplayScreen::popupBody)
+                          .Bind(&ReplayScreen::darkRecolorTargets).Children(
+                              Node("Tabs").Stretch().Children(
+                                  Tab("ReplaysTab", -R.tabX, &ReplayScreen::replayRect, &ReplayScreen::replayGlow,
+                                      &ReplayScreen::replaysButton, &ReplayScreen::SelectReplaysTab, "My battles"),
+                                  Tab("FeaturedTab", R.tabX, &ReplayScreen::featuredRect, &ReplayScreen::featuredGlow,
+                                      &ReplayScreen::featuredButton, &ReplayScreen::SelectFeaturedTab, "Featured")),
+                              MenuParts::Box("LeftTopEdge", {-w / 4, h / 2 - 150}, R.edgeSize, R.light)
+                                  .Bind(&ReplayScreen::leftTopEdge).Bind(&ReplayScreen::lightRecolorTargets),
+                              MenuParts::Box("RightTopEdge", {w / 4, h / 2 - 150}, R.edgeSize, R.light)
+                                  .Bind(&ReplayScreen::rightTopEdge).Bind(&ReplayScreen::lightRecolorTargets),
+                              TabPage("Replays", &ReplayScreen::replayDisplay, &ReplayScreen::replaysContainer,
+                                      &ReplayScreen::noplayerreplays, "No battles yet"),
+                              TabPage("Featured", &ReplayScreen::featuredDisplay, &ReplayScreen::featuredContainer,
+                                      &ReplayScreen::nofeaturedreplays, "No featured battles"),
+                              MenuParts::Label("Loading", {0, 0}, {600, 100}, R.titleFont, R.text, "Loading...")
+                                  .Active(false).Bind(&ReplayScreen::loadingIcon),
+                              Node("Close").Anchor(Anchor::Center).At(R.closeAt).Size(R.closeSize).Image(R.close).Button()
+                                  .OnClick(&ReplayScreen::Hide)
+                                  .Children(MenuParts::Label("Label", {0, 0}, R.closeSize, R.titleFont, R.text, "X"))),
+                      SharePopup()));
 }
 
 ScreenTemplate ReplayScreenTemplate() { return {Toolkit::PrefabOf(ReplayBrowserDescription())}; }

@@ -11,7 +11,6 @@
 #include "platform/prefs/preferences.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "rules/client_time.h"
 #include "rules/clan_message.h"
 #include "rules/json/read_document.h"
@@ -20,6 +19,7 @@
 #include "ui/menu/profile/profile_screen.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -300,7 +300,7 @@ void ReplayDisplayItem::itemAnimateIn() {
     }
     if (Platform::RectTransform* rect = replayItemRect.get()) {
         rect->transform().SetLocalScale(glm::vec3(kItemStartScale));
-        scaleTween = Platform::TweenLocalScale(tweens, rect->transform(), glm::vec3(kItemEndScale), kItemSeconds)
+        scaleTween = Toolkit::TweenLocalScale(tweens, rect->transform(), glm::vec3(kItemEndScale), kItemSeconds)
                          .SetEase(Platform::Ease::OutQuad);
     }
 }
@@ -441,7 +441,7 @@ void ReplayScreen::SelectTab(bool featured, bool animateTab) {
     ResetTabTweens();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (Platform::RectTransform* rect = (featured ? featuredRect : replayRect).get())
-        tabPunchTween = Platform::PunchLocalScale(tweens, rect->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
+        tabPunchTween = Toolkit::PunchLocalScale(tweens, rect->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
     if (Platform::Image* glow = (featured ? featuredGlow : replayGlow).get()) {
         const Color colour = featured ? featuredGlowColor : replayGlowColor;
         glow->color = {colour.r, colour.g, colour.b, 1};
@@ -476,8 +476,9 @@ void ReplayScreen::PlayOpenTween() {
     if (!body) return;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     body->transform().SetLocalScale(glm::vec3(kOpenScale));
-    openSequence = tweens.NewSequence();
-    openSequence.Append(Platform::TweenLocalScale(tweens, body->transform(), glm::vec3(1), kOpenSeconds).SetEase(Platform::Ease::OutBack));
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
+    t.Append(Toolkit::TweenLocalScale(tweens, body->transform(), glm::vec3(1), kOpenSeconds).SetEase(Platform::Ease::OutBack), "body scales");
 }
 
 void ReplayScreen::ShowSharePopup(int32_t replayIndex) {
@@ -486,14 +487,15 @@ void ReplayScreen::ShowSharePopup(int32_t replayIndex) {
     if (Platform::InputField* field = replayShareMessage.get()) field->SetText("");
     openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    openSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
     if (Platform::Image* shade = shareReplayShade.get()) {
         shade->color.a = 0;
-        openSequence.Append(Toolkit::TweenAlpha(tweens, *shade, kShadeAlpha, kShadeSeconds).SetEase(Platform::Ease::OutQuint));
+        t.Append(Toolkit::TweenAlpha(tweens, *shade, kShadeAlpha, kShadeSeconds).SetEase(Platform::Ease::OutQuint), "shade fades");
     }
     if (Platform::RectTransform* body = shareReplayBody.get()) {
         body->transform().SetLocalScale(glm::vec3(kOpenScale));
-        openSequence.Join(Platform::TweenLocalScale(tweens, body->transform(), glm::vec3(1), kOpenSeconds).SetEase(Platform::Ease::OutBack));
+        t.Join(Toolkit::TweenLocalScale(tweens, body->transform(), glm::vec3(1), kOpenSeconds).SetEase(Platform::Ease::OutBack), "body scales");
     }
 }
 

@@ -50,176 +50,171 @@ constexpr struct {
 } R;
 
 Node Label(std::string name, float height, float fontSize = R.labelFont, TextAnchor align = TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Size({0, height}).Preferred(-1, height).Text("").FontSize(fontSize)
-                         .Color(R.title).Align(align).Hits(false));
+    return Node(std::move(name)).Size({0, height}).Preferred(-1, height).Text("").FontSize(fontSize)
+               .Color(R.title).Align(align).Hits(false);
 }
 
 // A vertical list of parts, as high as they are.
 Node Column(std::string name) {
-    return std::move(Node(std::move(name)).Size({0, 0}).Column(R.spacing).ControlChildSize(true, true).ExpandChildren(true, false));
+    return Node(std::move(name)).Size({0, 0}).Column(R.spacing).ControlChildSize(true, true).ExpandChildren(true, false);
 }
 
 // A page: a vertical scroll whose content is a column of its sections.
 Node Page(std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax, Platform::Ref<Platform::ScrollRect> S::*scroll,
           Node content) {
-    return std::move(
-        Node(std::move(name)).Anchors(anchorMin, anchorMax).Offsets({0, 0}, {0, 0}).Image(Color{0, 0, 0, 0})
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped).Bind(scroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Mask().Image(Color{0, 0, 0, 0}).Part(Toolkit::Role::Viewport)
-                          .Children(std::move(content.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
-                                                  .Column(R.spacing, R.column).ControlChildSize(true, true)
-                                                  .ExpandChildren(true, false)
-                                                  .FitContent(Platform::ContentSizeFitter::FitMode::Unconstrained,
-                                                              Platform::ContentSizeFitter::FitMode::PreferredSize)
-                                                  .Part(Toolkit::Role::Content)))));
+    return Node(std::move(name)).Anchors(anchorMin, anchorMax).Offsets({0, 0}, {0, 0}).Image(Color{0, 0, 0, 0})
+        .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped).Bind(scroll)
+        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Mask().Image(Color{0, 0, 0, 0}).Part(Toolkit::Role::Viewport)
+                      .Children(std::move(content.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
+                                              .Column(R.spacing, R.column).ControlChildSize(true, true)
+                                              .ExpandChildren(true, false)
+                                              .FitContent(Platform::ContentSizeFitter::FitMode::Unconstrained,
+                                                          Platform::ContentSizeFitter::FitMode::PreferredSize)
+                                              .Part(Toolkit::Role::Content))));
 }
 
 Node Effect(std::string name) {
-    return std::move(Node(std::move(name)).Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
+    return Node(std::move(name)).Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
         [](Platform::ParticleSystem& p) {
             p.playOnAwake = false;
             p.loop = false;
-        }));
+        });
 }
 
 Node Button(std::string name, float height, Color color, void (S::*press)()) {
-    return std::move(Node(std::move(name)).Size({0, height}).Preferred(-1, height).Image(color).Button().OnClick(press));
+    return Node(std::move(name)).Size({0, height}).Preferred(-1, height).Image(color).Button().OnClick(press);
 }
 
 Node NewCardEntry() {
     using C = SeasonResetNewCardUI;
     const auto text = [](std::string name, Platform::Ref<Platform::Text> C::*member, glm::vec2 min, glm::vec2 max) {
-        return std::move(Node(std::move(name)).Anchors(min, max).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
-                             .Align(TextAnchor::MiddleLeft).Hits(false).Bind(member));
+        return Node(std::move(name)).Anchors(min, max).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
+                   .Align(TextAnchor::MiddleLeft).Hits(false).Bind(member);
     };
-    return std::move(
-        Node("NewCard").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<C>().Button()
-            .OnClick(&C::OnCardPress)
-            .Children(Node("Art").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&C::cardImage),
-                      Node("TitleContainer").Anchors({0.22f, 0.8f}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&C::titleContainer)
-                          .Children(text("Title", &C::title, {0, 0}, {1, 1})),
-                      text("Name", &C::cardName, {0.22f, 0.6f}, {0.7f, 0.8f}),
-                      text("Rarity", &C::cardRarityLabel, {0.7f, 0.6f}, {1, 0.8f}),
-                      text("Description", &C::cardDescription, {0.22f, 0.2f}, {1, 0.6f}),
-                      text("Type", &C::cardTypeLabel, {0.22f, 0}, {0.5f, 0.2f}),
-                      text("Cost", &C::cardCostLabel, {0.5f, 0}, {0.7f, 0.2f}),
-                      text("UnlockTier", &C::cardUnlockTierLabel, {0.7f, 0}, {1, 0.2f})));
+    return Node("NewCard").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<C>().Button()
+        .OnClick(&C::OnCardPress)
+        .Children(Node("Art").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&C::cardImage),
+                  Node("TitleContainer").Anchors({0.22f, 0.8f}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&C::titleContainer)
+                      .Children(text("Title", &C::title, {0, 0}, {1, 1})),
+                  text("Name", &C::cardName, {0.22f, 0.6f}, {0.7f, 0.8f}),
+                  text("Rarity", &C::cardRarityLabel, {0.7f, 0.6f}, {1, 0.8f}),
+                  text("Description", &C::cardDescription, {0.22f, 0.2f}, {1, 0.6f}),
+                  text("Type", &C::cardTypeLabel, {0.22f, 0}, {0.5f, 0.2f}),
+                  text("Cost", &C::cardCostLabel, {0.5f, 0}, {0.7f, 0.2f}),
+                  text("UnlockTier", &C::cardUnlockTierLabel, {0.7f, 0}, {1, 0.2f}));
 }
 
 Node NewKingdomEntry() {
     using K = SeasonResetNewKingdomUI;
-    return std::move(
-        Node("NewKingdom").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<K>().Children(
-            Node("Banner").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&K::kingdomImage),
-            Node("Title").Anchors({0.22f, 0.6f}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(34).Color(R.title)
-                .Align(TextAnchor::MiddleLeft).Hits(false).Bind(&K::kingdomTitle),
-            Node("Description").Anchors({0.22f, 0}, {1, 0.6f}).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
-                .Align(TextAnchor::UpperLeft).Hits(false).Bind(&K::kingdomDescription)));
+    return Node("NewKingdom").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<K>().Children(
+        Node("Banner").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&K::kingdomImage),
+        Node("Title").Anchors({0.22f, 0.6f}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(34).Color(R.title)
+            .Align(TextAnchor::MiddleLeft).Hits(false).Bind(&K::kingdomTitle),
+        Node("Description").Anchors({0.22f, 0}, {1, 0.6f}).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
+            .Align(TextAnchor::UpperLeft).Hits(false).Bind(&K::kingdomDescription));
 }
 
 // The player's row on one board.
 Node OwnRow(std::string name, Platform::Ref<LeaderboardEntryUI> S::*member) {
-    return std::move(LeaderboardRowDescription(std::move(name), {.size = R.rowSize}).Bind(member));
+    return LeaderboardRowDescription(std::move(name), {.size = R.rowSize}).Bind(member);
 }
 
 Node Header() {
-    return std::move(
-        Node("Header").Anchor(Anchor::Top).At(R.headerAt).Size(R.headerSize).Children(
-            Node("Background").Stretch().Image(R.header).Hits(false).Bind(&S::headerBackground),
-            Node("Center").Rect().Bind(&S::headerCenterReference),
-            Node("CoinLeft").At({-R.coinX, 0}).Size(R.coinSize).Image(R.coin).Hits(false).Bind(&S::coinLeft)
-                .Bind(&S::coinLeftImage),
-            Node("CoinRight").At({R.coinX, 0}).Size(R.coinSize).Image(R.coin).Hits(false).Bind(&S::coinRight)
-                .Bind(&S::coinRightImage),
-            Node("OldSeasonTitle").Size(R.titleSize).Text("").FontSize(R.titleFont).Color(R.title)
-                .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::oldSeasonTitle),
-            Node("SubLabel").At(R.subAt).Size(R.subSize).Text("").FontSize(R.subFont).Color(R.title)
-                .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::seasonSubLabel)));
+    return Node("Header").Anchor(Anchor::Top).At(R.headerAt).Size(R.headerSize).Children(
+        Node("Background").Stretch().Image(R.header).Hits(false).Bind(&S::headerBackground),
+        Node("Center").Rect().Bind(&S::headerCenterReference),
+        Node("CoinLeft").At({-R.coinX, 0}).Size(R.coinSize).Image(R.coin).Hits(false).Bind(&S::coinLeft)
+            .Bind(&S::coinLeftImage),
+        Node("CoinRight").At({R.coinX, 0}).Size(R.coinSize).Image(R.coin).Hits(false).Bind(&S::coinRight)
+            .Bind(&S::coinRightImage),
+        Node("OldSeasonTitle").Size(R.titleSize).Text("").FontSize(R.titleFont).Color(R.title)
+            .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::oldSeasonTitle),
+        Node("SubLabel").At(R.subAt).Size(R.subSize).Text("").FontSize(R.subFont).Color(R.title)
+            .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::seasonSubLabel));
 }
 
 Node LastSeasonPage() {
-    return Page("LastSeason", {0, 0}, {0.5f, 1}, &S::lastSeasonScroll, std::move(Node("Content").Children(
+    return Page("LastSeason", {0, 0}, {0.5f, 1}, &S::lastSeasonScroll, Node("Content").Children(
         Node("LoadingIcon").Size({0, R.loadingHeight}).Preferred(-1, R.loadingHeight).Image(R.loading).Hits(false)
             .Bind(&S::loadingIcon),
-        std::move(Column("SelfContent").Bind(&S::selfContent).Children(
+        Column("SelfContent").Bind(&S::selfContent).Children(
             Label("PlayerName", R.labelHeight).Bind(&S::playerNameText),
-            std::move(Column("PlayerRankings").Group().Bind(&S::playerRankingContainer).Bind(&S::sectionRects).Children(
+            Column("PlayerRankings").Group().Bind(&S::playerRankingContainer).Bind(&S::sectionRects).Children(
                 OwnRow("Global", &S::globalRanking), OwnRow("Regional", &S::regionalRanking),
                 OwnRow("Country", &S::friendRanking),
-                std::move(Column("ClanRanking").Children(std::move(Column("Holder").Children(OwnRow("Clan", &S::clanRanking))))))))),
-        std::move(Column("TopPlayers").Group().Bind(&S::topPlayersContent).Bind(&S::sectionRects).Children(
-            Label("Title", R.labelHeight).Bind(&S::seasonTopPlayers), Column("Rows").Bind(&S::topPlayersScroll))),
-        std::move(Column("TopClans").Group().Bind(&S::topClansContent).Bind(&S::sectionRects).Children(
-            Label("Title", R.labelHeight).Bind(&S::seasonTopClans), Column("Rows").Bind(&S::topClansScroll))),
-        std::move(Column("Stats").Group().Bind(&S::statsContent).Bind(&S::statContainer).Bind(&S::sectionRects)
-                      .Children(Column("Rows").Bind(&S::coolStatsScroll))))));
+                Column("ClanRanking").Children(Column("Holder").Children(OwnRow("Clan", &S::clanRanking))))),
+        Column("TopPlayers").Group().Bind(&S::topPlayersContent).Bind(&S::sectionRects).Children(
+            Label("Title", R.labelHeight).Bind(&S::seasonTopPlayers), Column("Rows").Bind(&S::topPlayersScroll)),
+        Column("TopClans").Group().Bind(&S::topClansContent).Bind(&S::sectionRects).Children(
+            Label("Title", R.labelHeight).Bind(&S::seasonTopClans), Column("Rows").Bind(&S::topClansScroll)),
+        Column("Stats").Group().Bind(&S::statsContent).Bind(&S::statContainer).Bind(&S::sectionRects)
+            .Children(Column("Rows").Bind(&S::coolStatsScroll))));
 }
 
 Node NewSeasonPage() {
-    return Page("NewSeason", {0.5f, 0}, {1, 1}, &S::newSeasonScroll, std::move(Node("Content").Bind(&S::newSeasonContent).Children(
+    return Page("NewSeason", {0.5f, 0}, {1, 1}, &S::newSeasonScroll, Node("Content").Bind(&S::newSeasonContent).Children(
         Label("NewSeasonTitle", R.labelHeight, R.titleFont).Bind(&S::newSeasonTitle),
         Label("PlayerName", R.labelHeight).Bind(&S::playerNameText2),
-        std::move(Column("Reset").Bind(&S::resetContainer).Children(
-            std::move(Column("StartingTier").Bind(&S::startingTierContainer).Children(
+        Column("Reset").Bind(&S::resetContainer).Children(
+            Column("StartingTier").Bind(&S::startingTierContainer).Children(
                 Label("Tier", R.labelHeight).Bind(&S::newTierText),
-                Label("VictoryPoints", R.labelHeight).Bind(&S::newVictoryPoints))),
-            std::move(Column("Prestige").Bind(&S::prestigeContainer).Children(
+                Label("VictoryPoints", R.labelHeight).Bind(&S::newVictoryPoints)),
+            Column("Prestige").Bind(&S::prestigeContainer).Children(
                 Label("Points", R.labelHeight).Bind(&S::newPrestigePoints),
-                Label("Diff", R.labelHeight).Bind(&S::prestigeDiff))),
-            std::move(Column("Runes").Bind(&S::opsContainer).Children(
+                Label("Diff", R.labelHeight).Bind(&S::prestigeDiff)),
+            Column("Runes").Bind(&S::opsContainer).Children(
                 Label("Label", R.labelHeight).Bind(&S::runePointsLabel),
-                Label("Points", R.labelHeight).Bind(&S::startingRunePointsText))))),
+                Label("Points", R.labelHeight).Bind(&S::startingRunePointsText))),
         Label("RuneTitle", R.labelHeight).Bind(&S::seasonRuneTitle),
-        std::move(Column("PrestigeAward").Bind(&S::prestigeAwardContent).Children(
+        Column("PrestigeAward").Bind(&S::prestigeAwardContent).Children(
             Node("Reward").Size({0, R.labelHeight}).Preferred(-1, R.labelHeight).RichText("").FontSize(R.labelFont)
                 .Color(R.title).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::seasonRewardLabel),
-            std::move(Node("ChestSlot").Size({0, R.chestHeight}).Preferred(-1, R.chestHeight).Children(
+            Node("ChestSlot").Size({0, R.chestHeight}).Preferred(-1, R.chestHeight).Children(
                 Node("Chest").Size({R.chestHeight, R.chestHeight}).Image(R.chest).Hits(false).With<ChestUI>()
-                    .Bind(&S::prestigeChest))),
-            std::move(Button("Info", R.buttonHeight, R.link, &S::OnChestInfoPress)),
-            std::move(Button("Claim", R.buttonHeight, R.claim, &S::OnPrestigeChestOpenPress).Bind(&S::prestigeChestButtonBG)
-                          .Children(Node("Label").Stretch().Text("").FontSize(R.labelFont).Color(R.title)
-                                        .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::prestigeChestButtonLabel))))),
-        std::move(Button("Video", R.thumbnailHeight, R.entry, &S::OnVideoPress).Bind(&S::videoContainer).Children(
+                    .Bind(&S::prestigeChest)),
+            Button("Info", R.buttonHeight, R.link, &S::OnChestInfoPress),
+            Button("Claim", R.buttonHeight, R.claim, &S::OnPrestigeChestOpenPress).Bind(&S::prestigeChestButtonBG)
+                .Children(Node("Label").Stretch().Text("").FontSize(R.labelFont).Color(R.title)
+                                        .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::prestigeChestButtonLabel))),
+        Button("Video", R.thumbnailHeight, R.entry, &S::OnVideoPress).Bind(&S::videoContainer).Children(
             Node("Thumbnail").Stretch({10, 10, 10, 70}).RawImage("").Hits(false).Bind(&S::seasonVideoImage),
             Node("Label").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 60}).Text("").FontSize(R.labelFont).Color(R.title)
-                .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::watchSeasonLabel))),
-        std::move(Button("Blog", R.buttonHeight, R.link, &S::OnBlogPress).Bind(&S::blogContainer)))));
+                .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::watchSeasonLabel)),
+        Button("Blog", R.buttonHeight, R.link, &S::OnBlogPress).Bind(&S::blogContainer)));
 }
 
 Node SeasonResetTree() {
-    Node root = std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.sortingOrder).Scaler(R.reference, 1)
-                              .With<S>()
-                              .Configure<S>([](S& screen) {
+    Node root = Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.sortingOrder).Scaler(R.reference, 1)
+                    .With<S>()
+                    .Configure<S>([](S& screen) {
                                   screen.topRowTemplate =
                                       Toolkit::PrefabOf(LeaderboardRowDescription("TopRow", {.size = R.rowSize, .tinted = true}));
                                   screen.statRowTemplate =
                                       Toolkit::PrefabOf(LeaderboardRowDescription("StatRow", {.size = R.rowSize, .tinted = true}));
                                   screen.newCardTemplate = Toolkit::PrefabOf(NewCardEntry());
                                   screen.newKingdomTemplate = Toolkit::PrefabOf(NewKingdomEntry());
-                              }));
-    return std::move(
-        MenuParts::PanelPopupRoot(std::move(root), &S::disabler, &S::OnBackPress)
-            .Children(Node("Panel").Stretch().Image(R.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
-                Node("Box").Stretch(R.boxInsets).Image(R.box).Bind(&S::popupTransform).Children(
-                    Header(),
-                    Node("Pages").Stretch(R.pagesInsets).ScrollArea(true, false, Platform::ScrollRect::MovementType::Clamped)
-                        .Bind(&S::pageScroll)
-                        .Children(Node("Viewport").Stretch().Pivot({0, 1}).Mask().Image(Color{0, 0, 0, 0})
-                                      .Part(Toolkit::Role::Viewport)
-                                      .Children(Node("Content").Anchors({0, 0}, {2, 1}).Pivot({0, 1}).Offsets({0, 0}, {0, 0})
-                                                    .Part(Toolkit::Role::Content)
-                                                    .Children(LastSeasonPage(), NewSeasonPage()))),
-                    Node("ScrollBar").Anchors({1, 0}, {1, 1}).Offsets({-12, 200}, {-4, -260}).Image(R.scrollBar).Hits(false)
-                        .Group(1, false, false).Bind(&S::scrollBarCanvas),
-                    // Takes every tap while the pages move.
-                    Node("ScrollBlock").Stretch().Image(Color{0, 0, 0, 0}).Active(false).Bind(&S::scrollBlock),
-                    std::move(Node("Next").Anchor(Anchor::Bottom).At(R.nextAt).Size(R.nextSize).Image(R.next).Button()
-                                  .OnClick(&S::OnNextPress)
-                                  .Children(Node("Label").Stretch().Text("").FontSize(R.nextFont).Color(R.title)
-                                                .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::nextButtonText))),
-                    Effect("OpenExplosion").Bind(&S::openExplosion),
-                    Effect("OpenParticles").Bind(&S::openParticles)))));
+                    });
+    return MenuParts::PanelPopupRoot(std::move(root), &S::disabler, &S::OnBackPress)
+        .Children(Node("Panel").Stretch().Image(R.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
+            Node("Box").Stretch(R.boxInsets).Image(R.box).Bind(&S::popupTransform).Children(
+                Header(),
+                Node("Pages").Stretch(R.pagesInsets).ScrollArea(true, false, Platform::ScrollRect::MovementType::Clamped)
+                    .Bind(&S::pageScroll)
+                    .Children(Node("Viewport").Stretch().Pivot({0, 1}).Mask().Image(Color{0, 0, 0, 0})
+                                  .Part(Toolkit::Role::Viewport)
+                                  .Children(Node("Content").Anchors({0, 0}, {2, 1}).Pivot({0, 1}).Offsets({0, 0}, {0, 0})
+                                                .Part(Toolkit::Role::Content)
+                                                .Children(LastSeasonPage(), NewSeasonPage()))),
+                Node("ScrollBar").Anchors({1, 0}, {1, 1}).Offsets({-12, 200}, {-4, -260}).Image(R.scrollBar).Hits(false)
+                    .Group(1, false, false).Bind(&S::scrollBarCanvas),
+                // Takes every tap while the pages move.
+                Node("ScrollBlock").Stretch().Image(Color{0, 0, 0, 0}).Active(false).Bind(&S::scrollBlock),
+                Node("Next").Anchor(Anchor::Bottom).At(R.nextAt).Size(R.nextSize).Image(R.next).Button()
+                    .OnClick(&S::OnNextPress)
+                    .Children(Node("Label").Stretch().Text("").FontSize(R.nextFont).Color(R.title)
+                                            .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::nextButtonText)),
+                Effect("OpenExplosion").Bind(&S::openExplosion),
+                Effect("OpenParticles").Bind(&S::openParticles))));
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "platform/prefs/preferences.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/collection.h"
 #include "rules/battle_ruleset.h"
@@ -383,9 +382,10 @@ void SeasonResetScreen::PlayOpenTween() {
     if (!popup) return;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     popup->transform().SetLocalScale(glm::vec3(kOpenScale));
-    openSequence = tweens.NewSequence();
-    openSequence.Append(Platform::TweenLocalScale(tweens, popup->transform(), glm::vec3(1), kOpenSeconds)
-                            .SetEase(Platform::Ease::OutBack));
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
+    t.Append(Toolkit::TweenLocalScale(tweens, popup->transform(), glm::vec3(1), kOpenSeconds)
+                            .SetEase(Platform::Ease::OutBack), "popup scales");
 }
 
 // ----- the last season's replies -----
@@ -522,18 +522,18 @@ void SeasonResetScreen::PlayShowSequence() {
     if (!sections.empty() && scrollBarCanvas) scrollBarCanvas->SetAlpha(0);
 
     showSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &showSteps};
+    Toolkit::Timeline t{tweens, &showSteps};
     t.Callback([this] {
         if (openExplosion) openExplosion->Play();
         PlaySound(openExplosionSound);
     }, "explosion");
     if (oldSeasonTitle) {
         t.At(0.5f, Toolkit::TweenColor(tweens, *oldSeasonTitle, titleColor, 0.25f), "old title fades in");
-        t.Join(Platform::TweenLocalScale(tweens, oldSeasonTitle->transform(), glm::vec3(2), 0.25f).SetEase(Platform::Ease::OutBack),
+        t.Join(Toolkit::TweenLocalScale(tweens, oldSeasonTitle->transform(), glm::vec3(2), 0.25f).SetEase(Platform::Ease::OutBack),
                "old title grows");
     }
     if (coinRight) {
-        t.At(1.25f, Platform::TweenLocalScale(tweens, coinRight->transform(), glm::vec3(1), 0.5f).SetEase(Platform::Ease::OutBack),
+        t.At(1.25f, Toolkit::TweenLocalScale(tweens, coinRight->transform(), glm::vec3(1), 0.5f).SetEase(Platform::Ease::OutBack),
              "right coin grows");
         if (coinRightImage) t.Join(Toolkit::TweenColor(tweens, *coinRightImage, {1, 1, 1, 1}, 0.5f), "right coin shows");
     }
@@ -555,7 +555,7 @@ void SeasonResetScreen::PlayShowSequence() {
         t.At(1.75f, Toolkit::TweenAnchoredPosition(tweens, Platform::RectOf(oldSeasonTitle->object()), {0, 0}, 0.5f)
                         .SetEase(Platform::Ease::InCubic),
              "old title settles");
-        t.Join(Platform::TweenLocalScale(tweens, oldSeasonTitle->transform(), glm::vec3(1), 0.5f).SetEase(Platform::Ease::InCubic),
+        t.Join(Toolkit::TweenLocalScale(tweens, oldSeasonTitle->transform(), glm::vec3(1), 0.5f).SetEase(Platform::Ease::InCubic),
                "old title shrinks");
     }
     t.end = 2.25f;
@@ -567,7 +567,7 @@ void SeasonResetScreen::PlayShowSequence() {
     for (size_t k = 0; k < sections.size(); ++k) {
         Platform::RectTransform& rect = *sections[k];
         const float at = sectionsAt + 0.1f * static_cast<float>(k);
-        t.At(at, Platform::TweenLocalScale(tweens, rect.transform(), glm::vec3(1), 0.25f), "section " + std::to_string(k) + " grows");
+        t.At(at, Toolkit::TweenLocalScale(tweens, rect.transform(), glm::vec3(1), 0.25f), "section " + std::to_string(k) + " grows");
         if (auto* group = rect.object().Find<Platform::CanvasGroup>())
             t.Join(Toolkit::TweenAlpha(tweens, *group, 1, 0.25f), "section " + std::to_string(k) + " fades in");
         if (k == 0 && scrollBarCanvas) t.Join(Toolkit::TweenAlpha(tweens, *scrollBarCanvas, 1, 0.25f), "scroll bar fades in");

@@ -61,12 +61,12 @@ void ChampionChestScreen::Show(PlayerModelCoordinator* coordinator) {
     Platform::Tweens& tweens = Platform::Tweens::Of(app);
     championChestPopupSequence_.Kill();
     openingSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &openingSteps};
+    Toolkit::Timeline t{tweens, &openingSteps};
     const auto grow = [&](const Platform::Ref<Platform::RectTransform>& rect, float at, float seconds, Platform::Ease ease,
                           const char* what) {
         if (!rect) return;
         rect->transform().SetLocalScale(glm::vec3(0.0f));
-        t.At(at, Toolkit::TweenScale(tweens, rect->transform(), glm::vec3(1.0f), seconds).SetEase(ease), what);
+        t.At(at, Toolkit::TweenLocalScale(tweens, rect->transform(), glm::vec3(1.0f), seconds).SetEase(ease), what);
     };
     grow(currentChestContainer, 0, kChampionOpening.chestSeconds, championChestPopupCurve, "current chest grows");
     grow(nextChestContainer, kChampionOpening.nextAfter, kChampionOpening.chestSeconds, championChestPopupCurve, "next chest grows");

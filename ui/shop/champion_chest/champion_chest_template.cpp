@@ -39,40 +39,40 @@ constexpr struct {
 Node ChestBlock(const char* name, float x, Platform::Ref<Platform::RectTransform> S::*container, Platform::Ref<ChestUI> S::*art,
                 TextRef cards, TextRef gold, TextRef gems, void (S::*info)()) {
     const auto& k = kChampion;
-    return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At({x, k.chestY}).Size(k.chestBlockSize).Image(k.block).Hits(false)
-                         .Bind(container).Children(
+    return Node(name).Anchor(Toolkit::Anchor::Center).At({x, k.chestY}).Size(k.chestBlockSize).Image(k.block).Hits(false)
+               .Bind(container).Children(
                              Node("Art").Template(PlaceholderChestTemplate("Chest", k.artSize)).Anchor(Toolkit::Anchor::Center)
                                  .At({0, k.artY}).Size(k.artSize).Bind(art),
-                             std::move(Label("Cards", {0, k.cardsY}, k.lineSize, k.font, k.text).Bind(cards)),
-                             std::move(Label("Gold", {0, k.goldY}, k.lineSize, k.font, k.gold).Bind(gold)),
-                             std::move(Label("Gems", {0, k.gemsY}, k.lineSize, k.font, k.gems).Bind(gems)),
-                             std::move(CaptionButton("Info", {0, k.infoY}, k.infoSize, k.info, info)
-                                           .Children(Label("Label", {0, 0}, k.infoSize, k.smallFont, k.text, "Info")))));
+                             Label("Cards", {0, k.cardsY}, k.lineSize, k.font, k.text).Bind(cards),
+                             Label("Gold", {0, k.goldY}, k.lineSize, k.font, k.gold).Bind(gold),
+                             Label("Gems", {0, k.gemsY}, k.lineSize, k.font, k.gems).Bind(gems),
+                             CaptionButton("Info", {0, k.infoY}, k.infoSize, k.info, info)
+                                 .Children(Label("Label", {0, 0}, k.infoSize, k.smallFont, k.text, "Info")));
 }
 
 }  // namespace
 
 Node ChampionChestDescription() {
     const auto& k = kChampion;
-    return std::move(ShopParts::PopupRoot(k.order, &S::disabler, &S::Hide).Children(
+    return ShopParts::PopupRoot(k.order, &S::disabler, &S::Hide).Children(
         Node("Panel").Stretch().Image(k.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Toolkit::Anchor::Center).Size(k.windowSize).Image(k.panel).Children(
                 Label("Title", k.titleAt, k.titleSize, k.titleFont, k.text, "Champion chest"),
                 ChestBlock("Current", -k.chestX, &S::currentChestContainer, &S::currentChestUI, &S::currentCardAmtLabel,
                            &S::currentGoldAmtLabel, &S::currentGemAmtLabel, &S::OnCurrentChestInfoPress),
-                std::move(Box("Arrow", k.arrowAt, k.arrowSize, k.arrow).Bind(&S::bigArrowRect)),
+                Box("Arrow", k.arrowAt, k.arrowSize, k.arrow).Bind(&S::bigArrowRect),
                 ChestBlock("Next", k.chestX, &S::nextChestContainer, &S::nextChestUI, &S::nextCardAmtLabel, &S::nextGoldAmtLabel,
                            &S::nextGemAmtLabel, &S::OnNextChestInfoPress),
                 Node("Progress").Anchor(Toolkit::Anchor::Center).At(k.progressAt).Size(k.progressSize).Bind(&S::upgradeProgressContainer)
-                    .Children(std::move(Label("Points", k.progressLabelAt, {k.progressSize.x, 60}, k.font, k.text).Bind(&S::upgradeProgressLabel)),
+                    .Children(Label("Points", k.progressLabelAt, {k.progressSize.x, 60}, k.font, k.text).Bind(&S::upgradeProgressLabel),
                               Node("Gauge").Anchor(Toolkit::Anchor::Center).At(k.sliderAt).Size(k.sliderSize).Image(k.gaugeBack).Hits(false)
                                   .Slider(0, 1, 0).Bind(&S::upgradeProgressSlider).Children(
                                       Node("Area").Stretch().Children(
                                           Node("Fill").Stretch().Image(k.gaugeFill).Hits(false).Part(Toolkit::Role::SliderFill)))),
-                std::move(CaptionButton("OpenNow", k.openAt, k.openSize, k.open, &S::OnOpenNowPress)
-                              .Children(Label("Caption", {0, 0}, k.openSize, k.font, k.text, "Open now"))),
-                std::move(CaptionButton("Close", k.closeAt, {k.closeSize, k.closeSize}, k.close, &S::Hide)
-                              .Children(Label("Label", {0, 0}, {k.closeSize, k.closeSize}, k.titleFont, k.text, "X")))))));
+                CaptionButton("OpenNow", k.openAt, k.openSize, k.open, &S::OnOpenNowPress)
+                    .Children(Label("Caption", {0, 0}, k.openSize, k.font, k.text, "Open now")),
+                CaptionButton("Close", k.closeAt, {k.closeSize, k.closeSize}, k.close, &S::Hide)
+                    .Children(Label("Label", {0, 0}, {k.closeSize, k.closeSize}, k.titleFont, k.text, "X")))));
 }
 
 ScreenTemplate ChampionChestScreenTemplate() { return {Toolkit::PrefabOf(ChampionChestDescription())}; }

@@ -6,6 +6,7 @@
 
 #include "ui/shop/chest_popup/chest_reward_popup.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -51,17 +52,15 @@ constexpr struct {
 } kLook;
 
 Node Label(const char* name, glm::vec2 at, glm::vec2 size, float font, std::string_view text = "") {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(font).Color(kLook.text)
-                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Node(name).Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(font).Color(kLook.text)
+               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
-Node Box(const char* name, glm::vec2 at, glm::vec2 size, Color color) {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(size).Image(color).Hits(false));
-}
+using Toolkit::Box;
 
 // A placeholder effect: a short-lived glow in the reward's colour.
 Platform::Prefab Glow(const std::string& name, Color color, glm::vec2 size) {
-    return Toolkit::PrefabOf(std::move(Node(name).Anchor(Anchor::Center).Size(size).Image(color).Hits(false)));
+    return Toolkit::PrefabOf(Node(name).Anchor(Anchor::Center).Size(size).Image(color).Hits(false));
 }
 
 std::vector<Platform::Prefab> Glows(const char* prefix, int count, glm::vec2 size) {
@@ -71,7 +70,7 @@ std::vector<Platform::Prefab> Glows(const char* prefix, int count, glm::vec2 siz
 }
 
 Node Effect(const char* name) {
-    return std::move(Node(name).Particles(Toolkit::ParticleLook{}.Burst(12).Looping(false).PlayOnAwake(false)));
+    return Node(name).Particles(Toolkit::ParticleLook{}.Burst(12).Looping(false).PlayOnAwake(false));
 }
 
 Platform::AnimatorParameter AnimatorInput(std::string name, Platform::AnimatorParameterType type) {
@@ -126,74 +125,74 @@ std::shared_ptr<const Platform::AnimatorController> CardTurn() {
 }
 
 Node ChestArt() {
-    return std::move(Node("Art").Stretch().With<ChestUI>().Bind(&S::chestUI).Children(
+    return Node("Art").Stretch().With<ChestUI>().Bind(&S::chestUI).Children(
         Node("Closed").Stretch().Image().Sprite("icons/ChestClosed").Hits(false).Bind(&ChestUI::imageClosed),
-        Node("Open").Stretch().Image().Sprite("icons/ChestOpen").Hits(false).Active(false).Bind(&ChestUI::imageOpen)));
+        Node("Open").Stretch().Image().Sprite("icons/ChestOpen").Hits(false).Active(false).Bind(&ChestUI::imageOpen));
 }
 
 Node RewardCard() {
-    return std::move(Node("Card").Stretch().Active(false).Bind(&S::rewardCard).Children(
-        std::move(Node("Border").Stretch().Image(kLook.border).Hits(false).Bind(&S::cardBorder)),
-        std::move(Node("Face").Stretch({kLook.cardInset.x, kLook.cardInset.x, kLook.cardInset.y, kLook.cardInset.y})
-                      .Image(kLook.cardFace).Hits(false).Bind(&S::cardFace)),
-        std::move(Box("Rarity", kLook.rarityIconAt, kLook.rarityIconSize, kLook.cardFace).Bind(&S::cardRarity)),
-        std::move(Label("Quantity", kLook.quantityAt, kLook.quantitySize, kLook.quantityFont).Bind(&S::rewardCardQuantity))));
+    return Node("Card").Stretch().Active(false).Bind(&S::rewardCard).Children(
+        Node("Border").Stretch().Image(kLook.border).Hits(false).Bind(&S::cardBorder),
+        Node("Face").Stretch({kLook.cardInset.x, kLook.cardInset.x, kLook.cardInset.y, kLook.cardInset.y})
+            .Image(kLook.cardFace).Hits(false).Bind(&S::cardFace),
+        Box("Rarity", kLook.rarityIconAt, kLook.rarityIconSize, kLook.cardFace).Bind(&S::cardRarity),
+        Label("Quantity", kLook.quantityAt, kLook.quantitySize, kLook.quantityFont).Bind(&S::rewardCardQuantity));
 }
 
 Node CardCounter() {
-    return std::move(Node("Counter").Anchor(Anchor::Center).At(kLook.counterAt).Size(kLook.counterSize).Active(false)
-                         .Bind(&S::cardCounter).Children(
-                             std::move(Node("Numbers").Anchor(Anchor::Center).At({0, 20}).Size(kLook.numbersSize)
-                                           .Bind(&S::rewardCardNumbers).Children(
-                                               std::move(Label("Label", {0, 0}, kLook.numbersSize, kLook.counterFont).Bind(&S::cardQtyLabel)))),
-                             std::move(Node("SliderBox").Anchor(Anchor::Center).At(kLook.barAt).Size(kLook.barSize)
-                                           .Bind(&S::rewardCardSliderBox).Children(
-                                               std::move(Node("Background").Stretch().Image(kLook.bar).Hits(false).Bind(&S::cardQtyFillBG)),
-                                               std::move(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&S::cardQtySlider).Children(
-                                                   std::move(Node("Fill").Stretch().Image(kLook.fill).Hits(false)
-                                                                 .Part(Toolkit::Role::SliderFill).Bind(&S::cardQtyFill)))))),
-                             std::move(Node("Upgrade").Anchor(Anchor::Center).At(kLook.upgradeAt).Size(kLook.upgradeSize).Active(false)
-                                           .Bind(&S::upgradeLabel).Children(
-                                               std::move(Box("Glow", {0, 0}, kLook.upgradeSize, kLook.upgrade).Bind(&S::upgradeLabelGlow)),
-                                               Label("Text", {0, 0}, kLook.upgradeSize, kLook.labelFont, "Upgrade!")))));
+    return Node("Counter").Anchor(Anchor::Center).At(kLook.counterAt).Size(kLook.counterSize).Active(false)
+               .Bind(&S::cardCounter).Children(
+                             Node("Numbers").Anchor(Anchor::Center).At({0, 20}).Size(kLook.numbersSize)
+                                 .Bind(&S::rewardCardNumbers).Children(
+                                               Label("Label", {0, 0}, kLook.numbersSize, kLook.counterFont).Bind(&S::cardQtyLabel)),
+                             Node("SliderBox").Anchor(Anchor::Center).At(kLook.barAt).Size(kLook.barSize)
+                                 .Bind(&S::rewardCardSliderBox).Children(
+                                               Node("Background").Stretch().Image(kLook.bar).Hits(false).Bind(&S::cardQtyFillBG),
+                                               Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&S::cardQtySlider).Children(
+                                                   Node("Fill").Stretch().Image(kLook.fill).Hits(false)
+                                                       .Part(Toolkit::Role::SliderFill).Bind(&S::cardQtyFill))),
+                             Node("Upgrade").Anchor(Anchor::Center).At(kLook.upgradeAt).Size(kLook.upgradeSize).Active(false)
+                                 .Bind(&S::upgradeLabel).Children(
+                                               Box("Glow", {0, 0}, kLook.upgradeSize, kLook.upgrade).Bind(&S::upgradeLabelGlow),
+                                               Label("Text", {0, 0}, kLook.upgradeSize, kLook.labelFont, "Upgrade!")));
 }
 
 Node Balance(const char* name, Platform::Ref<Platform::GameObject> S::*counter, Platform::Ref<Platform::Text> S::*label) {
-    return std::move(Node(name).Anchor(Anchor::Center).Size(kLook.balanceSize).Image(kLook.counterBack).Hits(false).Active(false)
-                         .Bind(counter).Children(
-                             std::move(Label("Label", {0, 0}, kLook.balanceSize, kLook.balanceFont).Bind(label))));
+    return Node(name).Anchor(Anchor::Center).Size(kLook.balanceSize).Image(kLook.counterBack).Hits(false).Active(false)
+               .Bind(counter).Children(
+                             Label("Label", {0, 0}, kLook.balanceSize, kLook.balanceFont).Bind(label));
 }
 
 Node RewardInfo() {
-    return std::move(Node("Info").Anchor(Anchor::Center).At(kLook.infoAt).Size(kLook.infoSize).Bind(&S::rewardInfo).Children(
-        std::move(Label("Name", kLook.nameAt, kLook.nameSize, kLook.nameFont).Bind(&S::cardNameLabel)),
-        std::move(Label("Rarity", kLook.rarityAt, kLook.labelSize, kLook.labelFont).Bind(&S::cardRarityLabel)),
-        std::move(Label("Level", kLook.levelAt, kLook.labelSize, kLook.labelFont).Bind(&S::cardLevelLabel)),
+    return Node("Info").Anchor(Anchor::Center).At(kLook.infoAt).Size(kLook.infoSize).Bind(&S::rewardInfo).Children(
+        Label("Name", kLook.nameAt, kLook.nameSize, kLook.nameFont).Bind(&S::cardNameLabel),
+        Label("Rarity", kLook.rarityAt, kLook.labelSize, kLook.labelFont).Bind(&S::cardRarityLabel),
+        Label("Level", kLook.levelAt, kLook.labelSize, kLook.labelFont).Bind(&S::cardLevelLabel),
         CardCounter(),
-        std::move(Node("Progress").Anchor(Anchor::Center).At(kLook.balanceAt).Size(kLook.balanceSize).Bind(&S::rewardProgress).Children(
+        Node("Progress").Anchor(Anchor::Center).At(kLook.balanceAt).Size(kLook.balanceSize).Bind(&S::rewardProgress).Children(
             Balance("Gold", &S::goldCounter, &S::goldQtyLabel), Balance("Gems", &S::gemCounter, &S::gemQtyLabel),
-            Balance("Dust", &S::dustCounter, &S::dustQtyLabel)))));
+            Balance("Dust", &S::dustCounter, &S::dustQtyLabel)));
 }
 
 Node FlipCard() {
-    return std::move(Node("Flip").Anchor(Anchor::Center).At(kLook.cardAt).Size(kLook.cardSize).Active(false).Bind(&S::flipCard)
-                         .With<Platform::Animator>()
-                         .Configure<Platform::Animator>([](Platform::Animator& a) { a.SetController(CardTurn()); })
-                         .Bind(&S::flipCardAnimator)
-                         .Children(
-                             std::move(Node("Border").Stretch().Image(kLook.border).Hits(false).Bind(&S::flipCardBorder)),
-                             std::move(Node("Face").Stretch({kLook.cardInset.x, kLook.cardInset.x, kLook.cardInset.y, kLook.cardInset.y})
-                                           .Image(kLook.cardFace).Hits(false).Bind(&S::flipCardFace)),
-                             std::move(Box("Rarity", kLook.rarityIconAt, kLook.rarityIconSize, kLook.cardFace).Bind(&S::flipCardRarity)),
-                             std::move(Label("Quantity", kLook.quantityAt, kLook.quantitySize, kLook.quantityFont).Bind(&S::flipCardQuantity)),
-                             std::move(Node("Name").Anchor(Anchor::Center).At(kLook.flipNameAt).Size(kLook.flipNameSize).Group(0, false, false)
-                                           .Active(false).Bind(&S::flipCardNameGroup).Children(
-                                               std::move(Node("Glow").Stretch().Image(kLook.banner).Hits(false).Bind(&S::flipCardNameGlow)),
-                                               std::move(Label("Text", {0, 15}, kLook.flipNameSize, kLook.nameFont).Bind(&S::flipCardNameText)),
-                                               std::move(Label("Rarity", kLook.flipRarityTextAt, kLook.labelSize, kLook.labelFont)
-                                                             .Bind(&S::flipCardRarityText)))),
-                             std::move(Node("Back").Stretch().Image(kLook.cardBack).Hits(false).Bind(&S::flipCardBack)),
-                             std::move(Node("Effects").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::flipEffectsParent))));
+    return Node("Flip").Anchor(Anchor::Center).At(kLook.cardAt).Size(kLook.cardSize).Active(false).Bind(&S::flipCard)
+               .With<Platform::Animator>()
+               .Configure<Platform::Animator>([](Platform::Animator& a) { a.SetController(CardTurn()); })
+               .Bind(&S::flipCardAnimator)
+               .Children(
+                             Node("Border").Stretch().Image(kLook.border).Hits(false).Bind(&S::flipCardBorder),
+                             Node("Face").Stretch({kLook.cardInset.x, kLook.cardInset.x, kLook.cardInset.y, kLook.cardInset.y})
+                                 .Image(kLook.cardFace).Hits(false).Bind(&S::flipCardFace),
+                             Box("Rarity", kLook.rarityIconAt, kLook.rarityIconSize, kLook.cardFace).Bind(&S::flipCardRarity),
+                             Label("Quantity", kLook.quantityAt, kLook.quantitySize, kLook.quantityFont).Bind(&S::flipCardQuantity),
+                             Node("Name").Anchor(Anchor::Center).At(kLook.flipNameAt).Size(kLook.flipNameSize).Group(0, false, false)
+                                 .Active(false).Bind(&S::flipCardNameGroup).Children(
+                                               Node("Glow").Stretch().Image(kLook.banner).Hits(false).Bind(&S::flipCardNameGlow),
+                                               Label("Text", {0, 15}, kLook.flipNameSize, kLook.nameFont).Bind(&S::flipCardNameText),
+                                               Label("Rarity", kLook.flipRarityTextAt, kLook.labelSize, kLook.labelFont)
+                                                   .Bind(&S::flipCardRarityText)),
+                             Node("Back").Stretch().Image(kLook.cardBack).Hits(false).Bind(&S::flipCardBack),
+                             Node("Effects").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::flipEffectsParent));
 }
 
 }  // namespace
@@ -201,75 +200,73 @@ Node FlipCard() {
 Node DraftChoiceDescription() {
     using D = DraftChoiceUI;
     const glm::vec2 inset = kLook.draftFaceInset;
-    return std::move(
-        Node("Choice").Anchor(Anchor::Center).Size(kLook.draftSize).With<D>().Bind(&D::rect).Image(kLook.border).Bind(&D::cardBorder)
-            .Button().OnClick(&D::OnPress).Bind(&D::button).Group(1, true, true).Bind(&D::group).Children(
-                std::move(Node("Face").Stretch({inset.x, inset.x, inset.x, inset.y}).Image(kLook.cardFace).Hits(false).Bind(&D::cardFace)),
-                std::move(Node("UlmogBorder").Stretch().Image(kLook.border).Hits(false).Active(false).Bind(&D::ulmogBorder)),
-                std::move(Box("Rarity", {0, -130}, {50, 50}, kLook.cardFace).Bind(&D::raritySprite)),
-                std::move(Label("Quantity", kLook.draftQuantityAt, {220, 50}, kLook.draftFont).Bind(&D::quantity)),
-                std::move(Label("Name", kLook.draftNameAt, {320, 40}, kLook.draftFont).Bind(&D::cardName)),
-                std::move(Label("Level", kLook.draftLevelAt, {320, 40}, kLook.draftFont).Bind(&D::levelText)),
-                std::move(Node("Progress").Anchor(Anchor::Center).At(kLook.draftBarAt).Size(kLook.draftBarSize).Bind(&D::progressionDisplay)
-                              .Children(std::move(Node("Background").Stretch().Image(kLook.bar).Hits(false).Bind(&D::fillBG)),
-                                        std::move(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&D::progresSlider).Children(
-                                            std::move(Node("Fill").Stretch().Image(kLook.fill).Hits(false)
-                                                          .Part(Toolkit::Role::SliderFill).Bind(&D::sliderFill)))),
-                                        std::move(Box("Arrow", {-125, 0}, {26, 26}, kLook.upgrade).Bind(&D::levelUpArrow)),
-                                        std::move(Label("Text", {0, 0}, kLook.draftBarSize, kLook.draftFont - 8).Bind(&D::levelProgressText)))),
-                std::move(Node("Back").Stretch().Image(kLook.cardBack).Hits(false).Active(false).Bind(&D::cardBack))));
+    return Node("Choice").Anchor(Anchor::Center).Size(kLook.draftSize).With<D>().Bind(&D::rect).Image(kLook.border).Bind(&D::cardBorder)
+        .Button().OnClick(&D::OnPress).Bind(&D::button).Group(1, true, true).Bind(&D::group).Children(
+            Node("Face").Stretch({inset.x, inset.x, inset.x, inset.y}).Image(kLook.cardFace).Hits(false).Bind(&D::cardFace),
+            Node("UlmogBorder").Stretch().Image(kLook.border).Hits(false).Active(false).Bind(&D::ulmogBorder),
+            Box("Rarity", {0, -130}, {50, 50}, kLook.cardFace).Bind(&D::raritySprite),
+            Label("Quantity", kLook.draftQuantityAt, {220, 50}, kLook.draftFont).Bind(&D::quantity),
+            Label("Name", kLook.draftNameAt, {320, 40}, kLook.draftFont).Bind(&D::cardName),
+            Label("Level", kLook.draftLevelAt, {320, 40}, kLook.draftFont).Bind(&D::levelText),
+            Node("Progress").Anchor(Anchor::Center).At(kLook.draftBarAt).Size(kLook.draftBarSize).Bind(&D::progressionDisplay)
+                .Children(Node("Background").Stretch().Image(kLook.bar).Hits(false).Bind(&D::fillBG),
+                                    Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&D::progresSlider).Children(
+                                        Node("Fill").Stretch().Image(kLook.fill).Hits(false)
+                                            .Part(Toolkit::Role::SliderFill).Bind(&D::sliderFill)),
+                                    Box("Arrow", {-125, 0}, {26, 26}, kLook.upgrade).Bind(&D::levelUpArrow),
+                                    Label("Text", {0, 0}, kLook.draftBarSize, kLook.draftFont - 8).Bind(&D::levelProgressText)),
+            Node("Back").Stretch().Image(kLook.cardBack).Hits(false).Active(false).Bind(&D::cardBack));
 }
 
 Node ChestPopupDescription() {
-    return std::move(
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler(kLook.referenceSize, 1).With<S>()
-            .Popup(&S::CloseIfNotDrafting)
-            .Bind(&S::disabler)
-            .Configure<S>([](S& s) {
-                s.faceDownCardTemplate = Toolkit::PrefabOf(std::move(
-                    Node("FaceDown").Anchor(Anchor::Center).Size(kLook.faceDownSize).Image(kLook.cardBackEdge).Hits(false).Children(
-                        Node("Back").Stretch({8, 8, 8, 8}).Image(kLook.cardBack).Hits(false))));
-                s.draftButtonTemplate = Toolkit::PrefabOf(DraftChoiceDescription());
-                s.chestEffects = Glows("ChestBurst", kLook.chestArts, kLook.burstSize);
-                s.flipEffects = Glows("FlipEffect", kLook.rewardTypes, kLook.cardSize * 1.15f);
-                s.newCardEffects = Glows("NewCardEffect", kLook.rewardTypes, kLook.cardSize * 1.3f);
-                s.craftedCardEffect = Glows("CraftedEffect", kLook.rarities, kLook.burstSize);
-                s.megaOfferCardEffect = Glow("MegaOfferEffect", kLook.glow, kLook.burstSize);
-            })
-            .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::OnNextClick)
-                          .Bind(&PopupHandler::disabler).Children(
-                Node("Main").Stretch().Bind(&S::mainRect).Children(
-                    Node("Chest").Anchor(Anchor::Center).At(kLook.chestAt).Size(kLook.chestSize).Bind(&S::chestContainer)
-                        .With<Platform::Animator>()
-                        .Configure<Platform::Animator>([](Platform::Animator& a) { a.SetController(ChestMoves()); })
-                        .Bind(&S::chestAnimator)
-                        .Children(std::move(Node("Effects").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::chestEffectParent)), ChestArt()),
-                    Node("FaceDown").Anchor(Anchor::Center).At(kLook.fanAt).Size({0, 0}).Active(false).Bind(&S::faceDownParent),
-                    Node("Reward").Stretch().Active(false).Bind(&S::rewardContainer).Children(
-                        Node("Slot").Anchor(Anchor::Center).At(kLook.cardAt).Size(kLook.cardSize).Children(RewardCard()),
-                        RewardInfo()),
-                    std::move(Node("Darkness").Stretch().Image(kLook.darkness).Hits(false).Group(0, false, false).Active(false)
-                                  .Bind(&S::newCardBackground)),
-                    FlipCard(),
-                    std::move(Node("DraftFader").Stretch().Image(kLook.fader).Hits(false)
-                                  .Configure<Platform::Image>([](Platform::Image& i) { i.SetEnabled(false); })
-                                  .Bind(&S::draftBackgroundFader)),
-                    Node("Draft").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::draftButtonParent).Children(
-                        std::move(Label("Caption", kLook.draftLabelAt, kLook.draftLabelSize, kLook.draftLabelFont, "Pick a card")
-                                      .Active(false).Bind(&S::draftLabel))),
-                    std::move(Node("Close").Anchor(Anchor::TopRight).At(kLook.closeAt).Size(kLook.closeSize).Image(kLook.close).Button()
-                                  .OnClick(&S::CloseIfNotDrafting).Children(Label("X", {0, 0}, kLook.closeSize, kLook.closeFont, "X"))),
-                    std::move(Effect("GoldParticles").Bind(&S::chestOpenGoldParticles)),
-                    std::move(Effect("GemParticles").Bind(&S::chestOpenGemParticles)),
-                    std::move(Effect("DustParticles").Bind(&S::chestOpenDustParticles)),
-                    std::move(Effect("UpgradeParticles").Bind(&S::upgradeCadeParticles)),
-                    std::move(Effect("CoinBursts").Bind(&S::recieveCoinBursts)),
-                    std::move(Effect("UpgradeGlowEffect").Bind(&S::levelCardLableEffects)),
-                    std::move(Node("DisplayEffects").Children(
-                        std::move(Effect("Gold").Bind(&S::displayEffects)), std::move(Effect("Gems").Bind(&S::displayEffects)),
-                        std::move(Effect("Common").Bind(&S::displayEffects)), std::move(Effect("Uncommon").Bind(&S::displayEffects)),
-                        std::move(Effect("Rare").Bind(&S::displayEffects)), std::move(Effect("Heroic").Bind(&S::displayEffects)),
-                        std::move(Effect("Ulmog").Bind(&S::displayEffects))))))));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler(kLook.referenceSize, 1).With<S>()
+        .Popup(&S::CloseIfNotDrafting)
+        .Bind(&S::disabler)
+        .Configure<S>([](S& s) {
+            s.faceDownCardTemplate = Toolkit::PrefabOf(
+                Node("FaceDown").Anchor(Anchor::Center).Size(kLook.faceDownSize).Image(kLook.cardBackEdge).Hits(false).Children(
+                    Node("Back").Stretch({8, 8, 8, 8}).Image(kLook.cardBack).Hits(false)));
+            s.draftButtonTemplate = Toolkit::PrefabOf(DraftChoiceDescription());
+            s.chestEffects = Glows("ChestBurst", kLook.chestArts, kLook.burstSize);
+            s.flipEffects = Glows("FlipEffect", kLook.rewardTypes, kLook.cardSize * 1.15f);
+            s.newCardEffects = Glows("NewCardEffect", kLook.rewardTypes, kLook.cardSize * 1.3f);
+            s.craftedCardEffect = Glows("CraftedEffect", kLook.rarities, kLook.burstSize);
+            s.megaOfferCardEffect = Glow("MegaOfferEffect", kLook.glow, kLook.burstSize);
+        })
+        .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::OnNextClick)
+                      .Bind(&PopupHandler::disabler).Children(
+            Node("Main").Stretch().Bind(&S::mainRect).Children(
+                Node("Chest").Anchor(Anchor::Center).At(kLook.chestAt).Size(kLook.chestSize).Bind(&S::chestContainer)
+                    .With<Platform::Animator>()
+                    .Configure<Platform::Animator>([](Platform::Animator& a) { a.SetController(ChestMoves()); })
+                    .Bind(&S::chestAnimator)
+                    .Children(Node("Effects").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::chestEffectParent), ChestArt()),
+                Node("FaceDown").Anchor(Anchor::Center).At(kLook.fanAt).Size({0, 0}).Active(false).Bind(&S::faceDownParent),
+                Node("Reward").Stretch().Active(false).Bind(&S::rewardContainer).Children(
+                    Node("Slot").Anchor(Anchor::Center).At(kLook.cardAt).Size(kLook.cardSize).Children(RewardCard()),
+                    RewardInfo()),
+                Node("Darkness").Stretch().Image(kLook.darkness).Hits(false).Group(0, false, false).Active(false)
+                    .Bind(&S::newCardBackground),
+                FlipCard(),
+                Node("DraftFader").Stretch().Image(kLook.fader).Hits(false)
+                    .Configure<Platform::Image>([](Platform::Image& i) { i.SetEnabled(false); })
+                    .Bind(&S::draftBackgroundFader),
+                Node("Draft").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::draftButtonParent).Children(
+                    Label("Caption", kLook.draftLabelAt, kLook.draftLabelSize, kLook.draftLabelFont, "Pick a card")
+                        .Active(false).Bind(&S::draftLabel)),
+                Node("Close").Anchor(Anchor::TopRight).At(kLook.closeAt).Size(kLook.closeSize).Image(kLook.close).Button()
+                    .OnClick(&S::CloseIfNotDrafting).Children(Label("X", {0, 0}, kLook.closeSize, kLook.closeFont, "X")),
+                Effect("GoldParticles").Bind(&S::chestOpenGoldParticles),
+                Effect("GemParticles").Bind(&S::chestOpenGemParticles),
+                Effect("DustParticles").Bind(&S::chestOpenDustParticles),
+                Effect("UpgradeParticles").Bind(&S::upgradeCadeParticles),
+                Effect("CoinBursts").Bind(&S::recieveCoinBursts),
+                Effect("UpgradeGlowEffect").Bind(&S::levelCardLableEffects),
+                Node("DisplayEffects").Children(
+                    Effect("Gold").Bind(&S::displayEffects), Effect("Gems").Bind(&S::displayEffects),
+                    Effect("Common").Bind(&S::displayEffects), Effect("Uncommon").Bind(&S::displayEffects),
+                    Effect("Rare").Bind(&S::displayEffects), Effect("Heroic").Bind(&S::displayEffects),
+                    Effect("Ulmog").Bind(&S::displayEffects)))));
 }
 
 ScreenTemplate ChestPopupScreen() { return {Toolkit::PrefabOf(ChestPopupDescription())}; }

@@ -8,7 +8,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
@@ -17,7 +16,9 @@
 #include "server/device_requests.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -30,14 +31,9 @@ namespace {
 constexpr int32_t kRewardMaxDisplayLevel = SDD::Card::MaxLevel + 1;
 constexpr int32_t kRewardRarities = 5;
 
-std::string RewardText(Platform::Engine& engine, std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? std::string(key) : text;
-}
-
 std::string RewardCardName(Platform::Engine& engine, const SDD::MetaCardRule* rule) {
     if (!rule || rule->CardId < 0 || static_cast<size_t>(rule->CardId) >= SDD::Names::CardNames.size()) return {};
-    return RewardText(engine, std::string(SDD::Names::CardNames[static_cast<size_t>(rule->CardId)]) + "_Name");
+    return Toolkit::TextOrKey(engine, std::string(SDD::Names::CardNames[static_cast<size_t>(rule->CardId)]) + "_Name");
 }
 
 bool RewardRarityKnown(int32_t rarity) { return rarity >= 0 && rarity < kRewardRarities; }
@@ -48,13 +44,6 @@ std::optional<Platform::Color> RewardRarityColor(const SpriteManager* sprites, i
     return sprites->cardRarityColor[static_cast<size_t>(rarity)];
 }
 
-void RewardShow(const Ref<Platform::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-template <class C>
-void RewardShow(const Ref<C>& part, bool shown) {
-    if (part) part->object().SetActive(shown);
-}
 
 int32_t RewardBalance(const SDD::Player* player, int32_t SDD::PlayerProgress::*field) {
     return player && player->PlayerProgress ? (*player->PlayerProgress).*field : 0;
@@ -89,7 +78,7 @@ void DraftChoiceUI::Initialize(ChestRewardPopup* popup, int32_t optionIndex, con
     card_ = offered;
     if (SpriteManager* sprites = SpriteManager::instance(engine()))
         sprites->SetCardArt(offered.CardId, cardFace.get(), cardBorder.get(), ulmogBorder.get());
-    if (quantity) quantity->SetText(offered.NewCard ? RewardText(engine(), "New Card") : "x" + std::to_string(offered.Quantity));
+    if (quantity) quantity->SetText(offered.NewCard ? Toolkit::TextOrKey(engine(), "New Card") : "x" + std::to_string(offered.Quantity));
     HideProgress();
 }
 
@@ -98,23 +87,23 @@ void DraftChoiceUI::ShowProgress(const SDD::Player* player) {
     GameMaster* master = GameMaster::instance(app);
     const SDD::MetaRuleset* rules = master && master->MetaRuleset ? &*master->MetaRuleset : nullptr;
     const SDD::MetaCardRule* rule = rules ? rules->GetCardRule(card_.CardId) : nullptr;
-    RewardShow(cardName, true);
+    Toolkit::Show(cardName, true);
     if (cardName) cardName->SetText(RewardCardName(app, rule));
     const SpriteManager* sprites = SpriteManager::instance(app);
-    RewardShow(raritySprite, RewardRarityKnown(static_cast<int32_t>(card_.Rarity)));
+    Toolkit::Show(raritySprite, RewardRarityKnown(static_cast<int32_t>(card_.Rarity)));
     if (raritySprite && sprites)
         raritySprite->sprite = sprites->SpriteAt(sprites->raritySprites, static_cast<int32_t>(card_.Rarity), "raritySprites");
     const SDD::Card* owned = RewardOwnedCard(player, card_.CardId);
     if (!owned || !rules) {
-        RewardShow(progressionDisplay, false);
+        Toolkit::Show(progressionDisplay, false);
         return;
     }
     if (levelText) levelText->SetText(Platform::Localization::Of(app).Format("LevelDisplay", {owned->DisplayLevel()}));
-    RewardShow(progressionDisplay, true);
+    Toolkit::Show(progressionDisplay, true);
     try {
         if (progresSlider) progresSlider->SetValueWithoutNotify(owned->ProgressBarValue(*rules));
         if (levelProgressText)
-            levelProgressText->SetText(owned->ProgressBarDisplayText(*rules, [&](std::string_view key) { return RewardText(app, key); }));
+            levelProgressText->SetText(owned->ProgressBarDisplayText(*rules, [&](std::string_view key) { return Toolkit::TextOrKey(app, key); }));
         const bool upgrade = owned->CanUpgrade(*rules);
         if (sprites) {
             if (sliderFill) sliderFill->color = upgrade ? sprites->XPBarUpgrade : sprites->XPBarNormal;
@@ -124,14 +113,14 @@ void DraftChoiceUI::ShowProgress(const SDD::Player* player) {
     } catch (const std::exception& error) {
         // A card the rules cannot level: its name and rarity without progress.
         app.log().Warning(std::string("Draft choice without progress: ") + error.what());
-        RewardShow(progressionDisplay, false);
+        Toolkit::Show(progressionDisplay, false);
     }
 }
 
 void DraftChoiceUI::HideProgress() {
-    RewardShow(cardName, false);
-    RewardShow(raritySprite, false);
-    RewardShow(progressionDisplay, false);
+    Toolkit::Show(cardName, false);
+    Toolkit::Show(raritySprite, false);
+    Toolkit::Show(progressionDisplay, false);
 }
 
 void DraftChoiceUI::OnPress() {
@@ -201,14 +190,7 @@ void ChestRewardPopup::Shake(float duration, float strength, int vibrato) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     tweens.KillTarget(*mainRect);
     mainRect->SetAnchoredPosition({0, 0});
-    const Ref<Platform::RectTransform> rect = mainRect;
-    tweens
-        .Shake([rect] { return rect ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-               [rect](glm::vec3 v) {
-                   if (rect) rect->SetAnchoredPosition({std::round(v.x), std::round(v.y)});
-               },
-               glm::vec3(strength, strength, 0), duration, vibrato)
-        .SetTarget(*mainRect);
+    Toolkit::ShakeAnchoredPosition(tweens, *mainRect, glm::vec3(strength, strength, 0), duration, vibrato, /*wholeUnits=*/true);
 }
 
 // ----- the queue -----
@@ -298,10 +280,10 @@ void ChestRewardPopup::ShowPopup() {
     if (disabler) disabler->Show();
     ResetDisplay();
     if (!canShowChest) {
-        RewardShow(chestContainer, false);
+        Toolkit::Show(chestContainer, false);
         return;
     }
-    RewardShow(chestContainer, true);
+    Toolkit::Show(chestContainer, true);
     if (chestUI)
         if (SpriteManager* sprites = SpriteManager::instance(engine()))
             if (ChestUI* art = sprites->ReplaceChestUI(chestId, prestigeTier, *chestUI)) chestUI = *art;
@@ -321,22 +303,22 @@ void ChestRewardPopup::ResetDisplay() {
         mainRect->SetAnchoredPosition({0, 0});
     }
     if (rewardInfo) rewardInfo->SetAnchoredPosition({0, 0});
-    RewardShow(rewardCard, false);
+    Toolkit::Show(rewardCard, false);
     if (rewardProgress) rewardProgress->transform().SetLocalScale(glm::vec3(1.0f));
-    RewardShow(cardRarityLabel, true);
-    RewardShow(cardLevelLabel, true);
+    Toolkit::Show(cardRarityLabel, true);
+    Toolkit::Show(cardLevelLabel, true);
     if (cardNameLabel) cardNameLabel->color = Platform::Colors::White;
     for (Platform::Tween* t : {&textTween, &slideTween, &bounceTween, &rewardInfoSlide, &flipCardNameScale, &flipCardNameFade})
         t->Kill();
-    RewardShow(cardCounter, false);
-    RewardShow(goldCounter, false);
-    RewardShow(gemCounter, false);
-    RewardShow(dustCounter, false);
-    RewardShow(rewardContainer, false);
-    RewardShow(faceDownParent, false);
-    RewardShow(newCardBackground, false);
-    RewardShow(flipCard, false);
-    RewardShow(flipCardNameGroup, false);
+    Toolkit::Show(cardCounter, false);
+    Toolkit::Show(goldCounter, false);
+    Toolkit::Show(gemCounter, false);
+    Toolkit::Show(dustCounter, false);
+    Toolkit::Show(rewardContainer, false);
+    Toolkit::Show(faceDownParent, false);
+    Toolkit::Show(newCardBackground, false);
+    Toolkit::Show(flipCard, false);
+    Toolkit::Show(flipCardNameGroup, false);
     DestroyEffect(currentFlipEffect_);
     for (const Ref<Platform::ParticleSystem>& effect : displayEffects)
         if (effect) effect->Stop();
@@ -378,7 +360,7 @@ Platform::Routine ChestRewardPopup::HideChestRoutine() {
     SetTrigger(chestAnimator, "HideChest");
     co_await Platform::WaitSeconds(0.5f);
     hide_ = {};
-    RewardShow(chestContainer, false);
+    Toolkit::Show(chestContainer, false);
 }
 
 // ----- the rewards -----
@@ -470,7 +452,7 @@ void ChestRewardPopup::DealFaceDownCards() {
 }
 
 void ChestRewardPopup::ArrangeFaceDownCards() {
-    RewardShow(faceDownParent, true);
+    Toolkit::Show(faceDownParent, true);
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     const size_t n = faceDownCards.size();
     for (size_t i = 0; i < n; ++i) {
@@ -485,7 +467,7 @@ void ChestRewardPopup::ArrangeFaceDownCards() {
         Toolkit::TweenAnchoredPosition(tweens, *rect, to, faceDownArrangeDuration).SetDelay(delay);
         Toolkit::TweenRotationZ(tweens, rect->transform(), std::lerp(faceDownMaxAngle, -faceDownMaxAngle, t), faceDownArrangeDuration)
             .SetDelay(delay);
-        Toolkit::TweenScale(tweens, rect->transform(), glm::vec3(1.0f), faceDownArrangeDuration).SetDelay(delay);
+        Toolkit::TweenLocalScale(tweens, rect->transform(), glm::vec3(1.0f), faceDownArrangeDuration).SetDelay(delay);
     }
     if (canShowChest) return;
     if (autoFlip_) StopRoutine(autoFlip_);
@@ -549,7 +531,7 @@ ChestRewardPopup::Next ChestRewardPopup::NextReveal() const {
 
 void ChestRewardPopup::TakeNextCard() {
     if (!chestHidden && object().ActiveInHierarchy()) hide_ = StartRoutine(HideChestRoutine());
-    RewardShow(faceDownParent, true);
+    Toolkit::Show(faceDownParent, true);
     if (faceDownCards.back()) engine().Destroy(faceDownCards.back()->object());
     faceDownCards.pop_back();
     upgradeAvailableSequence.Kill();
@@ -578,8 +560,8 @@ Platform::Routine ChestRewardPopup::FlipRoutine() {
     SpriteManager* sprites = SpriteManager::instance(app);
     newCardShowing = false;
     cardFlipping = true;
-    RewardShow(flipCard, true);
-    RewardShow(flipCardBack, true);
+    Toolkit::Show(flipCard, true);
+    Toolkit::Show(flipCardBack, true);
     bool isNew = false;
     float darkness = 0, faceUp = 1;
     const Next next = NextReveal();
@@ -596,9 +578,9 @@ Platform::Routine ChestRewardPopup::FlipRoutine() {
             if (sprites) flipCardBorder->sprite = sprites->SpriteAt(sprites->cardRarityBorder, 0, "cardRarityBorder");
             flipCardBorder->material.clear();
         }
-        RewardShow(flipCardRarity, false);
+        Toolkit::Show(flipCardRarity, false);
         if (flipCardQuantity) flipCardQuantity->SetText("x" + std::to_string(amounts[index]));
-        RewardShow(flipCardNameGroup, false);
+        Toolkit::Show(flipCardNameGroup, false);
         darkness = flipGoldDarken;
         faceUp = flipGoldShowDuration;
         flipRewardType_ = index;
@@ -624,11 +606,11 @@ Platform::Routine ChestRewardPopup::FlipRoutine() {
             if (flipCardNameGlow) flipCardNameGlow->color = *tint;
             if (flipCardRarityText) flipCardRarityText->color = *tint;
         }
-        if (flipCardRarityText) flipCardRarityText->SetText(RewardText(app, "Rarity_" + std::to_string(rarity)));
+        if (flipCardRarityText) flipCardRarityText->SetText(Toolkit::TextOrKey(app, "Rarity_" + std::to_string(rarity)));
         if (flipCardNameGroup) {
             flipCardNameGroup->transform().SetLocalScale({0.5f, 1, 1});
             flipCardNameGroup->alpha = 0;
-            RewardShow(flipCardNameGroup, true);
+            Toolkit::Show(flipCardNameGroup, true);
             flipCardNameScale.Kill();
             flipCardNameScale = Toolkit::TweenScaleX(tweens, flipCardNameGroup->transform(), 1, 0.5f)
                                     .SetEase(Platform::Ease::OutBack).SetDelay(flipBeginDuration);
@@ -640,12 +622,12 @@ Platform::Routine ChestRewardPopup::FlipRoutine() {
         if (card.NewCard) {
             isNew = true;
             darkness = flipNewDarken;
-            if (flipCardQuantity) flipCardQuantity->SetText(RewardText(app, "New Card"));
+            if (flipCardQuantity) flipCardQuantity->SetText(Toolkit::TextOrKey(app, "New Card"));
             for (const Ref<Platform::ParticleSystem>& effect : displayEffects)
                 if (effect) effect->Stop();
         }
         if (sprites) sprites->SetCardArt(card.CardId, flipCardFace.get(), flipCardBorder.get(), nullptr);
-        RewardShow(flipCardRarity, known);
+        Toolkit::Show(flipCardRarity, known);
         if (flipCardRarity && sprites && known) flipCardRarity->sprite = sprites->SpriteAt(sprites->raritySprites, rarity, "raritySprites");
         flipRewardType_ = known ? kFirstCardReward + rarity : -1;
     }
@@ -658,13 +640,13 @@ Platform::Routine ChestRewardPopup::FlipRoutine() {
     co_await Platform::WaitSeconds(flipBeginDuration);
 
     if (flipCardCanvas) flipCardCanvas->SetEnabled(true);
-    RewardShow(flipCardBack, false);
-    RewardShow(rewardInfo, false);
+    Toolkit::Show(flipCardBack, false);
+    Toolkit::Show(rewardInfo, false);
     PlayFlipEffects(flipRewardType_, isNew);
     Shake(0.5f, 32, 20);
     if (newCardBackground) {
         newCardBackground->alpha = 0;
-        RewardShow(newCardBackground, true);
+        Toolkit::Show(newCardBackground, true);
     }
     if (isNew) {
         newCardShowing = true;
@@ -701,10 +683,10 @@ void ChestRewardPopup::LandCard() {
     StopFlip();
     cardFlipping = false;
     newCardShowing = false;
-    RewardShow(faceDownParent, true);
-    RewardShow(rewardContainer, true);
-    RewardShow(rewardCard, true);
-    RewardShow(rewardInfo, true);
+    Toolkit::Show(faceDownParent, true);
+    Toolkit::Show(rewardContainer, true);
+    Toolkit::Show(rewardCard, true);
+    Toolkit::Show(rewardInfo, true);
     if (rewardInfo) rewardInfo->SetAnchoredPosition({0, 0});
     rewardQtyBouncing = false;
     if (cardStackDisplayed && rewardCard && rewardContainer) {
@@ -765,23 +747,23 @@ void ChestRewardPopup::ShowCurrency(Next which) {
     const std::string* const counting[] = {&goldSfx, &gemSfx, &dustSfx};
 
     *flags[i] = true;
-    RewardShow(counters[i], true);
-    if (i == 2) RewardShow(gemCounter, false);
-    RewardShow(cardRarityLabel, false);
-    RewardShow(cardLevelLabel, false);
+    Toolkit::Show(counters[i], true);
+    if (i == 2) Toolkit::Show(gemCounter, false);
+    Toolkit::Show(cardRarityLabel, false);
+    Toolkit::Show(cardLevelLabel, false);
     if (rewardCardQuantity) rewardCardQuantity->SetText("x" + std::to_string(amounts[i]));
     if (cardBorder) {
         cardBorder->color = colours[i];
         if (sprites) cardBorder->sprite = sprites->SpriteAt(sprites->cardRarityBorder, 0, "cardRarityBorder");
         cardBorder->material.clear();
     }
-    RewardShow(cardRarity, false);
+    Toolkit::Show(cardRarity, false);
     if (cardFace) {
         if (sprites) cardFace->sprite = i == 0 ? sprites->goldCardSprite : i == 1 ? sprites->gemCardSprite : sprites->dustCardSprite;
         cardFace->material.clear();
     }
     if (cardNameLabel) {
-        cardNameLabel->SetText(RewardText(app, kNames[i]));
+        cardNameLabel->SetText(Toolkit::TextOrKey(app, kNames[i]));
         cardNameLabel->color = colours[i];
     }
     int32_t ChestRewardPopup::*const value = values[i];
@@ -808,7 +790,7 @@ void ChestRewardPopup::ShowCurrency(Next which) {
                         if (p.rewardQtyBouncing || v == p.previousBounceNumber || !p.rewardProgress) return;
                         p.rewardQtyBouncing = true;
                         Platform::Transform& box = p.rewardProgress->transform();
-                        Platform::PunchLocalScale(Platform::Tweens::Of(p.engine()), box, glm::vec3(p.punchSize), p.punchDuration, 10, 1)
+                        Toolkit::PunchLocalScale(Platform::Tweens::Of(p.engine()), box, glm::vec3(p.punchSize), p.punchDuration, 10, 1)
                             .SetTarget(*p.rewardProgress)
                             .OnComplete([self, value, burst] {
                                 if (!self) return;
@@ -837,7 +819,7 @@ void ChestRewardPopup::ShowCardReward() {
     const bool known = RewardRarityKnown(rarity);
     const bool universal = rule && rule->CardType == SDD::CardType::Universal;
     const bool draft = !cardDiffDraft.empty();
-    RewardShow(cardCounter, true);
+    Toolkit::Show(cardCounter, true);
     rewardCardQty = card.Quantity;
 
     const SDD::Card* owned = RewardOwnedCard(player_.get(), card.CardId);
@@ -863,11 +845,11 @@ void ChestRewardPopup::ShowCardReward() {
     const bool maxed = level >= kRewardMaxDisplayLevel;
 
     if (rewardCardQuantity)
-        rewardCardQuantity->SetText(card.NewCard ? RewardText(app, "New Card") : "x" + std::to_string(rewardCardQty));
+        rewardCardQuantity->SetText(card.NewCard ? Toolkit::TextOrKey(app, "New Card") : "x" + std::to_string(rewardCardQty));
     if (sprites) sprites->SetCardArt(card.CardId, cardFace.get(), cardBorder.get(), nullptr);
     if (cardNameLabel) cardNameLabel->SetText(RewardCardName(app, rule));
 
-    const std::string maxedText = RewardText(app, "MaxedOut");
+    const std::string maxedText = Toolkit::TextOrKey(app, "MaxedOut");
     const auto counterText = [universal, maxed, needed, maxedText](int32_t v) {
         if (universal) return Platform::FormatNumber(v, "N0");
         if (maxed) return maxedText + " (" + std::to_string(v) + ")";
@@ -896,10 +878,10 @@ void ChestRewardPopup::ShowCardReward() {
         }
     }
     if (cardRarityLabel) {
-        cardRarityLabel->SetText(RewardText(app, "Rarity_" + std::to_string(rarity)));
+        cardRarityLabel->SetText(Toolkit::TextOrKey(app, "Rarity_" + std::to_string(rarity)));
         if (const auto tint = RewardRarityColor(sprites, rarity)) cardRarityLabel->color = *tint;
     }
-    RewardShow(cardRarity, known);
+    Toolkit::Show(cardRarity, known);
     if (cardRarity && sprites && known) cardRarity->sprite = sprites->SpriteAt(sprites->raritySprites, rarity, "raritySprites");
     if (cardLevelLabel) {
         cardLevelLabel->SetText(universal ? std::string() : Platform::Localization::Of(app).Format("LevelDisplay", {level}));
@@ -934,14 +916,14 @@ void ChestRewardPopup::ShowCardReward() {
                         Platform::Tweens& t = Platform::Tweens::Of(p.engine());
                         if (p.rewardCardSliderBox) {
                             p.rewardCardSliderBox->transform().SetLocalScale(glm::vec3(1.0f));
-                            Platform::PunchLocalScale(t, p.rewardCardSliderBox->transform(), glm::vec3(p.punchSize * 1.2f),
+                            Toolkit::PunchLocalScale(t, p.rewardCardSliderBox->transform(), glm::vec3(p.punchSize * 1.2f),
                                                       p.punchDuration, 10, 1)
                                 .SetDelay(0.04f)
                                 .SetTarget(*p.rewardCardSliderBox);
                         }
                         if (p.rewardCardNumbers) {
                             p.rewardCardNumbers->transform().SetLocalScale(glm::vec3(1.0f));
-                            p.bounceTween = Platform::PunchLocalScale(t, p.rewardCardNumbers->transform(), glm::vec3(p.punchSize * 2),
+                            p.bounceTween = Toolkit::PunchLocalScale(t, p.rewardCardNumbers->transform(), glm::vec3(p.punchSize * 2),
                                                                       p.punchDuration, 10, 1)
                                                 .SetTarget(*p.rewardCardNumbers)
                                                 .OnComplete([self] {
@@ -969,29 +951,30 @@ void ChestRewardPopup::ShowUpgradeAvailable(int32_t v, int32_t nextLevelCount, i
             if (cardQtyFill) cardQtyFill->color = sprites->XPBarNormal;
             if (cardQtyFillBG) cardQtyFillBG->sprite = sprites->normalUpgradeBG;
         }
-        RewardShow(upgradeLabel, false);
+        Toolkit::Show(upgradeLabel, false);
         return;
     }
     if (sprites) {
         if (cardQtyFill) cardQtyFill->color = sprites->XPBarUpgrade;
         if (cardQtyFillBG) cardQtyFillBG->sprite = sprites->upgradeUpgradeBG;
     }
-    RewardShow(upgradeLabel, true);
+    Toolkit::Show(upgradeLabel, true);
     if (upgradeAvailablePlaying) return;
     upgradeAvailablePlaying = true;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (upgradeLabel) upgradeLabel->transform().SetLocalScale(glm::vec3(1.2f));
     if (upgradeLabelGlow) upgradeLabelGlow->transform().SetLocalScale(glm::vec3(1.0f));
     upgradeAvailableSequence.Kill();
-    upgradeAvailableSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    upgradeAvailableSequence = t.sequence;
     if (upgradeLabelGlow) {
         const Ref<Platform::ParticleSystem> glowEffect = levelCardLableEffects;
-        upgradeAvailableSequence.Append(
-            Platform::PunchLocalScale(tweens, upgradeLabelGlow->transform(), glm::vec3(0.02f), 0.4f, 0, 0).OnComplete([glowEffect] {
+        t.Append(
+            Toolkit::PunchLocalScale(tweens, upgradeLabelGlow->transform(), glm::vec3(0.02f), 0.4f, 0, 0).OnComplete([glowEffect] {
                 if (glowEffect) glowEffect->Play();
-            }));
+            }), "upgradeLabelGlow punches");
     }
-    upgradeAvailableSequence.AppendInterval(0.8f);
+    t.Pause(0.8f);
     upgradeAvailableSequence.SetLoops(-1);
     upgradeAvailableSequence.SetTarget(*this);
     upgradeAvailableSequence.Pause();
@@ -1003,7 +986,7 @@ void ChestRewardPopup::ShowUpgradeAvailable(int32_t v, int32_t nextLevelCount, i
     if (upgradeLabel) {
         upgradeLabel->transform().SetLocalScale(glm::vec3(0.0f));
         Platform::Sequence loop = upgradeAvailableSequence;
-        Toolkit::TweenScale(tweens, upgradeLabel->transform(), glm::vec3(1.2f), 0.35f)
+        Toolkit::TweenLocalScale(tweens, upgradeLabel->transform(), glm::vec3(1.2f), 0.35f)
             .SetEase(rewardLableAnimationCurve)
             .SetDelay(0.55f)
             .OnComplete([loop]() mutable { loop.Play(); });
@@ -1060,11 +1043,11 @@ Platform::Routine ChestRewardPopup::DraftChoicesRoutine() {
         rect.transform().SetLocalRotation(glm::angleAxis(glm::radians(-10.0f), glm::vec3(0, 0, 1)));
         Toolkit::TweenRotationZ(tweens, rect.transform(), 0, draftButtonFlipDuration);
         if (choice->cardBack) {
-            RewardShow(choice->cardBack, true);
+            Toolkit::Show(choice->cardBack, true);
             const Ref<Platform::Image> back = choice->cardBack;
             Toolkit::TweenScaleX(tweens, rect.transform(), 0, draftButtonFlipDuration / 2)
                 .SetEase(Platform::Ease::InQuad)
-                .OnComplete([back] { RewardShow(back, false); });
+                .OnComplete([back] { Toolkit::Show(back, false); });
             Toolkit::TweenScaleX(tweens, rect.transform(), 1, draftButtonFlipDuration / 2)
                 .SetEase(Platform::Ease::OutQuad)
                 .SetDelay(draftButtonFlipDuration / 2);
@@ -1077,7 +1060,7 @@ Platform::Routine ChestRewardPopup::DraftChoicesRoutine() {
         choice->ShowProgress(player_.get());
         if (choice->button) choice->button->interactable = true;
     }
-    RewardShow(draftLabel, true);
+    Toolkit::Show(draftLabel, true);
     if (draftBackgroundFader) draftBackgroundFader->SetEnabled(true);
 }
 
@@ -1086,7 +1069,7 @@ void ChestRewardPopup::OnCardDraftChoiceClick(int32_t choice) {
     if (!draftSelectionPending || choice < 0 || static_cast<size_t>(choice) >= cardDiffDraft.size() ||
         cardDiffDraft[static_cast<size_t>(choice)].empty())
         return;
-    RewardShow(draftLabel, false);
+    Toolkit::Show(draftLabel, false);
     if (draftBackgroundFader) draftBackgroundFader->SetEnabled(false);
     if (cardDraftChoices.empty()) cardDraftChoices.emplace_back();
     cardDraftChoices.back().push_back(choice);
@@ -1102,10 +1085,10 @@ void ChestRewardPopup::OnCardDraftChoiceClick(int32_t choice) {
             if (object) object->engine().Destroy(*object);
         };
         if (button->index == choice) {
-            Toolkit::TweenScale(tweens, rect.transform(), glm::vec3(1.3f), flipBeginDuration).SetEase(draftButtonSelectMove);
+            Toolkit::TweenLocalScale(tweens, rect.transform(), glm::vec3(1.3f), flipBeginDuration).SetEase(draftButtonSelectMove);
             Toolkit::TweenAnchoredPosition(tweens, rect, {0, 120}, flipBeginDuration).OnComplete(destroy);
         } else {
-            Toolkit::TweenScale(tweens, rect.transform(), glm::vec3(0.5f), flipBeginDuration).SetEase(Platform::Ease::OutQuad);
+            Toolkit::TweenLocalScale(tweens, rect.transform(), glm::vec3(0.5f), flipBeginDuration).SetEase(Platform::Ease::OutQuad);
             if (button->group) Toolkit::TweenAlpha(tweens, *button->group, 0, flipBeginDuration).SetEase(Platform::Ease::OutQuad);
             Toolkit::TweenAnchoredPosition(tweens, rect, {rect.anchoredPosition().x, 0}, flipBeginDuration).OnComplete(destroy);
         }
@@ -1127,7 +1110,7 @@ void ChestRewardPopup::CloseUI() {
         std::make_shared<ApplyDraftChoices>(app)->Send(cardDraftChoices);
         cardDraftChoices.clear();
     }
-    RewardShow(draftLabel, false);
+    Toolkit::Show(draftLabel, false);
     if (draftBackgroundFader) draftBackgroundFader->SetEnabled(false);
     MainMenuUI* menu = master->pmc->mainMenu.get();
     if (menu) menu->SetScrollLock(false, kScrollLockId);

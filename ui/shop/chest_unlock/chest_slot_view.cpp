@@ -6,12 +6,13 @@
 #include "app/player_model_coordinator.h"
 #include "platform/render/particles.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
 #include "rules/client_time.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -34,11 +35,6 @@ constexpr struct {
 // The group at `i`, or none.
 Platform::GameObject* SlotGroupAt(const std::vector<Platform::Ref<Platform::GameObject>>& group, size_t i) {
     return i < group.size() ? group[i].get() : nullptr;
-}
-
-std::string SlotTextOrKey(const Platform::Localization& texts, std::string_view key) {
-    const std::string& text = texts.Get(key);
-    return text.empty() ? std::string(key) : text;
 }
 
 void SlotShowGroup(const std::vector<Platform::Ref<Platform::GameObject>>& group, bool shown) {
@@ -146,7 +142,7 @@ void ChestSlotView::SlotRefresh() {
     if (ready) {
         if (sendNotificationOnUnlock_) {
             if (HeaderStatAnimationUI* header = HeaderStatAnimationUI::instance(engine()))
-                header->LoadNotification(SlotTextOrKey(texts, "ChestAvailableNotification"));
+                header->LoadNotification(Toolkit::TextOrKey(texts, "ChestAvailableNotification"));
             sendNotificationOnUnlock_ = false;
         }
         if (countdownInProgressFlash) countdownInProgressFlash->object().SetActive(false);
@@ -187,9 +183,9 @@ void ChestSlotView::StartCountdownAnimation() {
     countdownSequencePlaying_ = true;
     if (chestTabRect_) {
         Platform::Transform& tab = chestTabRect_->transform();
-        Platform::PunchLocalPosition(tweens, tab, kSlotMotion.tabPunchMove, kSlotMotion.tabPunchMoveSeconds, 0, 1)
+        Toolkit::PunchLocalPosition(tweens, tab, kSlotMotion.tabPunchMove, kSlotMotion.tabPunchMoveSeconds, 0, 1)
             .SetEase(startChestCountdownTabPunch);
-        Platform::PunchLocalScale(tweens, tab, kSlotMotion.tabPunchScale, kSlotMotion.tabPunchScaleSeconds, 0, 1)
+        Toolkit::PunchLocalScale(tweens, tab, kSlotMotion.tabPunchScale, kSlotMotion.tabPunchScaleSeconds, 0, 1)
             .SetEase(startChestCountdownTabPunch);
     }
     if (!countdownInProgressFlash) return;
@@ -208,22 +204,27 @@ void ChestSlotView::StartReadyAnimation() {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     chestOpenSequencePlaying_ = true;
     if (chestParent) {
-        Platform::Sequence chest = tweens.NewSequence();
-        chest.AppendInterval(kSlotMotion.chestPause)
-            .Append(Platform::TweenLocalScale(tweens, chestParent->transform(), kSlotMotion.chestBounceScale, kSlotMotion.chestSeconds)
-                        .SetEase(chestBounceEase))
-            .Insert(kSlotMotion.chestPause + kSlotMotion.chestRiseAfter,
-                    Toolkit::TweenAnchoredY(tweens, *chestParent, kSlotMotion.chestRise, kSlotMotion.chestSeconds)
-                        .SetRelative()
-                        .SetEase(Ease::OutCubic));
+        Toolkit::Timeline t{tweens};
+        Platform::Sequence chest = t.sequence;
+        t.Pause(kSlotMotion.chestPause);
+        t.Append(Toolkit::TweenLocalScale(tweens, chestParent->transform(), kSlotMotion.chestBounceScale, kSlotMotion.chestSeconds)
+                     .SetEase(chestBounceEase),
+                 "chest bounces");
+        t.At(kSlotMotion.chestPause + kSlotMotion.chestRiseAfter,
+             Toolkit::TweenAnchoredY(tweens, *chestParent, kSlotMotion.chestRise, kSlotMotion.chestSeconds)
+                 .SetRelative()
+                 .SetEase(Ease::OutCubic),
+             "chest rises");
         chest.SetLoops(-1, Platform::LoopType::Yoyo).SetTarget(*chestParent);
         chestOpenSequence_ = chest;
     }
     Platform::GameObject* tab = SlotGroupAt(enableOnChestUnlocked, 1);
     if (auto* rect = tab ? tab->Find<Platform::RectTransform>() : nullptr) {
-        Platform::Sequence bob = tweens.NewSequence();
-        bob.AppendInterval(kSlotMotion.tabPause)
-            .Append(Toolkit::TweenAnchoredY(tweens, *rect, kSlotMotion.tabRise, kSlotMotion.tabSeconds).SetRelative().SetEase(Ease::OutCubic));
+        Toolkit::Timeline t{tweens};
+        Platform::Sequence bob = t.sequence;
+        t.Pause(kSlotMotion.tabPause);
+        t.Append(Toolkit::TweenAnchoredY(tweens, *rect, kSlotMotion.tabRise, kSlotMotion.tabSeconds).SetRelative().SetEase(Ease::OutCubic),
+                 "tab rises");
         bob.SetLoops(-1, Platform::LoopType::Yoyo).SetTarget(*rect);
         tabOpenSequence_ = bob;
     }

@@ -60,57 +60,57 @@ Node SlotLine(const char* name, glm::vec2 at, glm::vec2 size, float font, Color 
 Node ChestSlotViewDescription(std::string name) {
     const auto& s = kSlot;
     // Each group's objects in tree order: the order their lists give them.
-    return std::move(Node(std::move(name)).With<Slot>().Children(
-        std::move(Node("Frame").Stretch().Image(s.frame).Hits(false).Bind(&Slot::enableOnChestInSlot)),
+    return Node(std::move(name)).With<Slot>().Children(
+        Node("Frame").Stretch().Image(s.frame).Hits(false).Bind(&Slot::enableOnChestInSlot),
         Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
             Node("Chest").Anchor(Toolkit::Anchor::Center).At({0, s.artY}).Size({s.artSize, s.artSize}).Active(false)
                 .Bind(&ChestUnlockUI::chestUI)
                 .Children(Node("Art").Template(PlaceholderChestTemplate("Chest", {s.artSize, s.artSize})).Anchor(Toolkit::Anchor::Center)
                               .Size({s.artSize, s.artSize}))),
-        std::move(SlotLine("TimeToOpen", s.lineAt, s.lineSize, s.font, s.text).Bind(&Slot::enableOnChestInSlot).Bind(&Slot::timeToOpenLabel)),
-        std::move(SlotLine("Countdown", s.lineAt, s.lineSize, s.font, s.text).Active(false).Bind(&Slot::enableOnChestCountdown)
-                      .Bind(&Slot::countdownTimerLabel)),
-        std::move(SlotLine("GemsToOpen", s.gemsAt, s.gemsSize, s.font, s.text).Active(false).Bind(&Slot::enableOnChestCountdown)
-                      .Bind(&Slot::gemsToUnlockLabel)),
-        std::move(Box("GemIcon", s.gemIconAt, s.gemIconSize, s.gem).Active(false).Bind(&Slot::enableOnChestCountdown)),
-        std::move(Box("CountdownTab", s.tabAt, s.tabSize, s.tab).Active(false).Mask().Bind(&Slot::enableOnChestCountdown).Children(
-            std::move(Box("ChestMask", {-s.tabSize.x / 2 + s.maskSize.x / 2 + 4, 0}, s.maskSize, s.text).Bind(&Slot::countdownMask)),
-            std::move(Node("Flash").Anchor({0, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 0}).Size(s.flashSize).Image(s.flash).Hits(false)
-                          .Bind(&Slot::countdownInProgressFlash)))),
-        std::move(SlotLine("Open", s.lineAt, s.lineSize, s.font, s.ready, "Open").Active(false).Bind(&Slot::enableOnChestUnlocked)),
-        std::move(Box("ReadyTab", s.readyTabAt, s.readyTabSize, s.ready).Active(false).Bind(&Slot::enableOnChestUnlocked)
-                      .Children(SlotLine("Label", {0, 0}, s.readyTabSize, s.smallFont, s.text, "Ready"))),
-        std::move(SlotLine("Empty", {0, 0}, s.lineSize, s.smallFont, s.dimText, "Empty").Bind(&Slot::disableOnChestInSlot))));
+        SlotLine("TimeToOpen", s.lineAt, s.lineSize, s.font, s.text).Bind(&Slot::enableOnChestInSlot).Bind(&Slot::timeToOpenLabel),
+        SlotLine("Countdown", s.lineAt, s.lineSize, s.font, s.text).Active(false).Bind(&Slot::enableOnChestCountdown)
+            .Bind(&Slot::countdownTimerLabel),
+        SlotLine("GemsToOpen", s.gemsAt, s.gemsSize, s.font, s.text).Active(false).Bind(&Slot::enableOnChestCountdown)
+            .Bind(&Slot::gemsToUnlockLabel),
+        Box("GemIcon", s.gemIconAt, s.gemIconSize, s.gem).Active(false).Bind(&Slot::enableOnChestCountdown),
+        Box("CountdownTab", s.tabAt, s.tabSize, s.tab).Active(false).Mask().Bind(&Slot::enableOnChestCountdown).Children(
+            Box("ChestMask", {-s.tabSize.x / 2 + s.maskSize.x / 2 + 4, 0}, s.maskSize, s.text).Bind(&Slot::countdownMask),
+            Node("Flash").Anchor({0, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 0}).Size(s.flashSize).Image(s.flash).Hits(false)
+                .Bind(&Slot::countdownInProgressFlash)),
+        SlotLine("Open", s.lineAt, s.lineSize, s.font, s.ready, "Open").Active(false).Bind(&Slot::enableOnChestUnlocked),
+        Box("ReadyTab", s.readyTabAt, s.readyTabSize, s.ready).Active(false).Bind(&Slot::enableOnChestUnlocked)
+            .Children(SlotLine("Label", {0, 0}, s.readyTabSize, s.smallFont, s.text, "Ready")),
+        SlotLine("Empty", {0, 0}, s.lineSize, s.smallFont, s.dimText, "Empty").Bind(&Slot::disableOnChestInSlot));
 }
 
 Node UnlockChestPopupDescription() {
     const auto& p = kPopup;
     const auto row = [&](const char* name, float y, Color colour, Platform::Ref<Platform::Text> Popup::*text) {
-        return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At({0, y}).Size(p.rowSize).Children(
-            std::move(Label("Value", {0, 0}, p.rowSize, p.font, colour).Bind(text))));
+        return Node(name).Anchor(Toolkit::Anchor::Center).At({0, y}).Size(p.rowSize).Children(
+            Label("Value", {0, 0}, p.rowSize, p.font, colour).Bind(text));
     };
     const auto rarityBox = [&](const char* name, int i, Platform::Ref<Platform::GameObject> Popup::*container,
                                Platform::Ref<Platform::Text> Popup::*count) {
         const float x = (static_cast<float>(i) - 1.5f) * (p.rarityBoxSize.x + 20);
-        return std::move(Box(name, {x, 0}, p.rarityBoxSize, p.rarity[i]).Bind(container).Children(
-            std::move(Label("Count", {0, 0}, p.rarityBoxSize, p.font, p.text).Bind(count))));
+        return Box(name, {x, 0}, p.rarityBoxSize, p.rarity[i]).Bind(container).Children(
+            Label("Count", {0, 0}, p.rarityBoxSize, p.font, p.text).Bind(count));
     };
     Node bonus("BonusCards");
     bonus.Anchor(Toolkit::Anchor::Center).At({0, p.bonusY}).Size(p.bonusSize).Bind(&Popup::bonusCardArea);
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * (p.bonusCardSize.x + 20);
-        bonus.Children(std::move(Box(("Card" + std::to_string(i)).c_str(), {x, 0}, p.bonusCardSize, p.info).With<UnlockBonusCard>()
-                                     .Active(false).Bind(&Popup::bonusCardDisplays).Children(
-                                         std::move(Label("Name", {0, 15}, {p.bonusCardSize.x, 40}, p.smallFont, p.text)
-                                                       .Bind(&UnlockBonusCard::nameLabel)),
-                                         std::move(Label("Chance", {0, -22}, {p.bonusCardSize.x, 36}, p.smallFont, p.gold)
-                                                       .Bind(&UnlockBonusCard::chanceLabel)))));
+        bonus.Children(Box(("Card" + std::to_string(i)).c_str(), {x, 0}, p.bonusCardSize, p.info).With<UnlockBonusCard>()
+                           .Active(false).Bind(&Popup::bonusCardDisplays).Children(
+                                         Label("Name", {0, 15}, {p.bonusCardSize.x, 40}, p.smallFont, p.text)
+                                             .Bind(&UnlockBonusCard::nameLabel),
+                                         Label("Chance", {0, -22}, {p.bonusCardSize.x, 36}, p.smallFont, p.gold)
+                                             .Bind(&UnlockBonusCard::chanceLabel)));
     }
-    return std::move(ShopParts::PopupRoot(p.order, &Popup::myCanvas, &Popup::Hide).Children(
+    return ShopParts::PopupRoot(p.order, &Popup::myCanvas, &Popup::Hide).Children(
         Node("Panel").Stretch().Image(p.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Toolkit::Anchor::Center).Size(p.windowSize).Image(p.panel).Children(
-                std::move(Label("Name", p.nameAt, p.nameSize, p.titleFont, p.text).Bind(&Popup::nameText)),
-                std::move(Label("Tier", p.tierAt, p.tierSize, p.font, p.gold).Bind(&Popup::tierText)),
+                Label("Name", p.nameAt, p.nameSize, p.titleFont, p.text).Bind(&Popup::nameText),
+                Label("Tier", p.tierAt, p.tierSize, p.font, p.gold).Bind(&Popup::tierText),
                 Node("Chest").Anchor(Toolkit::Anchor::Center).At(p.chestAt).Size(p.chestSize).Bind(&Popup::animateChestRect).Children(
                     Node("Art").Template(PlaceholderChestTemplate("Chest", p.chestSize)).Anchor(Toolkit::Anchor::Center).Size(p.chestSize)
                         .Bind(&Popup::chestUI)),
@@ -119,25 +119,25 @@ Node UnlockChestPopupDescription() {
                         row("Gold", p.goldY, p.gold, &Popup::goldText), row("Gems", p.gemsY, p.gems, &Popup::gemsText),
                         row("Cards", p.cardsY, p.text, &Popup::cardsText),
                         Node("Rarities").Anchor(Toolkit::Anchor::Center).At({0, p.rarityY}).Size(p.raritySize).Bind(&Popup::rarityContainer)
-                            .Children(std::move(Box("Pointer", p.pointerAt, p.pointerSize, p.text).Bind(&Popup::rarityPointer)),
+                            .Children(Box("Pointer", p.pointerAt, p.pointerSize, p.text).Bind(&Popup::rarityPointer),
                                       rarityBox("Uncommon", 0, &Popup::uncommonContainer, &Popup::uncommonCountText),
                                       rarityBox("Ulmog", 1, &Popup::ulmogContainer, &Popup::ulmogCountText),
                                       rarityBox("Rare", 2, &Popup::rareContainer, &Popup::rareCountText),
                                       rarityBox("Heroic", 3, &Popup::heroicContainer, &Popup::heroicCountText)),
                         std::move(bonus)),
-                std::move(ShopParts::CaptionButton("Unlock", p.buttonAt, p.buttonSize, p.unlock, &Popup::StartOpenClick)
-                              .Bind(&Popup::unlockButton)
-                              .Children(Label("Caption", {0, 30}, {p.buttonSize.x, 70}, p.font, p.text, "Unlock"),
-                                        std::move(Label("Time", {0, -40}, {p.buttonSize.x, 60}, p.smallFont, p.text).Bind(&Popup::timeToOpenText)))),
+                ShopParts::CaptionButton("Unlock", p.buttonAt, p.buttonSize, p.unlock, &Popup::StartOpenClick)
+                    .Bind(&Popup::unlockButton)
+                    .Children(Label("Caption", {0, 30}, {p.buttonSize.x, 70}, p.font, p.text, "Unlock"),
+                                        Label("Time", {0, -40}, {p.buttonSize.x, 60}, p.smallFont, p.text).Bind(&Popup::timeToOpenText)),
                 Node("OpenNow").Anchor(Toolkit::Anchor::Center).At(p.buttonAt).Size(p.openNowSize).Active(false).Bind(&Popup::openNowContainer)
-                    .Children(std::move(Label("TimeLeft", p.timeLeftAt, {p.openNowSize.x, 60}, p.font, p.text).Bind(&Popup::timeLeftToUnlockText)),
-                              std::move(ShopParts::CaptionButton("Button", p.openNowButtonAt, p.buttonSize, p.openNow, &Popup::OpenWithGemsClick)
-                                            .Bind(&Popup::openNowButton)
-                                            .Children(Label("Caption", {0, 30}, {p.buttonSize.x, 70}, p.font, p.text, "Open now"),
-                                                      std::move(Label("Cost", {0, -40}, {p.buttonSize.x, 60}, p.font, p.text)
-                                                                    .Bind(&Popup::costToOpenText))))),
-                std::move(ShopParts::CaptionButton("Close", p.closeAt, {p.closeSize, p.closeSize}, p.close, &Popup::Hide)
-                              .Children(Label("Label", {0, 0}, {p.closeSize, p.closeSize}, p.titleFont, p.text, "X")))))));
+                    .Children(Label("TimeLeft", p.timeLeftAt, {p.openNowSize.x, 60}, p.font, p.text).Bind(&Popup::timeLeftToUnlockText),
+                              ShopParts::CaptionButton("Button", p.openNowButtonAt, p.buttonSize, p.openNow, &Popup::OpenWithGemsClick)
+                                  .Bind(&Popup::openNowButton)
+                                  .Children(Label("Caption", {0, 30}, {p.buttonSize.x, 70}, p.font, p.text, "Open now"),
+                                                      Label("Cost", {0, -40}, {p.buttonSize.x, 60}, p.font, p.text)
+                                                          .Bind(&Popup::costToOpenText))),
+                ShopParts::CaptionButton("Close", p.closeAt, {p.closeSize, p.closeSize}, p.close, &Popup::Hide)
+                    .Children(Label("Label", {0, 0}, {p.closeSize, p.closeSize}, p.titleFont, p.text, "X")))));
 }
 
 ScreenTemplate UnlockChestScreenTemplate() { return {Toolkit::PrefabOf(UnlockChestPopupDescription())}; }

@@ -15,6 +15,8 @@
 #include "rules/names.h"
 #include "ui/shop/price_colour.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_animations.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -39,14 +41,6 @@ constexpr struct {
     float infoSeconds = 0.3f, chestSeconds = 0.7f;
 } kUnlockOpening;
 
-std::string UnlockTextOrKey(const Platform::Localization& texts, std::string_view key) {
-    const std::string& text = texts.Get(key);
-    return text.empty() ? std::string(key) : text;
-}
-
-void UnlockShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void UnlockWrite(const Platform::Ref<Platform::Text>& label, std::string_view text) {
     if (label) label->SetText(text);
@@ -73,9 +67,9 @@ void UnlockBonusCard::Initialize(int32_t cardId, int32_t quantity, int32_t chanc
     const Platform::Localization& texts = Platform::Localization::Of(engine());
     std::string name = "Card" + std::to_string(cardId);
     if (cardId >= 0 && static_cast<size_t>(cardId) < SDD::Names::CardNames.size())
-        name = UnlockTextOrKey(texts, std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) + "_Name");
+        name = Toolkit::TextOrKey(texts, std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) + "_Name");
     UnlockWrite(nameLabel, name + " x" + Platform::FormatNumber(quantity, "N0"));
-    UnlockWrite(chanceLabel, chance >= 100 ? UnlockTextOrKey(texts, "Guaranteed") : std::to_string(chance) + "%");
+    UnlockWrite(chanceLabel, chance >= 100 ? Toolkit::TextOrKey(texts, "Guaranteed") : std::to_string(chance) + "%");
     object().SetActive(true);
 }
 
@@ -101,8 +95,8 @@ void UnlockChestScreen::Show(PlayerModelCoordinator* coordinator, std::string_vi
     if (countdown_ != Platform::RoutineId{}) StopRoutine(countdown_);
     countdown_ = {};
     if (somethingIsUnlocking) {
-        UnlockShow(unlockButton, false);
-        UnlockShow(openNowContainer, true);
+        Toolkit::Show(unlockButton, false);
+        Toolkit::Show(openNowContainer, true);
         GameMaster* master = GameMaster::instance(engine());
         const SDD::Player* player = master && master->pmc ? master->pmc->player.get() : nullptr;
         const int32_t gems = player && player->PlayerProgress ? player->PlayerProgress->Gems : 0;
@@ -112,9 +106,9 @@ void UnlockChestScreen::Show(PlayerModelCoordinator* coordinator, std::string_vi
         }
         countdown_ = StartRoutine(UnlockCountdown());
     } else {
-        UnlockShow(openNowContainer, false);
+        Toolkit::Show(openNowContainer, false);
         if (isUnlockable && timeLeft_) UnlockWrite(timeToOpenText, UIStringUtils::TimeStringForSeconds(texts, UnlockSpan(timeLeft_()), false, true));
-        UnlockShow(unlockButton, isUnlockable);
+        Toolkit::Show(unlockButton, isUnlockable);
     }
     if (myCanvas) myCanvas->Show();
     PlayOpening();
@@ -133,7 +127,7 @@ void UnlockChestScreen::FillContents(int32_t chestId, int32_t chestTier) {
             if (ChestUI* replaced = sprites->ReplaceChestUI(chestId, chestTier, *chestUI)) chestUI = *replaced;
     const bool prestige = rules && IsPrestigeChest(chestId, *rules);
     if (prestige)
-        UnlockWrite(tierText, UnlockTextOrKey(texts, "PrestigeTier_" + std::to_string(chestTier)));
+        UnlockWrite(tierText, Toolkit::TextOrKey(texts, "PrestigeTier_" + std::to_string(chestTier)));
     else
         UnlockWrite(tierText, UnlockTierNumber(texts, chestTier + 1));
 
@@ -170,14 +164,14 @@ void UnlockChestScreen::FillContents(int32_t chestId, int32_t chestTier) {
     int64_t sum = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         UnlockWrite(*rows[i].first, Platform::FormatNumber(counts[i], "N0"));
-        UnlockShow(*rows[i].second, counts[i] > 0);
+        Toolkit::Show(*rows[i].second, counts[i] > 0);
         sum += counts[i];
     }
-    UnlockShow(rarityContainer, sum != 0);
-    UnlockShow(rarityPointer, sum != 0);
+    Toolkit::Show(rarityContainer, sum != 0);
+    Toolkit::Show(rarityPointer, sum != 0);
 
     const auto* bonus = rule && rule->BonusCardAwards ? &*rule->BonusCardAwards : nullptr;
-    UnlockShow(bonusCardArea, bonus && !bonus->empty());
+    Toolkit::Show(bonusCardArea, bonus && !bonus->empty());
     for (const auto& display : bonusCardDisplays)
         if (display) display->object().SetActive(false);
     // A rule may list more bonus cards than the popup has displays: the rest are not shown.
@@ -223,26 +217,20 @@ void UnlockChestScreen::PlayOpening() {
     chestPopupSequence_.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     openingSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &openingSteps};
+    Toolkit::Timeline t{tweens, &openingSteps};
     if (unlockChestScaleRect) {
         unlockChestScaleRect->transform().SetLocalScale(glm::vec3(0.0f));
-        t.Append(Toolkit::TweenScale(tweens, unlockChestScaleRect->transform(), glm::vec3(1.0f), kUnlockOpening.infoSeconds)
+        t.Append(Toolkit::TweenLocalScale(tweens, unlockChestScaleRect->transform(), glm::vec3(1.0f), kUnlockOpening.infoSeconds)
                      .SetEase(infoScaleCurve),
                  "information grows");
     }
     if (animateChestRect) {
         // The chest rests where the template put it; an opening cut short starts from there again.
         if (!chestRestKnown_) chestRestY_ = animateChestRect->anchoredPosition().y, chestRestKnown_ = true;
-        Platform::Transform& chest = animateChestRect->transform();
-        chest.SetLocalScale(glm::vec3(0.0f));
-        chest.SetLocalRotation(glm::angleAxis(glm::radians(kUnlockOpening.chestTurn), glm::vec3(0, 0, 1)));
-        animateChestRect->SetAnchoredPosition({kUnlockOpening.chestStartX, chestRestY_ + kUnlockOpening.chestDrop});
-        const float s = kUnlockOpening.chestSeconds;
-        t.Join(Toolkit::TweenAnchoredY(tweens, *animateChestRect, chestRestY_, s).SetEase(chestPosAnimCurve), "chest drops");
-        t.Join(Toolkit::TweenAnchoredX(tweens, *animateChestRect, 0, s).SetEase(Ease::OutCubic), "chest centres");
-        t.Join(Toolkit::TweenRotationZ(tweens, chest, 0, s).SetEase(chestRotAnimCurve), "chest turns upright");
-        t.Join(Toolkit::TweenScaleY(tweens, chest, 1, s).SetEase(chestScaleYAnimCurve), "chest grows tall");
-        t.Join(Toolkit::TweenScaleX(tweens, chest, 1, s).SetEase(chestScaleXAnimCurve), "chest grows wide");
+        Toolkit::JoinChestDropIn(t, tweens, *animateChestRect, chestRestY_,
+                                 {kUnlockOpening.chestStartX, kUnlockOpening.chestDrop, kUnlockOpening.chestTurn,
+                                  kUnlockOpening.chestSeconds, chestPosAnimCurve, chestRotAnimCurve, chestScaleYAnimCurve,
+                                  chestScaleXAnimCurve});
     }
     t.sequence.SetTarget(*this);
     chestPopupSequence_ = t.sequence;

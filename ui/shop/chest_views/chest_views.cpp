@@ -9,6 +9,7 @@
 #include "presentation/main_menu.h"
 #include "rules/client_time.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -17,15 +18,6 @@ namespace SDD = SharedDataDefinitions;
 
 namespace {
 
-std::string ChestViewText(Platform::Engine& engine, std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? std::string(key) : text;
-}
-
-template <class C>
-void ChestViewShow(const Platform::Ref<C>& part, bool shown) {
-    if (part) part->object().SetActive(shown);
-}
 
 }  // namespace
 
@@ -47,7 +39,7 @@ void ChestPopupCard::Initialize(int32_t card, int32_t quantity, int32_t chance) 
     if (quantityText) quantityText->SetText("x" + std::to_string(quantity));
     if (chanceText) {
         if (chance == 100) {
-            chanceText->SetText(ChestViewText(app, "Guaranteed"));
+            chanceText->SetText(Toolkit::TextOrKey(app, "Guaranteed"));
         } else {
             const Platform::Localization& table = Platform::Localization::Of(app);
             // A language without the text still shows the chance.
@@ -87,7 +79,7 @@ void ChestInfoPanelUI::Initialize() {
                           if (!self || self->buttonTween.IsBackwards()) return;
                           self->object().SetActive(true);
                           if (self->infoDialogueRect)
-                              Toolkit::TweenScale(Platform::Tweens::Of(self->engine()), self->infoDialogueRect->transform(), glm::vec3(1.0f),
+                              Toolkit::TweenLocalScale(Platform::Tweens::Of(self->engine()), self->infoDialogueRect->transform(), glm::vec3(1.0f),
                                                   kBubbleSeconds)
                                   .SetEase(Platform::Ease::OutBack);
                       });
@@ -109,7 +101,7 @@ void ChestInfoPanelUI::OnInfoButtonPress(const SDD::MetaRuleset& rules, int32_t 
         }
         const Platform::Ref<ChestInfoPanelUI> self(*this);
         if (infoDialogueRect)
-            Toolkit::TweenScale(Platform::Tweens::Of(app), infoDialogueRect->transform(), glm::vec3(0.0f), kBubbleSeconds)
+            Toolkit::TweenLocalScale(Platform::Tweens::Of(app), infoDialogueRect->transform(), glm::vec3(0.0f), kBubbleSeconds)
                 .SetEase(Platform::Ease::InBack)
                 .OnComplete([self] {
                     if (self) self->object().SetActive(false);
@@ -151,7 +143,7 @@ void ChestInfoPanelUI::OnInfoButtonPress(const SDD::MetaRuleset& rules, int32_t 
         rareGuaranteeLabel->SetText(std::to_string(rare));
         if (Platform::Transform* parent = rareGuaranteeLabel->transform().parent()) parent->object().SetActive(rare != 0);
     }
-    ChestViewShow(guaranteeContainer, uncommon + rare != 0);
+    Toolkit::Show(guaranteeContainer, uncommon + rare != 0);
     if (buttonTween.IsActive()) buttonTween.PlayForward();
     else object().SetActive(true);
 }

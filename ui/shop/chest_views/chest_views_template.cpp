@@ -24,37 +24,37 @@ constexpr struct {
 } kViews;
 
 Node ViewLabel(std::string name, glm::vec2 at, glm::vec2 size, std::string_view text = "") {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(kViews.font)
-                         .Color(kViews.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(kViews.font)
+               .Color(kViews.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 }  // namespace
 
 Node ChestPopupCardDescription(std::string name) {
     using C = ChestPopupCard;
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).Size(kViews.cardSize).With<C>().Image(kViews.frame).Button()
-                         .OnClick(&C::OnClick).Bind(&C::button).Children(
+    return Node(std::move(name)).Anchor(Anchor::Center).Size(kViews.cardSize).With<C>().Image(kViews.frame).Button()
+               .OnClick(&C::OnClick).Bind(&C::button).Children(
                              Node("Content").Stretch().Bind(&C::emptyHider).Children(
-                                 std::move(Node("Border").Stretch().Image(kViews.frame).Hits(false).Bind(&C::border)),
-                                 std::move(Node("UlmogBorder").Stretch().Image(kViews.frame).Hits(false).Active(false).Bind(&C::ulmogBorder)),
-                                 std::move(Node("Icon").Stretch({10, 10, 40, 40}).Image(kViews.art).Hits(false).Bind(&C::icon)),
-                                 std::move(Node("Rarity").Anchor(Anchor::Center).At(kViews.rarityAt).Size(kViews.raritySize)
-                                               .Image(kViews.frame).Hits(false).Bind(&C::rarity)),
-                                 std::move(ViewLabel("Quantity", kViews.quantityAt, kViews.lineSize).Bind(&C::quantityText)),
-                                 std::move(ViewLabel("Chance", kViews.chanceAt, kViews.lineSize).Bind(&C::chanceText)))));
+                                 Node("Border").Stretch().Image(kViews.frame).Hits(false).Bind(&C::border),
+                                 Node("UlmogBorder").Stretch().Image(kViews.frame).Hits(false).Active(false).Bind(&C::ulmogBorder),
+                                 Node("Icon").Stretch({10, 10, 40, 40}).Image(kViews.art).Hits(false).Bind(&C::icon),
+                                 Node("Rarity").Anchor(Anchor::Center).At(kViews.rarityAt).Size(kViews.raritySize)
+                                     .Image(kViews.frame).Hits(false).Bind(&C::rarity),
+                                 ViewLabel("Quantity", kViews.quantityAt, kViews.lineSize).Bind(&C::quantityText),
+                                 ViewLabel("Chance", kViews.chanceAt, kViews.lineSize).Bind(&C::chanceText)));
 }
 
 Node ChestInfoPanelDescription(std::string name) {
     using P = ChestInfoPanelUI;
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).Size(kViews.panelSize).Active(false).With<P>().Children(
+    return Node(std::move(name)).Anchor(Anchor::Center).Size(kViews.panelSize).Active(false).With<P>().Children(
             Node("Bubble").Stretch().Image(kViews.bubble).Hits(false).Bind(&P::infoDialogueRect).Children(
-                std::move(ViewLabel("CardCount", kViews.countAt, kViews.rowSize).Bind(&P::cardGuaranteeLabel)),
+                ViewLabel("CardCount", kViews.countAt, kViews.rowSize).Bind(&P::cardGuaranteeLabel),
                 Node("Guaranteed").Anchor(Anchor::Center).At(kViews.blockAt).Size(kViews.blockSize).Image(kViews.block).Hits(false)
                     .Bind(&P::guaranteeContainer).Children(
                         Node("Uncommon").Anchor(Anchor::Center).At({0, kViews.uncommonY}).Size(kViews.rowSize).Image(kViews.uncommon)
-                            .Hits(false).Children(std::move(ViewLabel("Count", {0, 0}, kViews.rowSize).Bind(&P::uncommonGuaranteeLabel))),
+                            .Hits(false).Children(ViewLabel("Count", {0, 0}, kViews.rowSize).Bind(&P::uncommonGuaranteeLabel)),
                         Node("Rare").Anchor(Anchor::Center).At({0, kViews.rareY}).Size(kViews.rowSize).Image(kViews.rare).Hits(false)
-                            .Children(std::move(ViewLabel("Count", {0, 0}, kViews.rowSize).Bind(&P::rareGuaranteeLabel)))))));
+                            .Children(ViewLabel("Count", {0, 0}, kViews.rowSize).Bind(&P::rareGuaranteeLabel)))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -10,7 +10,6 @@
 #include "platform/prefs/preferences.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/layout.h"
 #include "presentation/clan_social.h"
 #include "rules/client_time.h"
@@ -383,15 +382,16 @@ void DailyRewardScreen::DisplayDailyLoginBonusMessage(const SDD::PlayerInboxEntr
     if (disabler) disabler->Show();
     openSequence_.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    openSequence_ = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    openSequence_ = t.sequence;
     if (Platform::Image* fade = backgroundFade.get()) {
         fade->color.a = 0;
-        openSequence_.Append(Toolkit::TweenAlpha(tweens, *fade, FADE_TWEEN_AMT, FADE_TWEEN_DURATION).SetEase(Platform::Ease::OutQuint));
+        t.Append(Toolkit::TweenAlpha(tweens, *fade, FADE_TWEEN_AMT, FADE_TWEEN_DURATION).SetEase(Platform::Ease::OutQuint), "fade fades");
     }
     if (Platform::RectTransform* box = background.get()) {
         box->transform().SetLocalScale(glm::vec3(FADE_TWEEN_AMT));
-        openSequence_.Join(Platform::TweenLocalScale(tweens, box->transform(), glm::vec3(1), MOTION_TWEEN_DURATION)
-                               .SetEase(Platform::Ease::OutBack));
+        t.Join(Toolkit::TweenLocalScale(tweens, box->transform(), glm::vec3(1), MOTION_TWEEN_DURATION)
+                               .SetEase(Platform::Ease::OutBack), "box scales");
     }
 
     // 8 to 10. The season check, the three boards, the season seen.
@@ -534,18 +534,19 @@ void DailyRewardScreen::ShowLeaderboardCallout() {
     if (!callout) return;
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     callout->transform().SetLocalScale(kCalloutStartScale);
-    showLeaderboardSequence_ = tweens.NewSequence();
-    showLeaderboardSequence_.Append(
-        Platform::TweenLocalScale(tweens, callout->transform(), glm::vec3(1), kCalloutSeconds).SetEase(Platform::Ease::OutBack));
+    Toolkit::Timeline t{tweens};
+    showLeaderboardSequence_ = t.sequence;
+    t.Append(
+        Toolkit::TweenLocalScale(tweens, callout->transform(), glm::vec3(1), kCalloutSeconds).SetEase(Platform::Ease::OutBack), "callout scales");
     if (auto* group = callout->object().Find<Platform::CanvasGroup>()) {
         group->SetAlpha(0);
-        showLeaderboardSequence_.Join(Toolkit::TweenAlpha(tweens, *group, 1, kCalloutSeconds));
+        t.Join(Toolkit::TweenAlpha(tweens, *group, 1, kCalloutSeconds), "group fades");
     }
     if (seasonStatusUI) {
         const Platform::Ref<DailyRewardScreen> self(*this);
-        showLeaderboardSequence_.AppendCallback([self] {
+        t.Callback([self] {
             if (self && self->seasonStatusUI) self->seasonStatusUI->DoSliderTween();
-        });
+        }, "slider moves");
     }
 }
 
@@ -586,7 +587,7 @@ void DailyRewardScreen::OnRewardCollectComplete() {
     showShopDealSequence_.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     teaserSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &teaserSteps};
+    Toolkit::Timeline t{tweens, &teaserSteps};
     const auto out = [](Platform::Tween tween) { return tween.SetEase(Platform::Ease::OutBack); };
     const Platform::Ref<DailyRewardScreen> self(*this);
     if (Platform::RectTransform* rewards = foregroundRewards.get()) {
@@ -596,7 +597,7 @@ void DailyRewardScreen::OnRewardCollectComplete() {
              "rewards move up");
     }
     if (Platform::RectTransform* today = columns[0].column.get())
-        t.At(0, out(Platform::TweenLocalScale(tweens, today->transform(), glm::vec3(0), MOTION_TWEEN_DURATION)).OnComplete([self, firstDeal] {
+        t.At(0, out(Toolkit::TweenLocalScale(tweens, today->transform(), glm::vec3(0), MOTION_TWEEN_DURATION)).OnComplete([self, firstDeal] {
             DailyRewardScreen* screen = self.get();
             if (!screen) return;
             DayColumnParts& c = screen->columns[0];
@@ -613,7 +614,7 @@ void DailyRewardScreen::OnRewardCollectComplete() {
                 if (auto* element = c.column->object().Find<Platform::LayoutElement>()) element->flexibleHeight = 1;
         }), "today shrinks");
     if (Platform::RectTransform* tomorrow = columns[1].column.get())
-        t.At(0, out(Platform::TweenLocalScale(tweens, tomorrow->transform(), glm::vec3(0), MOTION_TWEEN_DURATION)).OnComplete([self] {
+        t.At(0, out(Toolkit::TweenLocalScale(tweens, tomorrow->transform(), glm::vec3(0), MOTION_TWEEN_DURATION)).OnComplete([self] {
             DailyRewardScreen* screen = self.get();
             if (!screen) return;
             DayColumnParts& c = screen->columns[1];
@@ -625,7 +626,7 @@ void DailyRewardScreen::OnRewardCollectComplete() {
         t.At(0, out(Toolkit::TweenSizeDelta(tweens, *box, bgStartSizeDelta - glm::vec2(0, SUBTITLE_OFFSET), MOTION_TWEEN_DURATION)),
              "background shrinks");
     if (Platform::RectTransform* today = columns[0].column.get())
-        t.At(MOTION_TWEEN_DURATION, out(Platform::TweenLocalScale(tweens, today->transform(), glm::vec3(1), MOTION_TWEEN_DURATION)),
+        t.At(MOTION_TWEEN_DURATION, out(Toolkit::TweenLocalScale(tweens, today->transform(), glm::vec3(1), MOTION_TWEEN_DURATION)),
              "today grows back");
     showShopDealSequence_ = t.sequence;
 }

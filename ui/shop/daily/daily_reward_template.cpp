@@ -67,29 +67,29 @@ constexpr struct {
 
 Node DailyLabel(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, glm::vec2 anchor = Anchor::Center,
                 std::string_view text = "") {
-    return std::move(Node(name).Anchor(anchor).At(at).Size(size).Text(text).FontSize(font).Color(colour)
-                         .Align(TextAnchor::MiddleCenter).Hits(false));
+    return Node(name).Anchor(anchor).At(at).Size(size).Text(text).FontSize(font).Color(colour)
+               .Align(TextAnchor::MiddleCenter).Hits(false);
 }
 
 Node DailyEffect(const char* name) {
-    return std::move(Node(name).Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
+    return Node(name).Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
         [](Platform::ParticleSystem& p) {
             p.playOnAwake = false;
             p.loop = false;
-        }));
+        });
 }
 
 // One reward row of a day's list: the kind's icon and its amount.
 Node RewardRowNode(const char* name, size_t day, Platform::Ref<Platform::GameObject> C::*row, Platform::Ref<Platform::Text> C::*amount,
                Color icon, Platform::Ref<Platform::Image> C::*iconRef = nullptr) {
     const auto& k = kDaily;
-    Node iconNode = std::move(Node("Icon").Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize).Image(icon).Hits(false));
+    Node iconNode = Node("Icon").Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize).Image(icon).Hits(false);
     if (iconRef) iconNode.Bind(&S::columns, day, iconRef);
-    return std::move(Node(name).Size({0, k.rowHeight}).Preferred(-1, k.rowHeight).Image(k.row).Hits(false)
-                         .Bind(&S::columns, day, row).Children(
+    return Node(name).Size({0, k.rowHeight}).Preferred(-1, k.rowHeight).Image(k.row).Hits(false)
+               .Bind(&S::columns, day, row).Children(
                              std::move(iconNode),
-                             std::move(Node("Amount").Anchors({0.3f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
-                                           .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&S::columns, day, amount))));
+                             Node("Amount").Anchors({0.3f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
+                                 .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&S::columns, day, amount));
 }
 
 Node DayColumn(const char* name, size_t day, const char* header, void (S::*chestInfo)()) {
@@ -97,103 +97,101 @@ Node DayColumn(const char* name, size_t day, const char* header, void (S::*chest
     using T = RewardDealTile;
     Node headerLabel = DailyLabel("Header", k.headerAt, k.headerSize, k.font, k.text, Anchor::Top, header);
     if (day == 0) headerLabel.Bind(&S::leftHeaderText);
-    return std::move(
-        Node(name).Size({0, k.columnHeight}).Preferred(-1, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
-            .Bind(&S::columns, day, &C::column).Children(
-                std::move(headerLabel),
-                // A tap on the tile describes its chest.
-                std::move(Node("Single").Anchor(Anchor::Top).At(k.tileAt).Size(k.tileSize).Image(k.tile).With<T>().Button()
-                              .OnClick(chestInfo).Bind(&S::columns, day, &C::singleRewardUI).Children(
-                                  Node("Art").Anchor(Anchor::Center).At(k.tileArtAt).Size(k.tileArtSize).Image().Hits(false).Bind(&T::art),
-                                  std::move(DailyLabel("Caption", k.tileCaptionAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::caption)),
-                                  std::move(DailyLabel("Amount", k.tileAmountAt, k.tileLabelSize, k.font, k.text).Bind(&T::amount)),
-                                  std::move(DailyLabel("Price", k.tilePriceAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::price)))),
-                std::move(Node("List").Anchor(Anchor::Top).At(k.listAt).Size(k.listSize).Column(0, {0, 0, 4, 4})
-                              .ControlChildSize(true, true).ExpandChildren(true, false)
-                              .Bind(&S::columns, day, &C::multiRewardContainer).Children(
-                                  RewardRowNode("Gems", day, &C::multiRewardGems, &C::multiGemsAmt, k.gems),
-                                  RewardRowNode("Gold", day, &C::multiRewardGold, &C::multiGoldAmt, k.gold),
-                                  RewardRowNode("Runes", day, &C::multiRewardRune, &C::multiRuneAmt, k.runes),
-                                  RewardRowNode("Universal", day, &C::multiRewardUniversal, &C::multiUniversalAmt, k.universal,
-                                            &C::universalIcon),
-                                  std::move(RewardRowNode("Card", day, &C::multiRewardCard, &C::multiCardAmt, k.universal, &C::cardIcon)
-                                                .Children(Node("Rarity").Anchor(Anchor::Left).At(k.rarityAt).Size(k.raritySize)
-                                                              .Image().Hits(false).Bind(&S::columns, day, &C::cardRarityIcon))),
-                                  // A tap on the chest row describes the chest.
-                                  std::move(RewardRowNode("Chest", day, &C::multiRewardChest, &C::multiChestAmt, k.row).Hits(true)
-                                                .Button().OnClick(chestInfo)
-                                                .Children(Node("ChestView").Template(PlaceholderChestTemplate("Chest", k.iconSize))
-                                                              .Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize)
-                                                              .Bind(&S::columns, day, &C::chestUI)))))));
+    return Node(name).Size({0, k.columnHeight}).Preferred(-1, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
+        .Bind(&S::columns, day, &C::column).Children(
+            std::move(headerLabel),
+            // A tap on the tile describes its chest.
+            Node("Single").Anchor(Anchor::Top).At(k.tileAt).Size(k.tileSize).Image(k.tile).With<T>().Button()
+                .OnClick(chestInfo).Bind(&S::columns, day, &C::singleRewardUI).Children(
+                              Node("Art").Anchor(Anchor::Center).At(k.tileArtAt).Size(k.tileArtSize).Image().Hits(false).Bind(&T::art),
+                              DailyLabel("Caption", k.tileCaptionAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::caption),
+                              DailyLabel("Amount", k.tileAmountAt, k.tileLabelSize, k.font, k.text).Bind(&T::amount),
+                              DailyLabel("Price", k.tilePriceAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::price)),
+            Node("List").Anchor(Anchor::Top).At(k.listAt).Size(k.listSize).Column(0, {0, 0, 4, 4})
+                .ControlChildSize(true, true).ExpandChildren(true, false)
+                .Bind(&S::columns, day, &C::multiRewardContainer).Children(
+                              RewardRowNode("Gems", day, &C::multiRewardGems, &C::multiGemsAmt, k.gems),
+                              RewardRowNode("Gold", day, &C::multiRewardGold, &C::multiGoldAmt, k.gold),
+                              RewardRowNode("Runes", day, &C::multiRewardRune, &C::multiRuneAmt, k.runes),
+                              RewardRowNode("Universal", day, &C::multiRewardUniversal, &C::multiUniversalAmt, k.universal,
+                                        &C::universalIcon),
+                              RewardRowNode("Card", day, &C::multiRewardCard, &C::multiCardAmt, k.universal, &C::cardIcon)
+                                  .Children(Node("Rarity").Anchor(Anchor::Left).At(k.rarityAt).Size(k.raritySize)
+                                                          .Image().Hits(false).Bind(&S::columns, day, &C::cardRarityIcon)),
+                              // A tap on the chest row describes the chest.
+                              RewardRowNode("Chest", day, &C::multiRewardChest, &C::multiChestAmt, k.row).Hits(true)
+                                  .Button().OnClick(chestInfo)
+                                  .Children(Node("ChestView").Template(PlaceholderChestTemplate("Chest", k.iconSize))
+                                                          .Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize)
+                                                          .Bind(&S::columns, day, &C::chestUI))));
 }
 
 Node RankingHolder(const char* name, Platform::Ref<Platform::RectTransform> S::*holder, Platform::Ref<R> S::*row, void (S::*press)()) {
-    return std::move(Node(name).Stretch().Bind(holder).Children(
-        std::move(RankingRowDescription("Row").Bind(row).Button().OnClick(press))));
+    return Node(name).Stretch().Bind(holder).Children(
+        RankingRowDescription("Row").Bind(row).Button().OnClick(press));
 }
 
 }  // namespace
 
 Node RankingRowDescription(std::string name) {
     const auto& k = kDaily;
-    return std::move(
-        Node(std::move(name)).Stretch().Image(k.other).With<R>()
-            .Configure<R>([](R& r) {
-                r.firstPlaceColor = kDaily.first;
-                r.defaultColor = kDaily.other;
-            })
-            .Bind(&R::rankingBackground)
-            .Children(
-                Node("FirstPlaceIcon").Anchor(Anchor::Left).At(k.rankAt).Size(k.iconSize).Image(k.firstIcon).Hits(false)
-                    .Bind(&R::firstPlaceIcon),
-                std::move(DailyLabel("Rank", k.rankAt, k.rankSize, k.font, k.text, Anchor::Left).Bind(&R::rankLabel)),
-                std::move(Node("Name").Anchors(k.nameAnchorMin, k.nameAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
-                              .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::nameLabel)),
-                std::move(Node("Points").Anchors(k.vpAnchorMin, k.vpAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.smallFont)
-                              .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::vpLabel)),
-                std::move(Node("Diff").Anchor(Anchor::Right).At(k.diffAt).Size(k.diffSize).Bind(&R::diffContainer).Children(
-                    Node("Up").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.up).Hits(false).Bind(&R::upArrow),
-                    Node("Down").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.down).Hits(false).Bind(&R::downArrow),
-                    std::move(Node("Label").Anchors({0, 0}, {0.6f, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
-                                  .Color(k.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&R::diffLabel)))),
-                Node("Shine").Anchor(Anchor::Left).At({-120, 0}).Size(k.shineSize).Image(k.shine).Hits(false)
-                    .Bind(&R::firstPlaceShineRect),
-                std::move(DailyEffect("ShineEffect").Bind(&R::firstPlaceShineEffect))));
+    return Node(std::move(name)).Stretch().Image(k.other).With<R>()
+        .Configure<R>([](R& r) {
+            r.firstPlaceColor = kDaily.first;
+            r.defaultColor = kDaily.other;
+        })
+        .Bind(&R::rankingBackground)
+        .Children(
+            Node("FirstPlaceIcon").Anchor(Anchor::Left).At(k.rankAt).Size(k.iconSize).Image(k.firstIcon).Hits(false)
+                .Bind(&R::firstPlaceIcon),
+            DailyLabel("Rank", k.rankAt, k.rankSize, k.font, k.text, Anchor::Left).Bind(&R::rankLabel),
+            Node("Name").Anchors(k.nameAnchorMin, k.nameAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
+                .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::nameLabel),
+            Node("Points").Anchors(k.vpAnchorMin, k.vpAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.smallFont)
+                .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::vpLabel),
+            Node("Diff").Anchor(Anchor::Right).At(k.diffAt).Size(k.diffSize).Bind(&R::diffContainer).Children(
+                Node("Up").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.up).Hits(false).Bind(&R::upArrow),
+                Node("Down").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.down).Hits(false).Bind(&R::downArrow),
+                Node("Label").Anchors({0, 0}, {0.6f, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
+                    .Color(k.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&R::diffLabel)),
+            Node("Shine").Anchor(Anchor::Left).At({-120, 0}).Size(k.shineSize).Image(k.shine).Hits(false)
+                .Bind(&R::firstPlaceShineRect),
+            DailyEffect("ShineEffect").Bind(&R::firstPlaceShineEffect));
 }
 
 Node DailyRewardDescription(Node seasonStrip) {
     const auto& k = kDaily;
-    return std::move(ShopParts::PopupRoot(k.order, &S::disabler, &S::Hide).Children(
+    return ShopParts::PopupRoot(k.order, &S::disabler, &S::Hide).Children(
         Node("Panel").Stretch().Image(k.dim).Active(false).Bind(&PopupHandler::disabler).Bind(&S::backgroundFade).Children(
             Node("Box").Anchor(Anchor::Center).At(k.boxAt).Size(k.boxSize).Image(k.box).Bind(&S::background).Children(
-                std::move(DailyLabel("Title", k.titleAt, k.titleSize, k.titleFont, k.text, Anchor::Top).Bind(&S::title)),
-                std::move(DailyLabel("Countdown", k.countdownAt, k.countdownSize, k.smallFont, k.countdown, Anchor::Top)
-                              .Bind(&S::countdownLabel)),
-                std::move(Node("Rewards").Stretch(k.rewardsInsets).Row(k.columnSpacing)
-                              .ControlChildSize(true, true).ExpandChildren(true, false).Bind(&S::foregroundRewards).Children(
+                DailyLabel("Title", k.titleAt, k.titleSize, k.titleFont, k.text, Anchor::Top).Bind(&S::title),
+                DailyLabel("Countdown", k.countdownAt, k.countdownSize, k.smallFont, k.countdown, Anchor::Top)
+                    .Bind(&S::countdownLabel),
+                Node("Rewards").Stretch(k.rewardsInsets).Row(k.columnSpacing)
+                    .ControlChildSize(true, true).ExpandChildren(true, false).Bind(&S::foregroundRewards).Children(
                                   DayColumn("Today", 0, "", &S::OnTodayChestInfoPress),
-                                  DayColumn("Tomorrow", 1, "Tomorrow", &S::OnTomorrowChestInfoPress))),
-                std::move(ShopParts::CaptionButton("Collect", {0, 0}, k.buttonSize, k.collect, &S::OnCollectPress)
-                              .Anchor(Anchor::Bottom).At(k.buttonAt).Bind(&S::collectButton)
-                              .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "Collect"))),
-                std::move(ShopParts::CaptionButton("Shop", {0, 0}, k.buttonSize, k.shop, &S::GoToShop)
-                              .Anchor(Anchor::Bottom).At(k.buttonAt).Active(false).Bind(&S::shopButton)
-                              .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "Shop"))),
-                std::move(ShopParts::CaptionButton("Okay", {0, 0}, k.buttonSize, k.okay, &S::HideIfShopButtonActive)
-                              .Anchor(Anchor::Bottom).At(k.buttonAt).Active(false).Bind(&S::okayButton)
-                              .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "OK"))),
-                std::move(ShopParts::CaptionButton("Close", {0, 0}, {k.closeSize, k.closeSize}, k.close, &S::Hide)
-                              .Anchor(Anchor::TopRight).At(k.closeAt).Active(false).Bind(&S::closeButton)
-                              .Children(ShopParts::Label("Caption", {0, 0}, {k.closeSize, k.closeSize}, k.titleFont, k.text, "X"))),
-                std::move(Node("Leaderboard").Anchor(Anchor::Bottom).At(k.boardAt).Size(k.boardSize).Image(k.board)
-                              .Bind(&S::leaderboardBackground).Children(
+                                  DayColumn("Tomorrow", 1, "Tomorrow", &S::OnTomorrowChestInfoPress)),
+                ShopParts::CaptionButton("Collect", {0, 0}, k.buttonSize, k.collect, &S::OnCollectPress)
+                    .Anchor(Anchor::Bottom).At(k.buttonAt).Bind(&S::collectButton)
+                    .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "Collect")),
+                ShopParts::CaptionButton("Shop", {0, 0}, k.buttonSize, k.shop, &S::GoToShop)
+                    .Anchor(Anchor::Bottom).At(k.buttonAt).Active(false).Bind(&S::shopButton)
+                    .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "Shop")),
+                ShopParts::CaptionButton("Okay", {0, 0}, k.buttonSize, k.okay, &S::HideIfShopButtonActive)
+                    .Anchor(Anchor::Bottom).At(k.buttonAt).Active(false).Bind(&S::okayButton)
+                    .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "OK")),
+                ShopParts::CaptionButton("Close", {0, 0}, {k.closeSize, k.closeSize}, k.close, &S::Hide)
+                    .Anchor(Anchor::TopRight).At(k.closeAt).Active(false).Bind(&S::closeButton)
+                    .Children(ShopParts::Label("Caption", {0, 0}, {k.closeSize, k.closeSize}, k.titleFont, k.text, "X")),
+                Node("Leaderboard").Anchor(Anchor::Bottom).At(k.boardAt).Size(k.boardSize).Image(k.board)
+                    .Bind(&S::leaderboardBackground).Children(
                                   std::move(seasonStrip.Anchor(Anchor::Top).At(k.stripAt).Bind(&S::seasonStatusUI)
                                                 .Bind(&S::seasonEndsContainer)),
-                                  std::move(Node("Callout").Anchor(Anchor::Bottom).At(k.calloutAt).Size(k.calloutSize)
-                                                .Image(k.callout).Group().Bind(&S::leaderboardCalloutRect).Children(
+                                  Node("Callout").Anchor(Anchor::Bottom).At(k.calloutAt).Size(k.calloutSize)
+                                      .Image(k.callout).Group().Bind(&S::leaderboardCalloutRect).Children(
                                                     Node("Scroller").Stretch().Mask().Image(k.callout).With<InfinitePageScroller>()
                                                         .Active(false).Bind(&S::lbCalloutScroll),
-                                                    std::move(Node("Rows").Stretch().Active(false).Bind(&S::rowsParking).Children(
+                                                    Node("Rows").Stretch().Active(false).Bind(&S::rowsParking).Children(
                                                         RankingHolder("TopPlayer", &S::topPlayerContainer, &S::topPlayer, &S::OnTopLeaderPress),
                                                         RankingHolder("TopClan", &S::topClanContainer, &S::topClan, &S::OnTopClanPress),
                                                         RankingHolder("Global", &S::globalRankingContainer, &S::globalRanking,
@@ -201,7 +199,7 @@ Node DailyRewardDescription(Node seasonStrip) {
                                                         RankingHolder("Friend", &S::friendRankingContainer, &S::friendRanking,
                                                                &S::OnMyRankingPress),
                                                         RankingHolder("Clan", &S::clanRankingContainer, &S::clanRanking,
-                                                               &S::OnMyClanPress)))))))))));
+                                                               &S::OnMyClanPress)))))));
 }
 
 ScreenTemplate DailyRewardScreenTemplate(Node seasonStrip) {

@@ -10,9 +10,9 @@
 #include "app/game_master.h"
 #include "platform/prefs/preferences.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -203,40 +203,41 @@ void RankingProgressUI::OnScrollCentered() {
 void RankingProgressUI::OnFirstScrollCenter() {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     firstViewedSequence_.Kill();
-    firstViewedSequence_ = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    firstViewedSequence_ = t.sequence;
     const Platform::Ref<RankingProgressUI> self(*this);
     // The count runs on a float and shows its whole part.
-    firstViewedSequence_.Append(tweens.To<float>(
+    t.Append(tweens.To<float>(
         [self] { return self ? static_cast<float>(self->currentVP) : 0.0f; },
         [self](float value) {
             if (!self) return;
             self->currentVP = static_cast<int32_t>(value);
             RankWrite(self->vpLabel, std::to_string(self->currentVP));
         },
-        static_cast<float>(finalVP), vpCountDuration));
+        static_cast<float>(finalVP), vpCountDuration), "points count");
     // The last step lands exactly on the points (a float cannot hold every 32-bit value).
-    firstViewedSequence_.AppendCallback([self] {
+    t.Callback([self] {
         if (!self) return;
         self->currentVP = self->finalVP;
         RankWrite(self->vpLabel, std::to_string(self->finalVP));
-    });
+    }, "points land");
     const auto punch = [&](Platform::Transform& transform, float scale) {
-        return Platform::PunchLocalScale(tweens, transform, glm::vec3(1) * scale, punchDuration, 5, 1);
+        return Toolkit::PunchLocalScale(tweens, transform, glm::vec3(1) * scale, punchDuration, 5, 1);
     };
-    if (vpLabel) firstViewedSequence_.Append(punch(vpLabel->transform(), vpPunchScale));
-    if (nameLabel) firstViewedSequence_.Append(punch(nameLabel->transform(), namePunchScale));
+    if (vpLabel) t.Append(punch(vpLabel->transform(), vpPunchScale), "points punch");
+    if (nameLabel) t.Append(punch(nameLabel->transform(), namePunchScale), "name punches");
     if (!(firstPlaceIcon && firstPlaceIcon->ActiveSelf())) {
-        if (rankLabel) firstViewedSequence_.Append(punch(rankLabel->transform(), rankPunchScale));
+        if (rankLabel) t.Append(punch(rankLabel->transform(), rankPunchScale), "rank punches");
         return;
     }
-    firstViewedSequence_.AppendCallback([self] {
+    t.Callback([self] {
         if (self && self->firstPlaceShineEffect) self->firstPlaceShineEffect->Play();
-    });
-    firstViewedSequence_.Append(punch(firstPlaceIcon->transform(), rankPunchScale));
+    }, "first shines");
+    t.Append(punch(firstPlaceIcon->transform(), rankPunchScale), "icon punches");
     if (Platform::RectTransform* shine = firstPlaceShineRect.get()) {
         shine->SetAnchoredPosition({shineStartPos, shine->anchoredPosition().y});
-        firstViewedSequence_.Join(
-            Toolkit::TweenAnchoredX(tweens, *shine, shineEndPos, shineMoveDuration).SetEase(firstPlaceShineCurve));
+        t.Join(
+            Toolkit::TweenAnchoredX(tweens, *shine, shineEndPos, shineMoveDuration).SetEase(firstPlaceShineCurve), "shine moves");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ui/shop/offers/special_offer_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/page_scroller.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -195,7 +196,7 @@ void SpecialOfferCarousel::ShowSpecialOffer() {
     open_.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     openSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &openSteps};
+    Toolkit::Timeline t{tweens, &openSteps};
     const auto& k = kCarousel;
     const SpecialOfferUI* first = currentDisplayedOffer();
     if (Platform::LayoutElement* layout = soContainerLayout.get()) {
@@ -217,7 +218,7 @@ void SpecialOfferCarousel::ShowSpecialOffer() {
         }
         if (Platform::RectTransform* r = rect.get()) {
             r->transform().SetLocalScale(glm::vec3(k.startScale));
-            t.At(at, Toolkit::TweenScale(tweens, r->transform(), glm::vec3(1.0f), scale).SetEase(Ease::OutBack), what + " grows");
+            t.At(at, Toolkit::TweenLocalScale(tweens, r->transform(), glm::vec3(1.0f), scale).SetEase(Ease::OutBack), what + " grows");
         }
     };
     if (first) {
@@ -273,7 +274,7 @@ void SpecialOfferCarousel::HideSpecialOffer() {
     close_.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     closeSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &closeSteps};
+    Toolkit::Timeline t{tweens, &closeSteps};
     const auto& k = kCarousel;
     const SpecialOfferUI* first = currentDisplayedOffer();
     const auto fade = [&](const Platform::Ref<Platform::CanvasGroup>& group, float seconds, const std::string& what) {
@@ -281,7 +282,7 @@ void SpecialOfferCarousel::HideSpecialOffer() {
     };
     const auto shrink = [&](const Platform::Ref<Platform::RectTransform>& rect, Ease ease, const std::string& what) {
         if (Platform::RectTransform* r = rect.get())
-            t.At(0, Toolkit::TweenScale(tweens, r->transform(), glm::vec3(k.startScale), k.closeFade).SetEase(ease), what + " shrinks");
+            t.At(0, Toolkit::TweenLocalScale(tweens, r->transform(), glm::vec3(k.startScale), k.closeFade).SetEase(ease), what + " shrinks");
     };
     if (first) {
         fade(first->soImageCanvas, k.closeFade, "picture");

@@ -34,8 +34,8 @@ constexpr struct {
 } kOffers;
 
 Node OfferLabel(const char* name) {
-    return std::move(Node(name).Stretch().RichText("").FontSize(kOffers.font).Color(kOffers.label)
-                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Node(name).Stretch().RichText("").FontSize(kOffers.font).Color(kOffers.label)
+               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 // One panel of the track: the picture at the top, the countdown over it, the buttons below.
@@ -47,35 +47,34 @@ Node OfferPanel(const std::string& track, size_t index, const OfferCarouselLook&
     // The picture keeps clear of the buttons below it.
     const float pictureHeight = std::min(look.pictureHeight, height - k.buttonHeight - 2 * k.gap);
     const float pictureY = height / 2 - pictureHeight / 2;
-    Node buy = std::move(Node("Buy").Stretch().Image(k.buy).Button().Group(1).OnClick(&Panel::OnSpecialOfferButtonPress)
-                             .Bind(&Panel::specialOfferButton)
-                             .Children(std::move(OfferLabel("Label").Bind(&Panel::specialOfferButtonLabel)),
-                                       std::move(Node("GemIcon").Anchor(Anchor::Left).At({k.iconSize, 0}).Size({k.iconSize, k.iconSize})
-                                                     .Image(k.gem).Hits(false).Active(false).Bind(&Panel::specialOfferGemIcon)),
-                                       std::move(Node("GoldIcon").Anchor(Anchor::Left).At({k.iconSize, 0}).Size({k.iconSize, k.iconSize})
-                                                     .Image(k.gold).Hits(false).Active(false).Bind(&Panel::specialOfferGoldIcon))));
-    Node link = std::move(Node("Link").Stretch().Image(k.link).Button().Group(1).OnClick(&Panel::OnLinkPress)
-                              .Bind(&Panel::specialOfferLinkButton)
-                              .Children(std::move(OfferLabel("Label").Bind(&Panel::specialOfferLinkButtonLabel))));
-    return std::move(
-        Node("Offer" + std::to_string(index)).Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({width, height}).Active(false)
-            .With<Panel>().Configure<Panel>([track](Panel& p) { p.trackId = track; }).Bind(&Carousel::specialOfferContainers)
-            .Children(
-                std::move(Node("Picture").Anchor(Anchor::Center).At({0, pictureY}).Size({width, pictureHeight})
-                              .RawImage(std::string(Panel::kPlaceholderTexture), k.picture).Group(1).Hits(false)
-                              .Preferred(width, pictureHeight).Bind(&Panel::specialOfferImage).Bind(&Panel::specialOfferImageLayout)
-                              .Children(std::move(Node("Shine").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size(k.shineSize)
-                                                      .Image(k.shine).Group(1).Hits(false).Bind(&Panel::specialOfferImageShine)))),
-                std::move(Node("Ends").Anchor(Anchor::Center).At({0, pictureY + pictureHeight / 2 - k.endsHeight / 2})
-                              .Size({width, k.endsHeight}).Image(k.ends).Group(1).Hits(false).Active(false)
-                              .Bind(&Panel::specialOfferEndsContainer)
-                              .Children(std::move(Node("Label").Stretch().RichText("").FontSize(k.smallFont).Color(k.endsText)
-                                                      .Align(Platform::TextAnchor::MiddleCenter).Hits(false)
-                                                      .Bind(&Panel::specialOfferEndsLabel)))),
-                std::move(Node("ButtonPlace").Anchor(Anchor::Center).At({k.buttonWidth / 2 + k.gap, buttonsY})
-                              .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(buy))),
-                std::move(Node("LinkPlace").Anchor(Anchor::Center).At({-k.buttonWidth / 2 - k.gap, buttonsY})
-                              .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(link)))));
+    Node buy = Node("Buy").Stretch().Image(k.buy).Button().Group(1).OnClick(&Panel::OnSpecialOfferButtonPress)
+                   .Bind(&Panel::specialOfferButton)
+                   .Children(OfferLabel("Label").Bind(&Panel::specialOfferButtonLabel),
+                                       Node("GemIcon").Anchor(Anchor::Left).At({k.iconSize, 0}).Size({k.iconSize, k.iconSize})
+                                           .Image(k.gem).Hits(false).Active(false).Bind(&Panel::specialOfferGemIcon),
+                                       Node("GoldIcon").Anchor(Anchor::Left).At({k.iconSize, 0}).Size({k.iconSize, k.iconSize})
+                                           .Image(k.gold).Hits(false).Active(false).Bind(&Panel::specialOfferGoldIcon));
+    Node link = Node("Link").Stretch().Image(k.link).Button().Group(1).OnClick(&Panel::OnLinkPress)
+                    .Bind(&Panel::specialOfferLinkButton)
+                    .Children(OfferLabel("Label").Bind(&Panel::specialOfferLinkButtonLabel));
+    return Node("Offer" + std::to_string(index)).Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({width, height}).Active(false)
+        .With<Panel>().Configure<Panel>([track](Panel& p) { p.trackId = track; }).Bind(&Carousel::specialOfferContainers)
+        .Children(
+            Node("Picture").Anchor(Anchor::Center).At({0, pictureY}).Size({width, pictureHeight})
+                .RawImage(std::string(Panel::kPlaceholderTexture), k.picture).Group(1).Hits(false)
+                .Preferred(width, pictureHeight).Bind(&Panel::specialOfferImage).Bind(&Panel::specialOfferImageLayout)
+                .Children(Node("Shine").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size(k.shineSize)
+                                        .Image(k.shine).Group(1).Hits(false).Bind(&Panel::specialOfferImageShine)),
+            Node("Ends").Anchor(Anchor::Center).At({0, pictureY + pictureHeight / 2 - k.endsHeight / 2})
+                .Size({width, k.endsHeight}).Image(k.ends).Group(1).Hits(false).Active(false)
+                .Bind(&Panel::specialOfferEndsContainer)
+                .Children(Node("Label").Stretch().RichText("").FontSize(k.smallFont).Color(k.endsText)
+                                        .Align(Platform::TextAnchor::MiddleCenter).Hits(false)
+                                        .Bind(&Panel::specialOfferEndsLabel)),
+            Node("ButtonPlace").Anchor(Anchor::Center).At({k.buttonWidth / 2 + k.gap, buttonsY})
+                .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(buy)),
+            Node("LinkPlace").Anchor(Anchor::Center).At({-k.buttonWidth / 2 - k.gap, buttonsY})
+                .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(link)));
 }
 
 }  // namespace
@@ -89,27 +88,26 @@ Node OfferContainer(const std::vector<std::string>& tracks, const OfferCarouselL
     for (size_t i = 0; i < tracks.size(); ++i) panels.push_back(OfferPanel(tracks[i], i, look));
     std::vector<Node> blips;
     for (int32_t i = 0; i < look.blips; ++i)
-        blips.push_back(std::move(Node("Blip" + std::to_string(i)).Size({k.blipSize, k.blipSize}).Image(k.blip).Hits(false)
-                                      .Bind(&Carousel::blips)
-                                      .Children(std::move(Node("Mark").Anchor(Anchor::Center).Size({k.blipMark, k.blipMark})
-                                                              .Image(k.mark).Hits(false).Active(false)))));
+        blips.push_back(Node("Blip" + std::to_string(i)).Size({k.blipSize, k.blipSize}).Image(k.blip).Hits(false)
+                            .Bind(&Carousel::blips)
+                            .Children(Node("Mark").Anchor(Anchor::Center).Size({k.blipMark, k.blipMark})
+                                                    .Image(k.mark).Hits(false).Active(false)));
     const float rowHeight = look.size.y - k.blipsHeight;
-    return std::move(
-        Node("Container").Active(false).With<Platform::LayoutElement>()
-            .Configure<Platform::LayoutElement>([](Platform::LayoutElement& l) { l.SetEnabled(false); })
-            .Bind(&SpecialOfferCarouselUI::specialOfferContainer).Bind(&Carousel::soContainerRect).Bind(&Carousel::soContainerLayout)
-            .Children(
-                // The banner takes the row's drags where no button is.
-                std::move(Node("Banner").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
-                              .Group(1).Bind(&Carousel::specialOfferBannerCanvas)),
-                std::move(Node("Viewport").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
-                              .Mask().Hits(false)
-                              .Children(std::move(Node("Row").Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({look.pageWidth, rowHeight})
-                                                      .With<Platform::LayoutElement>().Bind(&Carousel::content)
-                                                      .Children(std::move(panels))))),
-                std::move(Node("Blips").Anchor(Anchor::Bottom).Pivot({0.5f, 0}).Size({look.size.x, k.blipsHeight})
-                              .Row(k.blipSpacing).ChildAlign(Platform::TextAnchor::MiddleCenter).ControlChildSize(false, false)
-                              .Active(false).Bind(&Carousel::blipContainer).Children(std::move(blips)))));
+    return Node("Container").Active(false).With<Platform::LayoutElement>()
+        .Configure<Platform::LayoutElement>([](Platform::LayoutElement& l) { l.SetEnabled(false); })
+        .Bind(&SpecialOfferCarouselUI::specialOfferContainer).Bind(&Carousel::soContainerRect).Bind(&Carousel::soContainerLayout)
+        .Children(
+            // The banner takes the row's drags where no button is.
+            Node("Banner").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
+                .Group(1).Bind(&Carousel::specialOfferBannerCanvas),
+            Node("Viewport").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
+                .Mask().Hits(false)
+                .Children(Node("Row").Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({look.pageWidth, rowHeight})
+                                        .With<Platform::LayoutElement>().Bind(&Carousel::content)
+                                        .Children(std::move(panels))),
+            Node("Blips").Anchor(Anchor::Bottom).Pivot({0.5f, 0}).Size({look.size.x, k.blipsHeight})
+                .Row(k.blipSpacing).ChildAlign(Platform::TextAnchor::MiddleCenter).ControlChildSize(false, false)
+                .Active(false).Bind(&Carousel::blipContainer).Children(std::move(blips)));
 }
 
 void OfferSortsByItsOwnOrder(Platform::Canvas& c) { c.overrideSorting = true; }
@@ -119,9 +117,9 @@ void OfferSortsByItsOwnOrder(Platform::Canvas& c) { c.overrideSorting = true; }
 Node SpecialOfferCarouselDescription(std::string name, const std::vector<std::string>& tracks, const OfferCarouselLook& look) {
     const float pageWidth = look.pageWidth;
     // A drag on it turns the offers and holds the menu's pages still.
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).Size(look.size).With<Carousel>().With<MainMenuHorizontalScrollLock>()
-                         .Configure<Carousel>([pageWidth](Carousel& c) { c.pageWidth = pageWidth; })
-                         .Children(std::move(OfferContainer(tracks, look).Stretch())));
+    return Node(std::move(name)).Anchor(Anchor::Center).Size(look.size).With<Carousel>().With<MainMenuHorizontalScrollLock>()
+               .Configure<Carousel>([pageWidth](Carousel& c) { c.pageWidth = pageWidth; })
+               .Children(OfferContainer(tracks, look).Stretch());
 }
 
 Node LaunchCarouselDescription() {
@@ -131,8 +129,8 @@ Node LaunchCarouselDescription() {
     root.Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, k.launchOrder).Scaler(k.reference, 1);
     root.Configure<Platform::Canvas>(OfferSortsByItsOwnOrder);
     root.With<Carousel>().Configure<Carousel>([pageWidth](Carousel& c) { c.pageWidth = pageWidth; });
-    root.Children(std::move(OfferContainer({"launch"}, k.launch).Anchor(Anchor::Top).Pivot({0.5f, 1}).At({0, -k.launchTop})
-                                .Size(k.launch.size)));
+    root.Children(OfferContainer({"launch"}, k.launch).Anchor(Anchor::Top).Pivot({0.5f, 1}).At({0, -k.launchTop})
+                      .Size(k.launch.size));
     return root;
 }
 

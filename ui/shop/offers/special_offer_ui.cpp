@@ -15,6 +15,7 @@
 #include "server/web_api_request.h"
 #include "ui/shop/price_colour.h"
 #include "ui/toolkit/picture_texture.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -44,14 +45,6 @@ DateTime OfferNow(Platform::Engine& engine) {
     return ToDateTime(master ? master->ClientTimeUTC() : Platform::UtcTime{});
 }
 
-std::string OfferText(const Platform::Localization& texts, std::string_view key) {
-    const std::string& text = texts.Get(key);
-    return text.empty() ? std::string(key) : text;
-}
-
-void OfferShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.get(); o && o->ActiveSelf() != shown) o->SetActive(shown);
-}
 
 // The balance a price is paid from: gems for Gem, gold for Coin.
 int32_t OfferBalance(const SDD::Player* player, OfferPurchaseType type) {
@@ -92,7 +85,7 @@ std::optional<DateTime> OfferValues::TimerEnd(const SDD::CurrentOffer& offer, Pl
 
 std::string OfferValues::PurchaseButtonText(const SDD::CurrentOffer& offer, const Platform::Localization& texts) {
     switch (offer.Type) {
-        case OfferPurchaseType::Free: return OfferText(texts, "Free");
+        case OfferPurchaseType::Free: return Toolkit::TextOrKey(texts, "Free");
         case OfferPurchaseType::Gem:
         case OfferPurchaseType::Coin: return std::to_string(offer.quantity);
         default: return {};
@@ -198,7 +191,7 @@ void SpecialOfferUI::WriteCountdown(DateTime end) {
     if (!specialOfferEndsLabel) return;
     const Platform::Localization& texts = Platform::Localization::Of(app);
     const Platform::UtcTicks left(end.Ticks() - OfferNow(app).Ticks());
-    specialOfferEndsLabel->SetText(OfferText(texts, "OfferEnds") + " <color=#F2DC8BFF>" +
+    specialOfferEndsLabel->SetText(Toolkit::TextOrKey(texts, "OfferEnds") + " <color=#F2DC8BFF>" +
                                    UIStringUtils::TimeStringForSeconds(texts, left, true, true) + "</color>");
 }
 
@@ -218,19 +211,19 @@ Platform::Routine SpecialOfferUI::SetUp(std::string imageUrl, std::string button
         if (animating) co_await Platform::NextFrame();
         if (!self) co_return;
     }
-    OfferShow(specialOfferButton, !buttonText.empty());
+    Toolkit::Show(specialOfferButton, !buttonText.empty());
     if (specialOfferButtonLabel) specialOfferButtonLabel->SetText(buttonText);
-    OfferShow(specialOfferLinkButton, !linkButtonText.empty());
+    Toolkit::Show(specialOfferLinkButton, !linkButtonText.empty());
     if (specialOfferLinkButtonLabel) specialOfferLinkButtonLabel->SetText(linkButtonText);
-    OfferShow(specialOfferEndsContainer, offerEnds.has_value());
+    Toolkit::Show(specialOfferEndsContainer, offerEnds.has_value());
     buttonLink = link;
     timerEnd = offerEnds;
     if (offerEnds) WriteCountdown(*offerEnds);
     {
         const SDD::Player* player = OfferPlayer(app);
         const bool gem = purchaseType == OfferPurchaseType::Gem, coin = purchaseType == OfferPurchaseType::Coin;
-        OfferShow(specialOfferGemIcon, gem);
-        OfferShow(specialOfferGoldIcon, coin);
+        Toolkit::Show(specialOfferGemIcon, gem);
+        Toolkit::Show(specialOfferGoldIcon, coin);
         const bool canAfford = !(gem || coin) || OfferBalance(player, purchaseType) >= cost;
         if (specialOfferButtonLabel) specialOfferButtonLabel->color = ShopPriceColour(app, canAfford);
     }

@@ -82,16 +82,16 @@ constexpr struct {
 } kShop;
 
 Node RichLabel(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, std::string_view text = "") {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(size).RichText(text).FontSize(font).Color(colour)
-                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+    return Node(name).Anchor(Anchor::Center).At(at).Size(size).RichText(text).FontSize(font).Color(colour)
+               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
 }
 
 // A section of the content: its top at `top` from the content's top, its title.
 Node Section(const char* name, float top, float height, const char* title) {
     const auto& k = kShop;
-    return std::move(Node(name).Anchor(Anchor::Top).At({0, -top}).Size({k.sectionWidth, height}).Image(k.section).Hits(false)
-                         .Children(Label("Title", k.sectionTitleAt, k.sectionTitleSize, k.titleFont, k.text, title)
-                                       .Anchor(Anchor::Top).At(k.sectionTitleAt)));
+    return Node(name).Anchor(Anchor::Top).At({0, -top}).Size({k.sectionWidth, height}).Image(k.section).Hits(false)
+               .Children(Label("Title", k.sectionTitleAt, k.sectionTitleSize, k.titleFont, k.text, title)
+                                       .Anchor(Anchor::Top).At(k.sectionTitleAt));
 }
 
 Node Placed(Node node, glm::vec2 at) { return std::move(node.Anchor(Anchor::Top).Pivot({0.5f, 0.5f}).At(at)); }
@@ -107,28 +107,28 @@ Node DealTile(std::string name, const ShopCardViewDescription& cardView, bool wi
     card.Anchor(Anchor::Center).At(k.cardAt).Size(k.cardSize).Active(false).Bind(&Tile::cardContainer);
     if (cardView) card.Children(std::move(cardView().Anchor(Anchor::Center).Size(k.cardSize).Bind(&Tile::cardUI)));
     tile.Children(
-        std::move(RichLabel("Name", k.nameAt, k.nameSize, k.font, k.text).Bind(&Tile::dealName)), std::move(card),
-        std::move(Box("ObjectBG", k.artAt, k.artSize, k.resource).Active(false).Bind(&Tile::objectBG).Children(
-            std::move(Node("Picture").Stretch({20, 20, 20, 20}).Image(k.text).Hits(false).Bind(&Tile::objectImage)))),
-        std::move(Node("ChestDisplay").Anchor(Anchor::Center).At(k.artAt).Size(k.artSize).Active(false).Bind(&Tile::chestDisplay).Children(
+        RichLabel("Name", k.nameAt, k.nameSize, k.font, k.text).Bind(&Tile::dealName), std::move(card),
+        Box("ObjectBG", k.artAt, k.artSize, k.resource).Active(false).Bind(&Tile::objectBG).Children(
+            Node("Picture").Stretch({20, 20, 20, 20}).Image(k.text).Hits(false).Bind(&Tile::objectImage)),
+        Node("ChestDisplay").Anchor(Anchor::Center).At(k.artAt).Size(k.artSize).Active(false).Bind(&Tile::chestDisplay).Children(
             Node("Art").Template(PlaceholderChestTemplate("Chest", k.artSize)).Anchor(Anchor::Center).Size(k.artSize).Bind(&Tile::chestUI),
-            std::move(RichLabel("Tier", k.chestTierAt, k.chestTierSize, k.smallFont, k.gold).Bind(&Tile::chestTier)),
-            std::move(Box("DraftBadge", k.draftAt, k.draftSize, k.draft).Active(false).Bind(&Tile::draftChestBadge)
-                          .Children(Label("Label", {0, 0}, k.draftSize, k.smallFont, k.text, "Draft"))))),
-        std::move(Box("MysteryCard", k.cardAt, k.cardSize, k.mystery).Active(false).Bind(&Tile::mysteryCardBG).Children(
-            std::move(Box("Rarity", {0, 20}, {120, 120}, k.text).Bind(&Tile::mysteryRarity)),
-            std::move(RichLabel("RarityText", {0, -90}, k.raritySize, k.smallFont, k.text).Bind(&Tile::mysteryCardRarityText)),
-            Label("Mark", {0, 110}, {200, 60}, k.titleFont, k.text, "?"))),
-        std::move(RichLabel("Quantity", k.quantityAt, k.quantitySize, k.font, k.text).Bind(&Tile::cardQuantityText)),
-        std::move(RichLabel("Rarity", k.rarityAt, k.raritySize, k.smallFont, k.text).Active(false).Bind(&Tile::rarityText)),
-        std::move(Box("RarityIcon", k.rarityIconAt, k.rarityIconSize, k.text).Active(false).Bind(&Tile::raritySprite)),
-        std::move(Box("XP", k.xpAt, k.xpSize, k.xp).Active(false).Bind(&Tile::xpSection)),
-        std::move(Node("Cost").Anchor(Anchor::Center).At(k.priceAt).Size(k.priceSize).Active(false).Bind(&Tile::costSection).Children(
-            std::move(RichLabel("Price", {0, 0}, k.priceSize, k.font, k.text).Bind(&Tile::goldCostText)))),
-        std::move(Box("Discount", k.discountAt, k.discountSize, k.discount).Active(false).Bind(&Tile::goldDiscount)),
-        std::move(Label("Free", k.priceAt, k.priceSize, k.font, k.free, "Free").Active(false).Bind(&Tile::freeText)),
-        std::move(Label("AdFree", k.priceAt, k.priceSize, k.font, k.free, "Watch").Active(false).Bind(&Tile::adFreeText)),
-        std::move(RichLabel("Purchased", k.priceAt, k.priceSize, k.font, k.text).Active(false).Bind(&Tile::purchasedText)));
+            RichLabel("Tier", k.chestTierAt, k.chestTierSize, k.smallFont, k.gold).Bind(&Tile::chestTier),
+            Box("DraftBadge", k.draftAt, k.draftSize, k.draft).Active(false).Bind(&Tile::draftChestBadge)
+                .Children(Label("Label", {0, 0}, k.draftSize, k.smallFont, k.text, "Draft"))),
+        Box("MysteryCard", k.cardAt, k.cardSize, k.mystery).Active(false).Bind(&Tile::mysteryCardBG).Children(
+            Box("Rarity", {0, 20}, {120, 120}, k.text).Bind(&Tile::mysteryRarity),
+            RichLabel("RarityText", {0, -90}, k.raritySize, k.smallFont, k.text).Bind(&Tile::mysteryCardRarityText),
+            Label("Mark", {0, 110}, {200, 60}, k.titleFont, k.text, "?")),
+        RichLabel("Quantity", k.quantityAt, k.quantitySize, k.font, k.text).Bind(&Tile::cardQuantityText),
+        RichLabel("Rarity", k.rarityAt, k.raritySize, k.smallFont, k.text).Active(false).Bind(&Tile::rarityText),
+        Box("RarityIcon", k.rarityIconAt, k.rarityIconSize, k.text).Active(false).Bind(&Tile::raritySprite),
+        Box("XP", k.xpAt, k.xpSize, k.xp).Active(false).Bind(&Tile::xpSection),
+        Node("Cost").Anchor(Anchor::Center).At(k.priceAt).Size(k.priceSize).Active(false).Bind(&Tile::costSection).Children(
+            RichLabel("Price", {0, 0}, k.priceSize, k.font, k.text).Bind(&Tile::goldCostText)),
+        Box("Discount", k.discountAt, k.discountSize, k.discount).Active(false).Bind(&Tile::goldDiscount),
+        Label("Free", k.priceAt, k.priceSize, k.font, k.free, "Free").Active(false).Bind(&Tile::freeText),
+        Label("AdFree", k.priceAt, k.priceSize, k.font, k.free, "Watch").Active(false).Bind(&Tile::adFreeText),
+        RichLabel("Purchased", k.priceAt, k.priceSize, k.font, k.text).Active(false).Bind(&Tile::purchasedText));
     return tile;
 }
 
@@ -136,18 +136,18 @@ Node DealsSection(const ShopCardViewDescription& cardView) {
     const auto& k = kShop;
     Node deals = Section("Deals", k.dealsTop, k.dealsHeight, "Daily deals");
     deals.Bind(&S::cardContainer).Children(
-        std::move(Label("ResetLabel", {0, 0}, k.resetSize, k.smallFont, k.text, "New deals in").Anchor(Anchor::Top).At(k.resetLabelAt)
-                      .Bind(&S::shopResetLabel)),
-        std::move(RichLabel("ResetTimer", {0, 0}, k.resetSize, k.font, k.gold).Anchor(Anchor::Top).At(k.resetTimerAt).Bind(&S::shopResetTimer)));
+        Label("ResetLabel", {0, 0}, k.resetSize, k.smallFont, k.text, "New deals in").Anchor(Anchor::Top).At(k.resetLabelAt)
+            .Bind(&S::shopResetLabel),
+        RichLabel("ResetTimer", {0, 0}, k.resetSize, k.font, k.gold).Anchor(Anchor::Top).At(k.resetTimerAt).Bind(&S::shopResetTimer));
     for (size_t i = 0; i < static_cast<size_t>(S::kDealSlots); ++i) {
         const glm::vec2 at{k.columnX[i % 3], k.rowY[i / 3]};
         const int32_t slot = static_cast<int32_t>(i);
         deals.Children(
-            std::move(Placed(DealTile("Deal" + std::to_string(i), cardView, true), at).OnClick(&S::PopupCard, slot)
-                          .Bind(&S::shopCardUIs, i)),
-            std::move(Placed(Box(("Lock" + std::to_string(i)).c_str(), {0, 0}, k.tileSize, k.lock), at).Active(false)
-                          .Bind(&S::locksprites, i)
-                          .Children(std::move(RichLabel("Text", {0, 0}, {280, 120}, k.font, k.text).Bind(&S::lockTexts, i)))));
+            Placed(DealTile("Deal" + std::to_string(i), cardView, true), at).OnClick(&S::PopupCard, slot)
+                .Bind(&S::shopCardUIs, i),
+            Placed(Box(("Lock" + std::to_string(i)).c_str(), {0, 0}, k.tileSize, k.lock), at).Active(false)
+                .Bind(&S::locksprites, i)
+                .Children(RichLabel("Text", {0, 0}, {280, 120}, k.font, k.text).Bind(&S::lockTexts, i)));
     }
     return deals;
 }
@@ -158,23 +158,23 @@ Node ChestsSection() {
     chests.Bind(&S::chestContainer);
     for (size_t i = 0; i < static_cast<size_t>(S::kChestTiles); ++i) {
         using Item = ChestUIItem;
-        chests.Children(std::move(
+        chests.Children(
             Placed(Node("Chest" + std::to_string(i)).Size(k.shopTileSize).Image(k.chestTile).Button(), {k.columnX[i], k.shopTileY})
                 .OnClick(&S::OpenChestPopup, static_cast<int32_t>(i)).Bind(&S::chestUIItems, i, &Item::purchaseButton)
-                .Children(std::move(Label("Name", k.shopNameAt, k.shopNameSize, k.font, k.text).Bind(&S::chestUIItems, i, &Item::chestNameText)),
-                          std::move(Label("Tier", k.shopTierAt, k.shopTierSize, k.smallFont, k.gold).Bind(&S::chestUIItems, i, &Item::chestTierText)),
+                .Children(Label("Name", k.shopNameAt, k.shopNameSize, k.font, k.text).Bind(&S::chestUIItems, i, &Item::chestNameText),
+                          Label("Tier", k.shopTierAt, k.shopTierSize, k.smallFont, k.gold).Bind(&S::chestUIItems, i, &Item::chestTierText),
                           Node("Art").Template(PlaceholderChestTemplate("Chest", k.shopArtSize)).Anchor(Anchor::Center).At(k.shopArtAt)
                               .Size(k.shopArtSize).Bind(&S::chestUIItems, i, &Item::chestUI),
                           Box("GemIcon", k.shopGemAt, k.shopGemSize, k.gems),
-                          std::move(Label("Cost", k.shopCostAt, k.shopCostSize, k.font, k.text).Bind(&S::chestUIItems, i, &Item::gemCostText)),
-                          std::move(Box("Discount", k.shopDiscountAt, k.shopDiscountSize, k.discount).Active(false)
-                                        .Bind(&S::chestUIItems, i, &Item::discountSection)
-                                        .Children(std::move(Label("Full", {0, 0}, k.shopDiscountSize, k.smallFont, k.text)
-                                                                .Bind(&S::chestUIItems, i, &Item::discountText)))),
-                          std::move(Box("CountLeft", k.shopAmountAt, k.shopAmountSize, k.info).Active(false)
-                                        .Bind(&S::chestUIItems, i, &Item::chestCountLeft)
-                                        .Children(std::move(Label("Label", {0, 0}, k.shopAmountSize, k.smallFont, k.text)
-                                                                .Bind(&S::chestUIItems, i, &Item::chestCountLeftLabel)))))));
+                          Label("Cost", k.shopCostAt, k.shopCostSize, k.font, k.text).Bind(&S::chestUIItems, i, &Item::gemCostText),
+                          Box("Discount", k.shopDiscountAt, k.shopDiscountSize, k.discount).Active(false)
+                              .Bind(&S::chestUIItems, i, &Item::discountSection)
+                              .Children(Label("Full", {0, 0}, k.shopDiscountSize, k.smallFont, k.text)
+                                                      .Bind(&S::chestUIItems, i, &Item::discountText)),
+                          Box("CountLeft", k.shopAmountAt, k.shopAmountSize, k.info).Active(false)
+                              .Bind(&S::chestUIItems, i, &Item::chestCountLeft)
+                              .Children(Label("Label", {0, 0}, k.shopAmountSize, k.smallFont, k.text)
+                                                      .Bind(&S::chestUIItems, i, &Item::chestCountLeftLabel))));
     }
     return chests;
 }
@@ -185,19 +185,19 @@ Node GoldSection() {
     gold.Bind(&S::goldContainer);
     for (size_t i = 0; i < static_cast<size_t>(S::kGoldTiles); ++i) {
         using T = ShopGoldTile;
-        gold.Children(std::move(
+        gold.Children(
             Placed(Node("Gold" + std::to_string(i)).Size(k.shopTileSize).Image(k.goldTile).Button(), {k.columnX[i], k.shopTileY})
                 .OnClick(&S::ShowPurchaseGold, static_cast<int32_t>(i)).Bind(&S::goldTiles, i, &T::root).Bind(&S::goldTiles, i, &T::purchaseButton)
-                .Children(std::move(Label("Name", k.shopNameAt, k.shopNameSize, k.font, k.text).Bind(&S::goldTiles, i, &T::goldNameText)),
-                          std::move(Box("Picture", k.shopArtAt, k.shopArtSize, k.gold).Bind(&S::goldTiles, i, &T::goldImage)
-                                        .Bind(&S::goldTiles, i, &T::goldPicture)),
-                          std::move(Label("Amount", k.shopAmountAt, k.shopAmountSize, k.font, k.gold).Bind(&S::goldTiles, i, &T::goldAmountText)),
+                .Children(Label("Name", k.shopNameAt, k.shopNameSize, k.font, k.text).Bind(&S::goldTiles, i, &T::goldNameText),
+                          Box("Picture", k.shopArtAt, k.shopArtSize, k.gold).Bind(&S::goldTiles, i, &T::goldImage)
+                              .Bind(&S::goldTiles, i, &T::goldPicture),
+                          Label("Amount", k.shopAmountAt, k.shopAmountSize, k.font, k.gold).Bind(&S::goldTiles, i, &T::goldAmountText),
                           Box("GemIcon", k.shopGemAt, k.shopGemSize, k.gems),
-                          std::move(Label("Cost", k.shopCostAt, k.shopCostSize, k.font, k.text).Bind(&S::goldTiles, i, &T::gemCostText)),
-                          std::move(Box("Discount", k.shopDiscountAt, k.shopDiscountSize, k.discount).Active(false)
-                                        .Bind(&S::goldTiles, i, &T::discountSection)
-                                        .Children(std::move(Label("Full", {0, 0}, k.shopDiscountSize, k.smallFont, k.text)
-                                                                .Bind(&S::goldTiles, i, &T::discountText)))))));
+                          Label("Cost", k.shopCostAt, k.shopCostSize, k.font, k.text).Bind(&S::goldTiles, i, &T::gemCostText),
+                          Box("Discount", k.shopDiscountAt, k.shopDiscountSize, k.discount).Active(false)
+                              .Bind(&S::goldTiles, i, &T::discountSection)
+                              .Children(Label("Full", {0, 0}, k.shopDiscountSize, k.smallFont, k.text)
+                                                      .Bind(&S::goldTiles, i, &T::discountText))));
     }
     return gold;
 }
@@ -207,10 +207,10 @@ Node GemsSection() {
     Node gems = Section("Gems", k.gemsTop, k.gemsHeight, "Gems");
     gems.Bind(&S::gemsContainer);
     for (size_t i = 0; i < static_cast<size_t>(S::kGemTiles); ++i)
-        gems.Children(std::move(Placed(Box(("Gem" + std::to_string(i)).c_str(), {0, 0}, k.gemTileSize, k.gemTile), {k.columnX[i], k.gemTileY})
-                                    .Children(Box("Picture", k.shopArtAt, k.shopArtSize, k.gems),
-                                              std::move(Label("Label", k.shopAmountAt, k.shopAmountSize, k.font, k.text)
-                                                            .Bind(&S::gemLabels, i)))));
+        gems.Children(Placed(Box(("Gem" + std::to_string(i)).c_str(), {0, 0}, k.gemTileSize, k.gemTile), {k.columnX[i], k.gemTileY})
+                          .Children(Box("Picture", k.shopArtAt, k.shopArtSize, k.gems),
+                                              Label("Label", k.shopAmountAt, k.shopAmountSize, k.font, k.text)
+                                                  .Bind(&S::gemLabels, i)));
     return gems;
 }
 
@@ -220,10 +220,10 @@ Node CarouselPlace(const char* name, float top, Platform::Ref<SpecialOfferCarous
     const auto& k = kShop;
     OfferCarouselLook look;
     look.size = k.carouselSize;
-    return std::move(Node(name).Anchor(Anchor::Top).At({0, -top - k.carouselHeight / 2}).Pivot({0.5f, 0.5f}).Size(k.carouselSize)
-                         .Image(k.carousel).Hits(false)
-                         .Children(Label("Label", {0, 0}, k.carouselSize, k.font, k.text, "Special offers"),
-                                   std::move(SpecialOfferCarouselDescription("Carousel", tracks, look).Bind(carousel))));
+    return Node(name).Anchor(Anchor::Top).At({0, -top - k.carouselHeight / 2}).Pivot({0.5f, 0.5f}).Size(k.carouselSize)
+               .Image(k.carousel).Hits(false)
+               .Children(Label("Label", {0, 0}, k.carouselSize, k.font, k.text, "Special offers"),
+                                   SpecialOfferCarouselDescription("Carousel", tracks, look).Bind(carousel));
 }
 
 template <class C>
@@ -236,43 +236,43 @@ Node PopupOn(Node root, int order, void (C::*back)()) {
 
 Node RoundButton(const char* name, glm::vec2 at, float size, Color colour, const char* caption, void (S::*press)()) {
     const auto& k = kShop;
-    return std::move(ShopParts::CaptionButton(name, at, {size, size}, colour, press)
-                         .Children(Label("Label", {0, 0}, {size, size}, k.font, k.text, caption)));
+    return ShopParts::CaptionButton(name, at, {size, size}, colour, press)
+               .Children(Label("Label", {0, 0}, {size, size}, k.font, k.text, caption));
 }
 
 Node DealPopup(const ShopCardViewDescription& cardView) {
     const auto& k = kShop;
-    return std::move(PopupOn(Node("DealPopup"), k.dealPopupOrder, &S::ClosePopup).Bind(&S::buyCardPopup).Children(
+    return PopupOn(Node("DealPopup"), k.dealPopupOrder, &S::ClosePopup).Bind(&S::buyCardPopup).Children(
         Node("Panel").Stretch().Active(false).Bind(&PopupHandler::disabler).Children(
-            std::move(Node("Dim").Stretch().Image(k.dim).Group(0).Bind(&S::newCardBG)),
+            Node("Dim").Stretch().Image(k.dim).Group(0).Bind(&S::newCardBG),
             Node("Window").Anchor(Anchor::Center).Size(k.dealWindowSize).Image(k.panel).Bind(&S::buyCardPopupScaler).Children(
-                std::move(DealTile("Card", cardView, false).Anchor(Anchor::Center).At(k.dealCardAt).Bind(&S::shopPopupCard)),
-                std::move(Box("Progress", k.dealProgressAt, k.dealProgressSize, k.xp).Bind(&S::popUpCardXPRect)),
-                std::move(ShopParts::CaptionButton("Buy", k.dealBuyAt, k.dealBuySize, k.buy, &S::PurchaseSlot).Bind(&S::buyCardButton)
-                              .Children(Label("Caption", {0, 0}, k.dealBuySize, k.titleFont, k.text, "Buy"))),
+                DealTile("Card", cardView, false).Anchor(Anchor::Center).At(k.dealCardAt).Bind(&S::shopPopupCard),
+                Box("Progress", k.dealProgressAt, k.dealProgressSize, k.xp).Bind(&S::popUpCardXPRect),
+                ShopParts::CaptionButton("Buy", k.dealBuyAt, k.dealBuySize, k.buy, &S::PurchaseSlot).Bind(&S::buyCardButton)
+                    .Children(Label("Caption", {0, 0}, k.dealBuySize, k.titleFont, k.text, "Buy")),
                 RoundButton("Info", k.dealInfoAt, k.dealButtonSize, k.infoButton, "i", &S::PopupInfo),
-                RoundButton("Close", k.dealCloseAt, k.dealButtonSize, k.close, "X", &S::ClosePopup)))));
+                RoundButton("Close", k.dealCloseAt, k.dealButtonSize, k.close, "X", &S::ClosePopup))));
 }
 
 Node ChestPopupNode() {
     const auto& k = kShop;
     using P = ChestPopup;
     const auto row = [&](const char* name, float y, Color colour, Platform::Ref<Platform::Text> P::*text) {
-        return std::move(Node(name).Anchor(Anchor::Center).At({0, y}).Size(k.chestRowSize).Children(
-            std::move(Label("Value", {0, 0}, k.chestRowSize, k.font, colour).Bind(text))));
+        return Node(name).Anchor(Anchor::Center).At({0, y}).Size(k.chestRowSize).Children(
+            Label("Value", {0, 0}, k.chestRowSize, k.font, colour).Bind(text));
     };
     const auto rarityBox = [&](const char* name, int i, Platform::Ref<Platform::GameObject> P::*box, Platform::Ref<Platform::Text> P::*count) {
         const float x = (static_cast<float>(i) - 1.5f) * (k.chestRarityBoxSize.x + 20);
-        return std::move(Box(name, {x, 0}, k.chestRarityBoxSize, k.rarity[i]).Bind(box).Children(
-            std::move(Label("Count", {0, 0}, k.chestRarityBoxSize, k.font, k.text).Bind(count))));
+        return Box(name, {x, 0}, k.chestRarityBoxSize, k.rarity[i]).Bind(box).Children(
+            Label("Count", {0, 0}, k.chestRarityBoxSize, k.font, k.text).Bind(count));
     };
     Node root("ShopChestPopup");
     root.With<P>();
-    return std::move(PopupOn(std::move(root), k.chestPopupOrder, &P::Hide).Bind(&P::disabler).Bind(&S::chestPopup).Children(
+    return PopupOn(std::move(root), k.chestPopupOrder, &P::Hide).Bind(&P::disabler).Bind(&S::chestPopup).Children(
         Node("Panel").Stretch().Image(k.blackBackground).Active(false).Bind(&PopupHandler::disabler).Bind(&P::blackBackground).Children(
             Node("Window").Anchor(Anchor::Center).Size(k.chestWindowSize).Image(k.panel).Bind(&P::container).Children(
-                std::move(Label("Name", k.chestNameAt, k.chestNameSize, k.titleFont, k.text).Bind(&P::nameText)),
-                std::move(Label("Tier", k.popupTierAt, k.popupTierSize, k.font, k.gold).Bind(&P::tierText)),
+                Label("Name", k.chestNameAt, k.chestNameSize, k.titleFont, k.text).Bind(&P::nameText),
+                Label("Tier", k.popupTierAt, k.popupTierSize, k.font, k.gold).Bind(&P::tierText),
                 Node("Chest").Anchor(Anchor::Center).At(k.chestArtAt).Size(k.chestArtSize).Bind(&S::chestPopupRect).Children(
                     Node("Art").Template(PlaceholderChestTemplate("Chest", k.chestArtSize)).Anchor(Anchor::Center).Size(k.chestArtSize)
                         .Bind(&P::chestUI)),
@@ -280,16 +280,16 @@ Node ChestPopupNode() {
                     row("Gold", k.chestGoldY, k.gold, &P::goldText), row("Gems", k.chestGemsY, k.gems, &P::gemsText),
                     row("Cards", k.chestCardsY, k.text, &P::cardsText),
                     Node("Rarities").Anchor(Anchor::Center).At({0, k.chestRarityY}).Size(k.chestRaritySize).Bind(&P::rarityContainer).Children(
-                        std::move(Box("Pointer", k.chestPointerAt, k.chestPointerSize, k.text).Bind(&P::rarityPointer)),
+                        Box("Pointer", k.chestPointerAt, k.chestPointerSize, k.text).Bind(&P::rarityPointer),
                         rarityBox("Uncommon", 0, &P::uncommonContainer, &P::uncommonCountText),
                         rarityBox("Ulmog", 1, &P::ulmogContainer, &P::ulmogCountText),
                         rarityBox("Rare", 2, &P::rareContainer, &P::rareCountText),
                         rarityBox("Heroic", 3, &P::heroicContainer, &P::heroicCountText))),
-                std::move(ShopParts::CaptionButton("Buy", k.chestBuyAt, k.chestBuySize, k.buy, &P::OpenWithGemsClick).Children(
+                ShopParts::CaptionButton("Buy", k.chestBuyAt, k.chestBuySize, k.buy, &P::OpenWithGemsClick).Children(
                     Box("GemIcon", {-130, 0}, k.shopGemSize, k.gems),
-                    std::move(Label("Cost", {30, 0}, {260, 100}, k.titleFont, k.text).Bind(&P::costToOpenText)))),
-                std::move(ShopParts::CaptionButton("Close", k.chestCloseAt, {k.chestCloseSize, k.chestCloseSize}, k.close, &P::Hide)
-                              .Children(Label("Label", {0, 0}, {k.chestCloseSize, k.chestCloseSize}, k.titleFont, k.text, "X")))))));
+                    Label("Cost", {30, 0}, {260, 100}, k.titleFont, k.text).Bind(&P::costToOpenText)),
+                ShopParts::CaptionButton("Close", k.chestCloseAt, {k.chestCloseSize, k.chestCloseSize}, k.close, &P::Hide)
+                    .Children(Label("Label", {0, 0}, {k.chestCloseSize, k.chestCloseSize}, k.titleFont, k.text, "X")))));
 }
 
 void ShopSellsItsChests(S& shop) {

@@ -19,6 +19,8 @@
 #include "server/store_requests.h"
 #include "ui/shop/price_colour.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_animations.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -72,11 +74,6 @@ bool ShopPageInert(Platform::Engine& engine) {
     return !master || master->offlineMode;
 }
 
-std::string ShopPageText(const Platform::Localization& texts, std::string_view key) {
-    const std::string& text = texts.Get(key);
-    return text.empty() ? std::string(key) : text;
-}
-
 // The key's format filled with the number (the key and the number while the table lacks or breaks it).
 std::string ShopPageFormat(const Platform::Localization& texts, std::string_view key, int32_t number) {
     if (!texts.Get(key).empty()) {
@@ -88,13 +85,6 @@ std::string ShopPageFormat(const Platform::Localization& texts, std::string_view
     return std::string(key) + " " + std::to_string(number);
 }
 
-void ShopPageShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-template <class G>
-void ShopPageShowGraphic(const Platform::Ref<G>& graphic, bool shown) {
-    if (graphic) graphic->object().SetActive(shown);
-}
 template <class T>
 void ShopPageWrite(const Platform::Ref<T>& label, std::string_view text) {
     if (label) label->SetText(text);
@@ -107,7 +97,7 @@ std::string ShopPageSprite(const std::vector<std::string>& list, size_t index) {
 }
 
 std::string ShopPageChestName(const Platform::Localization& texts, const SDD::ChestContentsRarityRule* rule) {
-    return rule && rule->ChestName ? ShopPageText(texts, *rule->ChestName + "_Name") : std::string();
+    return rule && rule->ChestName ? Toolkit::TextOrKey(texts, *rule->ChestName + "_Name") : std::string();
 }
 
 // The discount section of a tile: for a key of the map, hidden below 1, else shown with the
@@ -117,10 +107,10 @@ void ShopPageDiscount(const std::optional<Json::OrderedMap<std::string, int32_t>
     int32_t percentage = 0;
     if (!discounts || !*discounts || !(*discounts)->TryGetValue(key, percentage)) return;
     if (percentage < 1) {
-        ShopPageShow(section, false);
+        Toolkit::Show(section, false);
         return;
     }
-    ShopPageShow(section, true);
+    Toolkit::Show(section, true);
     ShopPageWrite(text, Platform::FormatNumber(SDD::StoreContents::RegularPrice(price, percentage), "N0"));
 }
 
@@ -159,12 +149,12 @@ bool ShopCardUI::CanAfford() const {
 
 void ShopCardUI::DisableUIs(bool /*disableCard*/) {
     for (const auto* part : {&cardContainer, &freeText, &adFreeText, &costSection, &goldDiscount, &chestDisplay})
-        ShopPageShow(*part, false);
-    ShopPageShowGraphic(objectBG, false);
-    ShopPageShowGraphic(rarityText, false);
-    ShopPageShowGraphic(raritySprite, false);
-    ShopPageShowGraphic(mysteryCardBG, false);
-    ShopPageShowGraphic(purchasedText, false);
+        Toolkit::Show(*part, false);
+    Toolkit::Show(objectBG, false);
+    Toolkit::Show(rarityText, false);
+    Toolkit::Show(raritySprite, false);
+    Toolkit::Show(mysteryCardBG, false);
+    Toolkit::Show(purchasedText, false);
 }
 
 void ShopCardUI::DisableButton() {
@@ -191,9 +181,9 @@ void ShopCardUI::RefreshUI() {
     SpriteManager* sprites = SpriteManager::instance(app);
     const SDD::MetaRuleset* rules = ShopPageRules(app);
     const auto resource = [&](std::string sprite, std::string_view name) {
-        ShopPageShowGraphic(objectBG, true);
+        Toolkit::Show(objectBG, true);
         if (objectImage) objectImage->sprite = std::move(sprite);
-        ShopPageWrite(dealName, ShopPageText(texts, name));
+        ShopPageWrite(dealName, Toolkit::TextOrKey(texts, name));
         ShopPageWrite(cardQuantityText, "x" + Platform::FormatNumber(deal.Quantity, "N0"));
     };
     switch (deal.DealType) {
@@ -203,14 +193,14 @@ void ShopCardUI::RefreshUI() {
         case DealType::Runes: resource(sprites ? sprites->runeIcon : std::string(), "RunePoints"); break;
         case DealType::Chest: {
             if (deal.ChestId == 0) break;
-            ShopPageShow(chestDisplay, true);
+            Toolkit::Show(chestDisplay, true);
             ShopPageReplaceChest(app, chestUI, deal.ChestId, deal.ChestPrestigeTier);
             const SDD::ChestContentsRarityRule* rule = rules ? rules->GetChestById(deal.ChestId) : nullptr;
             ShopPageWrite(dealName, ShopPageChestName(texts, rule));
             ShopPageWrite(cardQuantityText, "");
             if (const SDD::Player* player = ShopPagePlayer(app); player && player->PlayerProgress)
                 ShopPageWrite(chestTier, ShopPageFormat(texts, "TierNumber", player->DisplayTier()));
-            ShopPageShow(draftChestBadge, rule && rule->Drafts > 0);
+            Toolkit::Show(draftChestBadge, rule && rule->Drafts > 0);
             break;
         }
         case DealType::RandomCard:
@@ -224,7 +214,7 @@ void ShopCardUI::RefreshUI() {
 
     if (!deal.Purchased) {
         if (deal.PurchaseType == PurchaseType::Gold || deal.PurchaseType == PurchaseType::Gems) {
-            ShopPageShow(costSection, true);
+            Toolkit::Show(costSection, true);
             const char* icon = deal.PurchaseType == PurchaseType::Gold ? "<size=80%><sprite=\"Coin\" index=0></size>"
                                                                         : "<size=80%><sprite=\"Gem\" index=0></size>";
             if (goldCostText) {
@@ -232,30 +222,30 @@ void ShopCardUI::RefreshUI() {
                 goldCostText->SetColor(ShopPriceColour(app, CanAfford()));
             }
         } else if (deal.PurchaseType == PurchaseType::Free || deal.PurchaseType == PurchaseType::AdFree) {
-            ShopPageShow(deal.PurchaseType == PurchaseType::Free ? freeText : adFreeText, true);
+            Toolkit::Show(deal.PurchaseType == PurchaseType::Free ? freeText : adFreeText, true);
             if (bgImage && page) bgImage->SetColor(page->freeDealColor);
         }
     } else {
         DisableButton();
         const bool claimed = deal.PurchaseType == PurchaseType::Free || deal.PurchaseType == PurchaseType::AdFree;
-        ShopPageWrite(purchasedText, ShopPageText(texts, claimed ? "Claimed" : "Purchased"));
-        ShopPageShowGraphic(purchasedText, true);
-        ShopPageShow(xpSection, false);
+        ShopPageWrite(purchasedText, Toolkit::TextOrKey(texts, claimed ? "Claimed" : "Purchased"));
+        Toolkit::Show(purchasedText, true);
+        Toolkit::Show(xpSection, false);
     }
 }
 
 void ShopCardUI::DrawCard(const SDD::MetaRuleset& rules) {
     Platform::Engine& app = engine();
     const Platform::Localization& texts = Platform::Localization::Of(app);
-    ShopPageShow(xpSection, deal.DealType == DealType::RandomCard);
-    ShopPageShowGraphic(rarityText, true);
-    ShopPageShowGraphic(raritySprite, true);
+    Toolkit::Show(xpSection, deal.DealType == DealType::RandomCard);
+    Toolkit::Show(rarityText, true);
+    Toolkit::Show(raritySprite, true);
     const SDD::MetaCardRule* rule = rules.GetCardRule(deal.CardId);
     if (!rule) return;
     ShopPageWrite(cardQuantityText, "x" + Platform::FormatNumber(deal.Quantity, "N0"));
     SpriteManager* sprites = SpriteManager::instance(app);
     const auto rarity = static_cast<int32_t>(rule->Rarity);
-    const std::string rarityName = ShopPageText(texts, "Rarity_" + std::to_string(rarity));
+    const std::string rarityName = Toolkit::TextOrKey(texts, "Rarity_" + std::to_string(rarity));
     const Platform::Color rarityColour =
         sprites && rarity >= 0 && static_cast<size_t>(rarity) < sprites->cardRarityColor.size() ? sprites->cardRarityColor[static_cast<size_t>(rarity)]
                                                                                            : Platform::Colors::White;
@@ -266,7 +256,7 @@ void ShopCardUI::DrawCard(const SDD::MetaRuleset& rules) {
             rarityText->SetColor(rarityColour);
         }
         if (raritySprite) raritySprite->sprite = raritySpriteName;
-        ShopPageShow(cardContainer, true);
+        Toolkit::Show(cardContainer, true);
         if (CardViewUI* card = cardUI.get()) {
             card->RefreshUI(deal.CardId, true);
             card->SetLevelUpArrowShown(true);
@@ -282,9 +272,9 @@ void ShopCardUI::DrawCard(const SDD::MetaRuleset& rules) {
             mysteryCardRarityText->SetText(rarityName);
             mysteryCardRarityText->SetColor(rarityColour);
         }
-        ShopPageShowGraphic(mysteryCardBG, true);
+        Toolkit::Show(mysteryCardBG, true);
         if (mysteryRarity) mysteryRarity->sprite = raritySpriteName;
-        ShopPageWrite(dealName, ShopPageText(texts, "MysteryDeal"));
+        ShopPageWrite(dealName, Toolkit::TextOrKey(texts, "MysteryDeal"));
         if (mysteryCardBG)
             mysteryCardBG->material = rule->Rarity == SDD::Rarity::Heroic && sprites ? sprites->heroicUlmogBorderMaterial : std::string();
     }
@@ -344,11 +334,11 @@ void ShopChestPopup::Show(PlayerModelCoordinator* coordinator, int32_t slotIndex
     int64_t sum = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         ShopPageWrite(*rows[i].first, Platform::FormatNumber(counts[i], "N0"));
-        ShopPageShow(*rows[i].second, counts[i] > 0);
+        Toolkit::Show(*rows[i].second, counts[i] > 0);
         sum += counts[i];
     }
-    ShopPageShow(rarityContainer, sum > 0);
-    ShopPageShow(rarityPointer, sum > 0);
+    Toolkit::Show(rarityContainer, sum > 0);
+    Toolkit::Show(rarityPointer, sum > 0);
 
     canAfford = ShopPageGems(player) >= cost;
     if (costToOpenText) {
@@ -361,7 +351,7 @@ void ShopChestPopup::Show(PlayerModelCoordinator* coordinator, int32_t slotIndex
     fadeIn_.Kill();
     if (container) {
         container->transform().SetLocalScale(glm::vec3(kShopPage.popInFrom));
-        popIn_ = Toolkit::TweenScale(tweens, container->transform(), glm::vec3(1.0f), popInDuration).SetEase(popInAnimCurve);
+        popIn_ = Toolkit::TweenLocalScale(tweens, container->transform(), glm::vec3(1.0f), popInDuration).SetEase(popInAnimCurve);
     }
     if (blackBackground) {
         blackBackground->SetAlpha(0.0f);
@@ -463,23 +453,23 @@ void ShopScreen::UpdateCardContents(const SDD::StoreContents* contents) {
         if (i >= count) {
             // A slot the contents lack: neither its tile nor its lock shows.
             if (tile) tile->object().SetActive(false);
-            ShopPageShow(locksprites[i], false);
+            Toolkit::Show(locksprites[i], false);
             continue;
         }
         const SDD::DailyDeal& deal = (*deals)[i];
         if (i == 0 && deal.PurchaseType == PurchaseType::Free) {
             if (lastFreeDailyDeal != -1 && lastFreeDailyDeal != deal.DailyDealID)
                 if (HeaderStatAnimationUI* header = HeaderStatAnimationUI::instance(app))
-                    header->LoadNotification(ShopPageText(texts, "DailyDealAvailable"));
+                    header->LoadNotification(Toolkit::TextOrKey(texts, "DailyDealAvailable"));
             lastFreeDailyDeal = deal.DailyDealID;
         }
         if (deal.Locked) {
             if (tile) tile->object().SetActive(false);
-            ShopPageShow(locksprites[i], true);
+            Toolkit::Show(locksprites[i], true);
             ShopPageWrite(lockTexts[i], ShopPageFormat(texts, "UnlocksAtLevel", deal.DisplayUnlockLevel));
         } else {
             if (tile) tile->object().SetActive(true);
-            ShopPageShow(locksprites[i], false);
+            Toolkit::Show(locksprites[i], false);
             if (tile) {
                 tile->deal = deal;
                 tile->RefreshUI();
@@ -500,7 +490,7 @@ void ShopScreen::RefreshGold(const SDD::StoreContents* contents) {
         const ShopGoldTile& tile = goldTiles[i];
         // A tile without a pack of the rules stays hidden.
         const bool sold = items && i < items->size();
-        ShopPageShow(tile.root, sold);
+        Toolkit::Show(tile.root, sold);
         if (!sold) continue;
         const SDD::GoldStoreItemRule& rule = (*items)[i];
         if (tile.gemCostText) {
@@ -509,7 +499,7 @@ void ShopScreen::RefreshGold(const SDD::StoreContents* contents) {
         }
         ShopPageWrite(tile.goldAmountText, Platform::FormatNumber(rule.GoldAmount, "N0"));
         const std::string member(Json::EnumName(rule.GoldId).value_or("None"));
-        ShopPageWrite(tile.goldNameText, ShopPageText(texts, member + "_Name"));
+        ShopPageWrite(tile.goldNameText, Toolkit::TextOrKey(texts, member + "_Name"));
         if (sprites && tile.goldPicture) tile.goldPicture->sprite = ShopPageSprite(sprites->goldPackageSprites, i);
         ShopPageDiscount(contents ? &contents->GoldDiscounts : nullptr, member, rule.GemCost, tile.discountSection, tile.discountText);
     }
@@ -538,7 +528,7 @@ void ShopScreen::RefreshChests(const SDD::StoreContents* contents) {
         }
         ShopPageDiscount(contents ? &contents->ChestDiscounts : nullptr, rule->ChestName.value_or(std::string()), cost,
                          item.discountSection, item.discountText);
-        ShopPageShow(item.chestCountLeft, false);
+        Toolkit::Show(item.chestCountLeft, false);
     }
 }
 
@@ -554,7 +544,7 @@ void ShopScreen::UpdateCountdown() {
     if (!player) return;
     if (player->currentActiveTutorial != SDD::Tutorial::None) {
         if (shopResetTimer && !shopResetTimer->text().empty()) shopResetTimer->SetText("");
-        ShopPageShow(shopResetLabel, false);
+        Toolkit::Show(shopResetLabel, false);
         return;
     }
     if (shopResetLabel && !shopResetLabel->ActiveSelf()) shopResetLabel->SetActive(true);
@@ -629,7 +619,7 @@ void ShopScreen::DoDealAnimations() {
         if (group) group->alpha = 0;
         tile->transform().SetLocalScale(glm::vec3(0.0f));
         const std::string n = std::to_string(i);
-        Toolkit::Timeline t{tweens.NewSequence(), &revealSteps};
+        Toolkit::Timeline t{tweens, &revealSteps};
         t.Pause(static_cast<float>(i) * kShopPage.revealStagger);
         if (group) t.Append(Toolkit::TweenAlpha(tweens, *group, 1.0f, kShopPage.revealFade).SetEase(Ease::OutQuint), "tile " + n + " fades in");
         else t.Pause(kShopPage.revealFade);
@@ -637,7 +627,7 @@ void ShopScreen::DoDealAnimations() {
             if (ShopScreen* page = self.get())
                 if (AudioManager* audio = AudioManager::instance(page->engine())) audio->PlayUISound(page->flipCardOverSound, 1.0f);
         }, "tile " + n + " flips");
-        t.Join(Toolkit::TweenScale(tweens, tile->transform(), glm::vec3(1.0f), kShopPage.revealGrow).SetEase(Ease::OutBack), "tile " + n + " grows");
+        t.Join(Toolkit::TweenLocalScale(tweens, tile->transform(), glm::vec3(1.0f), kShopPage.revealGrow).SetEase(Ease::OutBack), "tile " + n + " grows");
         t.Callback([self] {
             ShopScreen* page = self.get();
             if (page && --page->revealRunning_ == 0) page->SetDealsNormal();
@@ -681,7 +671,7 @@ void ShopScreen::PopupCard(int32_t slot) {
         buyCardPopupScaler->transform().SetLocalScale(glm::vec3(kShopPage.popupScaleFrom));
         const Platform::Ref<ShopScreen> self(*this);
         popupScale_.Kill();
-        popupScale_ = Toolkit::TweenScale(tweens, buyCardPopupScaler->transform(), glm::vec3(1.0f), scaleInDuration)
+        popupScale_ = Toolkit::TweenLocalScale(tweens, buyCardPopupScaler->transform(), glm::vec3(1.0f), scaleInDuration)
                           .SetEase(scaleInAnimCurve)
                           .OnStart([self] {
                               if (ShopScreen* page = self.get()) page->isPopUpOpen_ = true;
@@ -692,10 +682,10 @@ void ShopScreen::PopupCard(int32_t slot) {
         popupFade_.Kill();
         popupFade_ = Toolkit::TweenAlpha(tweens, *newCardBG, kShopPage.dimmedAlpha, fadeInDuration).SetEase(Ease::OutQuint);
     }
-    ShopPageShow(buyCardButton, !deal.Purchased);
+    Toolkit::Show(buyCardButton, !deal.Purchased);
     const bool pack = deal.DealType == DealType::Dust || deal.DealType == DealType::Gems || deal.DealType == DealType::Gold ||
                       deal.DealType == DealType::Chest || deal.DealType == DealType::Runes;
-    ShopPageShow(popUpCardXPRect, !pack && !(deal.DealType == DealType::MysteryCard && !deal.Purchased));
+    Toolkit::Show(popUpCardXPRect, !pack && !(deal.DealType == DealType::MysteryCard && !deal.Purchased));
 }
 
 void ShopScreen::ClosePopup() {
@@ -823,20 +813,13 @@ void ShopScreen::OpenChestPopup(int32_t index) {
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     chestPurchaseSequence_.Kill();
     chestOpeningSteps.clear();
-    Toolkit::Timeline t{tweens.NewSequence(), &chestOpeningSteps};
+    Toolkit::Timeline t{tweens, &chestOpeningSteps};
     if (Platform::RectTransform* rect = chestPopupRect.get()) {
         // The chest rests where the template put it; an opening cut short starts from there again.
         if (!chestPopupRestKnown_) chestPopupRestY_ = rect->anchoredPosition().y, chestPopupRestKnown_ = true;
-        Platform::Transform& chest = rect->transform();
-        chest.SetLocalScale(glm::vec3(0.0f));
-        chest.SetLocalRotation(glm::angleAxis(glm::radians(kShopPage.chestTurn), glm::vec3(0, 0, 1)));
-        rect->SetAnchoredPosition({kShopPage.chestStartX, chestPopupRestY_ + kShopPage.chestDrop});
-        const float s = kShopPage.chestSeconds;
-        t.Join(Toolkit::TweenAnchoredY(tweens, *rect, chestPopupRestY_, s).SetEase(chestPosAnimCurve), "chest drops");
-        t.Join(Toolkit::TweenAnchoredX(tweens, *rect, 0, s).SetEase(Ease::OutCubic), "chest centres");
-        t.Join(Toolkit::TweenRotationZ(tweens, chest, 0, s).SetEase(chestRotAnimCurve), "chest turns upright");
-        t.Join(Toolkit::TweenScaleY(tweens, chest, 1, s).SetEase(chestScaleYAnimCurve), "chest grows tall");
-        t.Join(Toolkit::TweenScaleX(tweens, chest, 1, s).SetEase(chestScaleXAnimCurve), "chest grows wide");
+        Toolkit::JoinChestDropIn(t, tweens, *rect, chestPopupRestY_,
+                                 {kShopPage.chestStartX, kShopPage.chestDrop, kShopPage.chestTurn, kShopPage.chestSeconds,
+                                  chestPosAnimCurve, chestRotAnimCurve, chestScaleYAnimCurve, chestScaleXAnimCurve});
     }
     t.sequence.SetTarget(*this);
     chestPurchaseSequence_ = t.sequence;
@@ -868,7 +851,7 @@ void ShopScreen::PurchaseChest(int32_t index) {
 
 void ShopScreen::SetFirstGemOptionFree() {
     // The first gem tile is the first package's.
-    if (!gemLabels.empty()) ShopPageWrite(gemLabels[0], ShopPageText(Platform::Localization::Of(engine()), "Free"));
+    if (!gemLabels.empty()) ShopPageWrite(gemLabels[0], Toolkit::TextOrKey(Platform::Localization::Of(engine()), "Free"));
 }
 
 Platform::RectTransform* ShopScreen::DealTileCardView(int32_t slot) const {

@@ -114,7 +114,7 @@ void PurchaseCoinsScreen::Show(SDD::GoldStoreItemId item, int32_t cost, int32_t 
     fadeIn_.Kill();
     if (container) {
         container->transform().SetLocalScale(glm::vec3(kPopInFrom));
-        popIn_ = Toolkit::TweenScale(tweens, container->transform(), glm::vec3(1.0f), popInDuration).SetEase(popInAnimCurve);
+        popIn_ = Toolkit::TweenLocalScale(tweens, container->transform(), glm::vec3(1.0f), popInDuration).SetEase(popInAnimCurve);
     }
     if (blackBackground) {
         blackBackground->SetAlpha(0.0f);

@@ -32,15 +32,15 @@ constexpr struct {
 template <class S>
 Node CloseButton(void (S::*close)()) {
     const auto& k = kShortage;
-    return std::move(CaptionButton("Close", k.closeAt, {k.closeSize, k.closeSize}, k.close, close)
-                         .Children(Label("Label", {0, 0}, {k.closeSize, k.closeSize}, k.titleFont, k.text, "X")));
+    return CaptionButton("Close", k.closeAt, {k.closeSize, k.closeSize}, k.close, close)
+               .Children(Label("Label", {0, 0}, {k.closeSize, k.closeSize}, k.titleFont, k.text, "X"));
 }
 
 template <class S>
 Node ActionButton(const char* caption, Color colour, void (S::*press)()) {
     const auto& k = kShortage;
-    return std::move(CaptionButton("Action", k.buttonAt, k.buttonSize, colour, press)
-                         .Children(Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, caption)));
+    return CaptionButton("Action", k.buttonAt, k.buttonSize, colour, press)
+               .Children(Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, caption));
 }
 
 // A shortage popup: its title and message over its own parts, its action and its close button.
@@ -48,12 +48,12 @@ template <class S>
 Node ShortagePopup(int order, Platform::Ref<PopupHandler> S::*handler, void (S::*close)(), const char* title, const char* message,
                    Node parts, Node action) {
     const auto& k = kShortage;
-    return std::move(ShopParts::PopupRoot(order, handler, close).Children(
+    return ShopParts::PopupRoot(order, handler, close).Children(
         Node("Panel").Stretch().Image(k.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Toolkit::Anchor::Center).Size(k.windowSize).Image(k.panel).Children(
                 Label("Title", k.titleAt, k.titleSize, k.titleFont, k.text, title),
                 Label("Message", k.messageAt, k.messageSize, k.font, k.text, message), std::move(parts), std::move(action),
-                CloseButton(close)))));
+                CloseButton(close))));
 }
 
 }  // namespace
@@ -70,24 +70,24 @@ Node PurchaseCoinsForGemsDescription() {
     const auto& k = kShortage;
     return ShortagePopup(k.goldOrder, &S::disabler, &S::CloseWindow, "Not enough gold", "Pay the rest with gems?",
                          Node("Price").Stretch().Children(Box("GemIcon", k.gemIconAt, k.gemIconSize, k.gems),
-                                                          std::move(Label("Gems", k.priceAt, k.priceSize, k.titleFont, k.text)
-                                                                        .Bind(&S::gemsText))),
+                                                          Label("Gems", k.priceAt, k.priceSize, k.titleFont, k.text)
+                                                              .Bind(&S::gemsText)),
                          ActionButton("Use gems", k.gems, &S::UseGemsButtonClick));
 }
 
 Node PurchaseCoinsDescription() {
     using S = PurchaseCoinsScreen;
     const auto& k = kShortage;
-    return std::move(ShopParts::PopupRoot(k.goldOrder, &S::disabler, &S::Hide).Children(
+    return ShopParts::PopupRoot(k.goldOrder, &S::disabler, &S::Hide).Children(
         Node("Panel").Stretch().Image(k.blackBackground).Active(false).Bind(&PopupHandler::disabler).Bind(&S::blackBackground).Children(
             Node("Window").Anchor(Toolkit::Anchor::Center).Size(k.windowSize).Image(k.panel).Bind(&S::container).Children(
-                std::move(Label("Purchase", k.titleAt, k.titleSize, k.font, k.text).Bind(&S::purchaseText)),
-                std::move(Box("GoldImage", k.goldImageAt, k.goldImageSize, k.gold).Bind(&S::goldImage)),
-                std::move(Label("Reward", k.rewardAt, k.rewardSize, k.font, k.gold).Bind(&S::rewardText)),
-                std::move(CaptionButton("Action", k.buttonAt, k.buttonSize, k.gems, &S::PurchaseClick).Children(
+                Label("Purchase", k.titleAt, k.titleSize, k.font, k.text).Bind(&S::purchaseText),
+                Box("GoldImage", k.goldImageAt, k.goldImageSize, k.gold).Bind(&S::goldImage),
+                Label("Reward", k.rewardAt, k.rewardSize, k.font, k.gold).Bind(&S::rewardText),
+                CaptionButton("Action", k.buttonAt, k.buttonSize, k.gems, &S::PurchaseClick).Children(
                     Box("GemIcon", {-130, 0}, k.gemIconSize, k.text),
-                    std::move(Label("Cost", {30, 0}, {260, 100}, k.titleFont, k.text).Bind(&S::goldCostText)))),
-                CloseButton(&S::Hide)))));
+                    Label("Cost", {30, 0}, {260, 100}, k.titleFont, k.text).Bind(&S::goldCostText)),
+                CloseButton(&S::Hide))));
 }
 
 ScreenTemplate NotEnoughGemsScreenTemplate() { return {Toolkit::PrefabOf(NotEnoughGemsDescription())}; }

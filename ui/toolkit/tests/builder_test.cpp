@@ -6,6 +6,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backends/headless/headless_engine.h"
@@ -26,6 +27,23 @@ protected:
     Screen screen{Backend::Headless};   // 320 × 240
     GameObject& canvas = screen.canvas();
 };
+
+struct TitleRefs {
+    Ref<Text> title;
+};
+
+// A chain of calls on a temporary is a temporary, so that a description moves its nodes without
+// std::move; on a named node it stays that node.
+static_assert(std::is_same_v<decltype(Node("A").At({1, 2}).Text("t").Bind(&TitleRefs::title)), Node&&>);
+static_assert(std::is_same_v<decltype(Node("A").With<CanvasGroup>().Configure<CanvasGroup>({})), Node&&>);
+static_assert(std::is_same_v<decltype(std::declval<Node&>().Size({1, 2}).Children(Node("B"))), Node&>);
+
+TEST_F(Builder, ANodeChainedAsATemporaryKeepsAllItWasGiven) {
+    Node row = Node("Row").Anchor(Anchor::BottomLeft).Size({40, 20}).Children(Node("Cell").Stretch().Text("7").Bind(&TitleRefs::title));
+    TitleRefs refs = Build<TitleRefs>(canvas, Node("Screen").Stretch().Children(std::move(row)));
+    ASSERT_TRUE(refs.title);
+    EXPECT_EQ(refs.title->text(), "7");
+}
 
 TEST_F(Builder, ABuiltTreeLiesWhereItsAnchorsPlaceIt) {
     using Toolkit::Anchor::BottomLeft;

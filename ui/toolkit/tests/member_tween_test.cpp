@@ -3,6 +3,10 @@
 // The kin (a rectangle's anchored x or y, an alpha, a transform's axis …): each moves its own part
 // and leaves the others, and each stops once its target is destroyed, also when the tween was
 // given another target.
+// The transform tweens (world and local position, local scale, punch and shake) die with their
+// object, also as the steps of a sequence.
+
+#include <glm/common.hpp>
 
 #include <functional>
 #include <vector>
@@ -116,7 +120,7 @@ std::vector<KinCase> KinCases() {
          {0.25f, 1, 0, 0}},
         {"ScaleX", [](Tweens& t, GameObject& o) { return TweenScaleX(t, o.transform(), 3, 1); }, scale, {3, 1, 1, 0}},
         {"ScaleY", [](Tweens& t, GameObject& o) { return TweenScaleY(t, o.transform(), 3, 1); }, scale, {1, 3, 1, 0}},
-        {"Scale", [](Tweens& t, GameObject& o) { return TweenScale(t, o.transform(), {2, 3, 4}, 1); }, scale, {2, 3, 4, 0}},
+        {"Scale", [](Tweens& t, GameObject& o) { return TweenLocalScale(t, o.transform(), {2, 3, 4}, 1); }, scale, {2, 3, 4, 0}},
         {"PositionAlongZ", [](Tweens& t, GameObject& o) { return TweenPositionAlong(t, o.transform(), 2, 7, 1); }, position,
          {}},
         {"Position", [](Tweens& t, GameObject& o) { return TweenPosition(t, o.transform(), {1, 2, 3}, 1); }, position,
@@ -157,6 +161,56 @@ TEST_F(KinTween, EachMovesItsOwnPartToItsEnd) {
     }
 }
 
+// The swings (a shake of the anchored position, whole units or not, of the turn about z, a punch of
+// the local position): each moves only its own part while it plays, ends where it began, and dies
+// with its element.
+TEST_F(KinTween, EachSwingMovesItsPartAndEndsWhereItBegan) {
+    const auto rect = [](GameObject& o) -> RectTransform& { return RectOf(o); };
+    const auto anchored = [rect](GameObject& o) { return glm::vec4(rect(o).anchoredPosition(), rect(o).sizeDelta()); };
+    const auto turn = [](GameObject& o) { return glm::vec4(glm::degrees(glm::roll(o.transform().localRotation())), 0, 0, 0); };
+    const auto local = [](GameObject& o) { return glm::vec4(o.transform().localPosition(), 0); };
+    const struct {
+        const char* name;
+        std::function<Tween(Tweens&, GameObject&)> start;
+        std::function<glm::vec4(GameObject&)> read;
+        bool wholeUnits;
+    } cases[] = {
+        {"ShakeAnchored", [rect](Tweens& t, GameObject& o) { return ShakeAnchoredPosition(t, rect(o), {30, 30, 0}, 1, 20); },
+         anchored, false},
+        {"ShakeAnchoredWhole",
+         [rect](Tweens& t, GameObject& o) { return ShakeAnchoredPosition(t, rect(o), {30, 30, 0}, 1, 20, true); }, anchored,
+         true},
+        {"ShakeRotationZ", [](Tweens& t, GameObject& o) { return ShakeRotationZ(t, o.transform(), 30, 1, 20); }, turn, false},
+        {"PunchLocalPosition", [](Tweens& t, GameObject& o) { return PunchLocalPosition(t, o.transform(), {30, 0, 0}, 1); },
+         local, false},
+    };
+    for (const auto& c : cases) {
+        GameObject& o = Target(c.name);
+        const glm::vec4 before = c.read(o);
+        const Tween t = c.start(tweens(), o);
+        ASSERT_TRUE(t.IsActive()) << c.name;
+        bool moved = false;
+        for (int frame = 0; frame < 7; ++frame) {
+            eng.Step();
+            const glm::vec4 now = c.read(o);
+            moved = moved || now != before;
+            EXPECT_EQ(glm::vec2(now[2], now[3]), glm::vec2(before[2], before[3])) << c.name << ": another part moved";
+            if (c.wholeUnits) EXPECT_EQ(glm::vec2(now), glm::round(glm::vec2(now))) << c.name;
+        }
+        EXPECT_TRUE(moved) << c.name;
+        eng.Step(2);
+        const glm::vec4 after = c.read(o);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(after[i], before[i], 1e-3f) << c.name << " [" << i << "]";
+        EXPECT_FALSE(t.IsActive()) << c.name;
+
+        const Tween again = c.start(tweens(), o);
+        eng.Step(3);
+        eng.engine().Destroy(o);
+        eng.Step(2);
+        EXPECT_FALSE(again.IsActive()) << c.name;
+    }
+}
+
 // Its target destroyed half way: the tween is killed, or, given another target that lives on (the
 // screen that owns it), runs out its time writing nothing (the sanitizers catch a write through
 // the dead part).
@@ -175,6 +229,63 @@ TEST_F(KinTween, EachStopsTouchingItsTargetOnceItIsDestroyed) {
             EXPECT_FALSE(t.IsActive()) << kin.name << (retargeted ? ", retargeted" : "");
         }
     }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
+
+// The transform tweens: each dies with its object.
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+using namespace Platform;
+
+TEST(TransformTweens, MoveScaleAndPunchAndDieWithTheirObject) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    Tweens& tweens = Tweens::Of(eng.engine());
+    GameObject& parent = eng.engine().CreateObject("rig");
+    parent.transform().SetPosition({0, 0, 10});
+    GameObject& chase = parent.AddChild("chase");
+    TweenLocalPosition(tweens, chase.transform(), {0, 0, 4}, 1).SetEase(Ease::Linear);
+    TweenLocalScale(tweens, chase.transform(), glm::vec3(2), 1).SetEase(Ease::Linear);
+    eng.Step(5);
+    EXPECT_NEAR(chase.transform().localPosition().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(chase.transform().Position().z, 12.0f, 1e-4f);
+    EXPECT_NEAR(chase.transform().localScale().x, 1.5f, 1e-4f);
+
+    GameObject& other = eng.engine().CreateObject("other");
+    TweenPosition(tweens, other.transform(), {0, 0, 12}, 1).SetEase(Ease::Linear);
+    Tween punch = PunchLocalScale(tweens, other.transform(), glm::vec3(0.5f), 0.5f, 3, 1);
+    eng.Step(5);
+    EXPECT_EQ(other.transform().localScale(), glm::vec3(1));   // the punch ended where it began
+    EXPECT_FALSE(punch.IsActive());
+    EXPECT_NEAR(other.transform().Position().z, 6.0f, 1e-4f);
+
+    Tween shake = ShakeLocalPosition(tweens, chase.transform(), glm::vec3(1), 2);
+    eng.engine().Destroy(parent);
+    eng.Step(2);
+    EXPECT_FALSE(shake.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 1u);   // only the other object's move is left
+}
+
+// A step of a sequence is driven by the sequence, not by the frame's sweep of top-level tweens:
+// once its object is gone the sequence reaches it without reading or writing the freed transform,
+// and the steps after it still play.
+TEST(TransformTweens, ASequenceStepWhoseObjectIsGoneIsSkippedWhenReached) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    Tweens& tweens = Tweens::Of(eng.engine());
+    GameObject& tile = eng.engine().CreateObject("tile");
+    float after = 0;
+    bool started = false;
+    Sequence s = tweens.NewSequence();
+    s.Insert(0.5f, PunchLocalScale(tweens, tile.transform(), glm::vec3(0.1f), 0.3f).OnStart([&] { started = true; }));
+    s.Insert(0.5f, tweens.To([&] { return after; }, [&](float v) { after = v; }, 1.0f, 0.3f));
+    eng.Step(2);
+    eng.engine().Destroy(tile);   // the tiles rebuilt while the sequence waits
+    eng.Step(10);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(after, 1.0f);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include "battle/view/visuals/health/camera_health_bars.h"
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "platform/render/noise.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_interface.h"
 #include "presentation/tutorial.h"
 #include "ui/toolkit/builder.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -224,7 +224,7 @@ void EngineDrovnCameraControl::MoveChaseTo(float z, float duration, std::functio
     }
     Platform::Transform& chase = chaseObject->transform();
     const glm::vec3 from = chase.localPosition();
-    Platform::Tween tween = Platform::TweenLocalPosition(Platform::Tweens::Of(engine()), chase, {from.x, from.y, z}, duration);
+    Platform::Tween tween = Toolkit::TweenLocalPosition(Platform::Tweens::Of(engine()), chase, {from.x, from.y, z}, duration);
     if (onDone) tween.OnComplete(std::move(onDone));
 }
 

@@ -78,11 +78,11 @@ SideMaterials SideMaterialsAt(const KingdomSceneLook& look, float shade, const s
 // A box of one side's colour: drawn in the blue material until its visual gives it its side's.
 Node TeamBox(std::string name, glm::vec3 size, SideMaterials materials) {
     Platform::MaterialPtr blue = materials.blue.front();
-    return std::move(Node(std::move(name)).Mesh(BoxMesh(size), std::move(blue)).With<KingdomTeamColorMesh>()
-                         .Configure<KingdomTeamColorMesh>([materials = std::move(materials)](KingdomTeamColorMesh& team) {
+    return Node(std::move(name)).Mesh(BoxMesh(size), std::move(blue)).With<KingdomTeamColorMesh>()
+               .Configure<KingdomTeamColorMesh>([materials = std::move(materials)](KingdomTeamColorMesh& team) {
                              team.redMaterials = materials.red;
                              team.blueMaterials = materials.blue;
-                         }));
+               });
 }
 
 // The object's LOD group, its levels the renderers of its first children with their thresholds.
@@ -99,7 +99,7 @@ Node& LevelGroup(Node& node, std::vector<float> thresholds) {
 }
 
 // A child marking a point of the building, at a local position.
-Node MarkPoint(std::string name, glm::vec3 local) { return std::move(Node(std::move(name)).Position(local)); }
+Node MarkPoint(std::string name, glm::vec3 local) { return Node(std::move(name)).Position(local); }
 
 // A building: its visualizer, one box per damage level in its side's colours under an LOD group,
 // a few debris pieces that come loose at the first damage, its damage, destruction and attack
@@ -124,11 +124,11 @@ Node Building(std::string name, glm::vec3 at, glm::vec3 size, const KingdomScene
     // painter draws by distance, so pieces inside the building would show through its roof).
     const SideMaterials debris = SideMaterialsAt(look, 0.6f, material + " debris");
     for (int i = 0; i < 2; ++i)
-        building.Children(std::move(TeamBox("Debris" + std::to_string(i), glm::vec3(std::min(size.x, size.z) * 0.15f), debris)
-                                        .Position({(i == 0 ? -0.42f : 0.42f) * size.x, size.y, 0})
-                                        .With<Platform::Rigidbody>()
-                                        .With<PhysicsDebris>()
-                                        .Configure<PhysicsDebris>([](PhysicsDebris& d) { d.activationDamageLevel = 1; })));
+        building.Children(TeamBox("Debris" + std::to_string(i), glm::vec3(std::min(size.x, size.z) * 0.15f), debris)
+                              .Position({(i == 0 ? -0.42f : 0.42f) * size.x, size.y, 0})
+                              .With<Platform::Rigidbody>()
+                              .With<PhysicsDebris>()
+                              .Configure<PhysicsDebris>([](PhysicsDebris& d) { d.activationDamageLevel = 1; }));
     std::vector<Platform::Prefab> damage(n);
     for (size_t i = 1; i < n; ++i)
         damage[i] = EffectTemplate("DamageEffect" + std::to_string(i), i + 1 < n ? look.smokeColor : look.fireColor,
@@ -166,11 +166,11 @@ Node Tower(int player, bool front, const KingdomSceneLook& look) {
                   MarkPoint("Target", {0, size.y / 2, 0}).Bind(&KingdomBuildingVisualizer::projectileTargetTransform));
     // The side decorations: a pennant of each side's colour on the roof, the owner's shown.
     for (int side = 0; side < 2; ++side)
-        tower.Children(std::move(MarkPoint(side == 0 ? "RedTowerEffect" : "BlueTowerEffect", {0, size.y, 0})
-                                     .Mesh(BoxMesh({0.6f, 1.5f, 0.6f}), ColorMaterial("pennant", look.sideColors[static_cast<size_t>(side)]))
-                                     .Active(false)
-                                     .Bind(side == 0 ? &KingdomTowerVisualizer::redTowerEffect : &KingdomTowerVisualizer::blueTowerEffect)
-                                     .Bind(&KingdomTowerVisualizer::disableOnDestroy)));
+        tower.Children(MarkPoint(side == 0 ? "RedTowerEffect" : "BlueTowerEffect", {0, size.y, 0})
+                           .Mesh(BoxMesh({0.6f, 1.5f, 0.6f}), ColorMaterial("pennant", look.sideColors[static_cast<size_t>(side)]))
+                           .Active(false)
+                           .Bind(side == 0 ? &KingdomTowerVisualizer::redTowerEffect : &KingdomTowerVisualizer::blueTowerEffect)
+                           .Bind(&KingdomTowerVisualizer::disableOnDestroy));
     // The clip "Destroy" and what it moves: a shell of the intact tower that falls to the ruin's
     // height while the clip plays.
     const std::optional<float> collapsedHeight =
@@ -211,8 +211,8 @@ Node Destructible(const SDD::DestructibleRule& rule, const KingdomSceneLook& loo
         });
     for (int i = 0; i < 3; ++i) {
         const glm::vec4 c{glm::vec3(look.rockColor) * (1.0f - 0.2f * static_cast<float>(i)), 1.0f};
-        rock.Children(std::move(Node("Level" + std::to_string(i))
-                                    .Mesh(BoxMesh({width, look.rockHeight * heights[i], width}), ColorMaterial("rock level " + std::to_string(i), c))));
+        rock.Children(Node("Level" + std::to_string(i))
+                          .Mesh(BoxMesh({width, look.rockHeight * heights[i], width}), ColorMaterial("rock level " + std::to_string(i), c)));
     }
     LevelGroup(rock, {0.6f, 0.3f, 0.0f});
     return rock;
@@ -223,16 +223,16 @@ Node Minimap(int player, const KingdomSceneLook& look) {
     std::array<Platform::MaterialPtr, 2> materials;
     for (size_t side = 0; side < 2; ++side)
         materials[side] = ColorMaterial(side == 0 ? "minimap red" : "minimap blue", look.minimapColors[side], BlockQueue);
-    return std::move(Node(player == 0 ? "MinimapSouth" : "MinimapNorth")
-                         .With<KingdomMinimapVisualizer>()
-                         .Configure<KingdomMinimapVisualizer>([materials](KingdomMinimapVisualizer& minimap) {
+    return Node(player == 0 ? "MinimapSouth" : "MinimapNorth")
+               .With<KingdomMinimapVisualizer>()
+               .Configure<KingdomMinimapVisualizer>([materials](KingdomMinimapVisualizer& minimap) {
                              for (size_t side = 0; side < 2; ++side) minimap.teamMinimapMaterials[side] = materials[side];
-                         })
-                         .Bind(&KingdomAssetTracker::minimaps, static_cast<size_t>(player))
-                         .Children(Node("SouthMesh").Layer(MinimapSouthLayer).Mesh(nullptr)
+               })
+               .Bind(&KingdomAssetTracker::minimaps, static_cast<size_t>(player))
+               .Children(Node("SouthMesh").Layer(MinimapSouthLayer).Mesh(nullptr)
                                        .Bind(&KingdomMinimapVisualizer::southMeshFilter).Bind(&KingdomMinimapVisualizer::southMeshRenderer),
                                    Node("NorthMesh").Layer(MinimapNorthLayer).Mesh(nullptr)
-                                       .Bind(&KingdomMinimapVisualizer::northMeshFilter).Bind(&KingdomMinimapVisualizer::northMeshRenderer)));
+                                       .Bind(&KingdomMinimapVisualizer::northMeshFilter).Bind(&KingdomMinimapVisualizer::northMeshRenderer));
 }
 
 Node MinimapCameras(const KingdomSceneLook& look) {
@@ -293,17 +293,17 @@ Node Wear(const KingdomSceneLook& look) {
     for (const auto& [name, color] : {std::pair{"ScorchMarks", look.scorchColor}, std::pair{"Craters", look.craterColor}}) {
         const glm::vec4 c = color;
         const int decals = look.decalsPerType;
-        wear.Children(std::move(Node(name)
-                                    .With<Platform::ParticleSystem>()
-                                    .Configure<Platform::ParticleSystem>([c, decals](Platform::ParticleSystem& ps) {
+        wear.Children(Node(name)
+                          .With<Platform::ParticleSystem>()
+                          .Configure<Platform::ParticleSystem>([c, decals](Platform::ParticleSystem& ps) {
                                         ps.playOnAwake = false;
                                         ps.emissionEnabled = false;
                                         ps.renderMode = Platform::ParticleSystem::RenderMode::HorizontalBillboard;
                                         ps.startColor = c;
                                         ps.SetMaxParticles(decals);
-                                    })
-                                    .With<DecalPool>()
-                                    .Bind(&DestructionManager::decalPools)));
+                          })
+                          .With<DecalPool>()
+                          .Bind(&DestructionManager::decalPools));
     }
     return wear;
 }

@@ -80,7 +80,7 @@ Platform::Prefab ProjectileTemplate(const ProjectileLook& look) {
     return [look, placed](Platform::GameObject& root) {
         Platform::Engine& engine = root.engine();
         const glm::vec3 above{0.0f, BodyHeight, 0.0f};
-        Node shot = std::move(Node("Projectile" + look.name)
+        Node shot = Node("Projectile" + look.name)
             .With<ProjectileVisualizer>()
             .Configure<ProjectileVisualizer>([look, placed, clip = Visuals::PlaceholderClip(engine, look.explodeSound, SoundSeconds)](ProjectileVisualizer& visual) {
                 visual.isParabolic = look.isParabolic;
@@ -100,7 +100,7 @@ Platform::Prefab ProjectileTemplate(const ProjectileLook& look) {
                                 PictureMaterial(engine, "projectiles/" + look.name + "/" + std::to_string(look.side)))
                           .Bind(&ProjectileVisualizer::deactivateOnExplode),
                       Node("Glow").Position(above).Particles(Glow(look.glowColor, look.glowSize)).Bind(&ProjectileVisualizer::mainEffect),
-                      Node("Hit").Position(above).Particles(Hit(look.hitColor, look.hitSize)).Bind(&ProjectileVisualizer::hitEffect)));
+                      Node("Hit").Position(above).Particles(Hit(look.hitColor, look.hitSize)).Bind(&ProjectileVisualizer::hitEffect));
         if (look.trail) {
             shot.Children(Node("Trail").Position(above).Trail(
                 {.time = kShotParts.trailSeconds, .minVertexDistance = kShotParts.trailVertexDistance, .startWidth = look.width,
@@ -143,11 +143,11 @@ Platform::Prefab GrenadeTemplate() {
         const Platform::MaterialPtr flash = Toolkit::MakeMaterial(Toolkit::Unlit("grenade flash", glm::vec4(1.0f)));
         std::vector<Node> sides;
         for (int side = 0; side < 2; ++side)
-            sides.push_back(std::move(Node(side == 0 ? "Axis" : "Allies")
-                                          .Mesh(FlatQuad(kShotParts.grenadeSize, kShotParts.grenadeSize, 0.0f),
+            sides.push_back(Node(side == 0 ? "Axis" : "Allies")
+                                .Mesh(FlatQuad(kShotParts.grenadeSize, kShotParts.grenadeSize, 0.0f),
                                                 PictureMaterial(engine, "projectiles/Grenade/" + std::to_string(side)))
-                                          .CastShadows(true)
-                                          .Bind(&GrenadeVisualizer::teamColorMeshes)));
+                                .CastShadows(true)
+                                .Bind(&GrenadeVisualizer::teamColorMeshes));
         Toolkit::BuildOn(root, Node("Grenade")
             .With<GrenadeVisualizer>()
             .Configure<GrenadeVisualizer>([flash, start = Visuals::PlaceholderClip(engine, "GrenadeThrow", SoundSeconds), explode = Visuals::PlaceholderClip(engine, "GrenadeExplode", SoundSeconds)](GrenadeVisualizer& grenade) {

@@ -89,13 +89,13 @@ Platform::MeshPtr SpellDiscMesh(float height) {
     return mesh;
 }
 Node Disc(glm::vec4 color, float height) {
-    return std::move(Node("Disc").Mesh(SpellDiscMesh(height), Toolkit::Unlit("spell disc", color, SpellGroundQueue)));
+    return Node("Disc").Mesh(SpellDiscMesh(height), Toolkit::Unlit("spell disc", color, SpellGroundQueue));
 }
 
 // A lingering haze whose lifetime and duration the visualizations set from the card.
 Node TimedHaze(glm::vec4 color, float size) {
-    return std::move(Node("Haze").Particles(Visuals::Presets.haze.Color(color).Size(size))
-                         .With<ParticleLifetimeModifier>().With<ParticleDurationModifier>());
+    return Node("Haze").Particles(Visuals::Presets.haze.Color(color).Size(size))
+               .With<ParticleLifetimeModifier>().With<ParticleDurationModifier>();
 }
 
 // Any field visualization V with the card's effect template, its delay and its sound.
@@ -127,12 +127,12 @@ Platform::Prefab DiscEffect(const SpellVisualsLook& look, glm::vec4 color) {
 // A bomb (or shell) that falls from above its mark onto it, then bursts and leaves a crater.
 Platform::Prefab FallingEffect(const SpellVisualsLook& look, float bombSize, float height) {
     return Built([look, bombSize, height](Platform::Engine& engine) {
-        Node bomb = std::move(Node("Bomb").Position({0.0f, height, 0.0f}).Bind(&BombDescentEffect::bombTransform));
+        Node bomb = Node("Bomb").Position({0.0f, height, 0.0f}).Bind(&BombDescentEffect::bombTransform);
         SpellBox(bomb, glm::vec3(bombSize * 0.5f, bombSize * 0.5f, bombSize), look.bombColor).Bind(&BombDescentEffect::bombMesh);
         bomb.Children(Node("Trail").Particles(Visuals::Presets.haze.Color(kSpellParts.trailSmoke).Size(bombSize * kSpellParts.trailSize)
                                                   .Rate(kSpellParts.trailRate))
                           .Bind(&BombDescentEffect::bombTrailEffect));
-        return std::move(Node("")
+        return Node("")
             .With<DecalSpawner>()
             .Configure<DecalSpawner>([](DecalSpawner& decals) {
                 decals.decalType = DecalType::Crater;
@@ -151,13 +151,13 @@ Platform::Prefab FallingEffect(const SpellVisualsLook& look, float bombSize, flo
             .Children(std::move(bomb),
                       Node("Impact").Particles(Visuals::Presets.puff.Color(look.impactColor).Size(kSpellParts.impactSize))
                           .Bind(&BombDescentEffect::impactEffect),
-                      TimedHaze(kSpellParts.bombHaze, kSpellParts.bombHazeSize)));
+                      TimedHaze(kSpellParts.bombHaze, kSpellParts.bombHazeSize));
     });
 }
 
 // One wave of a strafing run: its streak of fire at the root, the aircraft above it.
 Platform::Prefab StrafingWave(const SpellVisualsLook& look) {
-    Node aircraft = std::move(Node("Aircraft").Position(kSpellParts.aircraftAt));
+    Node aircraft = Node("Aircraft").Position(kSpellParts.aircraftAt);
     SpellBox(aircraft, kSpellParts.aircraftHalf, look.bombColor).With<Platform::ClipAnimation>().Configure<Platform::ClipAnimation>(
         [](Platform::ClipAnimation& clips) { clips.AddClip("FlyAway", kSpellParts.flyAwaySeconds, 0, Platform::ClipAnimation::Wrap::Once); });
     return Toolkit::PrefabOf(Node("")
@@ -211,7 +211,7 @@ Platform::Prefab BarrageTemplate(const SpellVisualsLook& look, bool withPlane) {
                 barrage.physicsHitForce = kSpellParts.barrageHitForce;
             });
         if (withPlane) {
-            Node plane = std::move(Node("Plane").Position(kSpellParts.planeAt).Bind(&ArtilleryBarrageVisualization::plane));
+            Node plane = Node("Plane").Position(kSpellParts.planeAt).Bind(&ArtilleryBarrageVisualization::plane);
             SpellBox(plane, kSpellParts.planeHalf, look.bombColor);
             return std::move(v.Children(std::move(plane)));
         }
@@ -234,7 +234,7 @@ Platform::Prefab StrafingTemplate(const SpellVisualsLook& look) {
 
 Platform::Prefab CarpetTemplate(const SpellVisualsLook& look) {
     return Built([look](Platform::Engine& engine) {
-        return std::move(Node("")
+        return Node("")
             .With<CarpetBombVisualization>()
             .Configure<CarpetBombVisualization>([look, effect = CarpetEffect(look),
                                                  clip = PlaceholderClip(engine, look.carpetSound, look.soundSeconds * kSpellParts.loopSoundShare)](
@@ -250,7 +250,7 @@ Platform::Prefab CarpetTemplate(const SpellVisualsLook& look) {
                           .Configure<Platform::AudioSource>([](Platform::AudioSource& source) { source.loop = true; })
                           .With<AudioCleanUp>()
                           .Configure<AudioCleanUp>([](AudioCleanUp& cleanUp) { cleanUp.fadeOnDeath = true; })
-                          .Bind(&CarpetBombVisualization::fieldEffectAudioSource)));
+                          .Bind(&CarpetBombVisualization::fieldEffectAudioSource));
     });
 }
 

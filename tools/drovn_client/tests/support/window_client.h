@@ -186,7 +186,7 @@ public:
     // The battle's end screen while it shows, else null.
     Game::EndGameUI* endScreen() const {
         Game::GameplayHud* h = hud();
-        return h && h->EndGameShown() ? h->endGameUI->Find<Game::EndGameUI>() : nullptr;
+        return h && h->endOfBattle->EndGameShown() ? h->endOfBattle->endGameUI->Find<Game::EndGameUI>() : nullptr;
     }
     // The frames this step has counted, this one included.
     int frames() const { return frames_; }

@@ -124,7 +124,7 @@ protected:
         surrender.targetSimulationFrame =
             static_cast<int32_t>(coordinator()->gameSimulationContext->lockstepSimulation->SimulationFrame()) + 24;
         relay.QueueAction("G", surrender);
-        return Run([&] { return client.LogCount("**Calling End Game") == 1 && hud() && hud()->EndGameShown(); });
+        return Run([&] { return client.LogCount("**Calling End Game") == 1 && hud() && hud()->endOfBattle->EndGameShown(); });
     }
     void Round() {
         client.eng.Step();
@@ -155,7 +155,7 @@ TEST_F(VictoryRewardRelayTest, AWonBattleFliesItsShieldsRunesAndChestOntoTheBatt
     EXPECT_EQ(reward->runePoints, 2);
     ASSERT_TRUE(WinIt());
 
-    EndGameUI& screen = *hud()->endGameUI->Find<EndGameUI>();
+    EndGameUI& screen = *hud()->endOfBattle->endGameUI->Find<EndGameUI>();
     ASSERT_TRUE(Run([&] { return screen.closeButtonGroup->object().ActiveSelf() && screen.closeButtonGroup->alpha >= 1; }));
     EXPECT_EQ(screen.objectivesComplete, 3);
     CallLog::Of(engine()).Clear();

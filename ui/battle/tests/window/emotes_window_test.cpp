@@ -14,6 +14,7 @@
 #include "ui/battle/opponent_card_ui.h"
 #include "ui/battle/tests/opponent_card_timeline.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
+#include "ui/battle/emote_staging.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -40,14 +41,14 @@ protected:
 
 TEST_F(EmotesWindowTest, AClickOpensThePickerAndAClickOnAnEmoteDrawsItsBubble) {
     ASSERT_TRUE(StartWithEmotes());
-    ASSERT_FALSE(hud->emoteButtons.empty());
-    const glm::ivec2 open = CentreOf(*hud->loadEmotesButton);
+    ASSERT_FALSE(hud->emotes->emoteButtons.empty());
+    const glm::ivec2 open = CentreOf(*hud->emotes->loadEmotesButton);
     PushMouseMove(open.x, open.y);
     window->Step(1, 0.05f);
     Click(open.x, open.y);
-    ASSERT_TRUE(hud->emoteButtonGrid->ActiveSelf());
+    ASSERT_TRUE(hud->emotes->emoteButtonGrid->ActiveSelf());
     window->Step(8, 0.05f);   // the panel rises and fades in
-    const Platform::RectTransform& button = *hud->emoteButtons[2]->object().Find<Platform::RectTransform>();
+    const Platform::RectTransform& button = *hud->emotes->emoteButtons[2]->object().Find<Platform::RectTransform>();
     const glm::ivec2 at = CentreOf(button);
     // The picker's cells: the light button face in the rim around the picture (canvas units 49 to
     // 55 from the centre, at half scale in this window).
@@ -57,10 +58,10 @@ TEST_F(EmotesWindowTest, AClickOpensThePickerAndAClickOnAnEmoteDrawsItsBubble) {
     PushMouseMove(at.x, at.y);
     window->Step(1, 0.05f);
     Click(at.x, at.y);
-    ASSERT_EQ(hud->selfActiveEmotes.size(), 1u);
-    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf());
+    ASSERT_EQ(hud->emotes->selfActiveEmotes.size(), 1u);
+    EXPECT_FALSE(hud->emotes->emoteButtonGrid->ActiveSelf());
     window->Step(4, 0.05f);
-    const Emote& bubble = *hud->selfActiveEmotes.front();
+    const Emote& bubble = *hud->emotes->selfActiveEmotes.front();
     const Rgb drawn = Pixel(CentreOf(*bubble.rectTrans) + glm::ivec2(30, 0));
     EXPECT_GT(drawn.r, 180) << drawn;
     EXPECT_GT(drawn.b, 180) << drawn;   // the white bubble over the green field
@@ -69,12 +70,12 @@ TEST_F(EmotesWindowTest, AClickOpensThePickerAndAClickOnAnEmoteDrawsItsBubble) {
 TEST_F(EmotesWindowTest, TheOpponentsCardsAreDrawnInTheirAreasAndAFallenTowersMarkerEmpties) {
     ASSERT_TRUE(StartWithEmotes());
     const auto& deck = *context()->playerProfiles[1]->ActiveDeck;
-    hud->ShowOpponentCardPlayed(deck.SpellCards->front().CardId);
-    hud->ShowOpponentUnitPlayed((*deck.TroopCards)[1].CardId, 1, 1);
+    hud->opponentPlays->ShowOpponentCardPlayed(deck.SpellCards->front().CardId);
+    hud->opponentPlays->ShowOpponentUnitPlayed((*deck.TroopCards)[1].CardId, 1, 1);
     window->Step(12, 0.05f);   // both have slid in
-    const Rgb card = Pixel(CentreOf(*hud->opponentCardContainer) + glm::ivec2(0, 20));
+    const Rgb card = Pixel(CentreOf(*hud->opponentPlays->opponentCardContainer) + glm::ivec2(0, 20));
     EXPECT_GT(card.r, card.g + 60) << card;
-    const Rgb unit = Pixel(CentreOf(*hud->opponentSpawnDisplayUI->unitCardPositions[1]) + glm::ivec2(0, 15));
+    const Rgb unit = Pixel(CentreOf(*hud->opponentPlays->opponentSpawnDisplayUI->unitCardPositions[1]) + glm::ivec2(0, 15));
     EXPECT_GT(unit.r, unit.g + 60) << unit;
     EXPECT_GT(unit.b, unit.g) << unit;
 
@@ -98,7 +99,7 @@ TEST_F(EmotesWindowTest, AnOpponentsCardShownAgainIsDrawnAndMovesAsAFreshCopyAnd
     if (trainer->GetBot()) context()->lockstepSimulation->RemovePostFrameObserver(*trainer->GetBot());
     const auto& spells = *context()->playerProfiles[1]->ActiveDeck->SpellCards;
     ASSERT_GE(spells.size(), 2u);
-    const glm::ivec2 at = CentreOf(*hud->opponentCardContainer) + glm::ivec2(0, 20);
+    const glm::ivec2 at = CentreOf(*hud->opponentPlays->opponentCardContainer) + glm::ivec2(0, 20);
     const Rgb field = Pixel(at);
     const auto step = [&] { window->Step(1, 0.05f); };
     const Platform::Ref<OpponentCardUI> first = ExpectPlayLooksFresh(engine(), *hud, spells[0].CardId, step, "A");
@@ -108,7 +109,7 @@ TEST_F(EmotesWindowTest, AnOpponentsCardShownAgainIsDrawnAndMovesAsAFreshCopyAnd
     EXPECT_NEAR(afterA.g, field.g, 6) << afterA;
 
     // B alone, on the card A had: drawn as the first card was, faded halfway at 2.75 s, then gone.
-    hud->ShowOpponentCardPlayed(spells[1].CardId);
+    hud->opponentPlays->ShowOpponentCardPlayed(spells[1].CardId);
     ASSERT_EQ(OpponentCardsOnScreen(engine()), 1u);
     EXPECT_TRUE(first->Showing()) << "the card A had";
     window->Step(12, 0.05f);
@@ -131,8 +132,8 @@ TEST_F(EmotesWindowTest, OnTheEndScreenTheEmoteButtonIsDrawnOverTheScreen) {
     ASSERT_TRUE(StartWithEmotes());
     hud->EndGame(context(), true, 30.0f, nullptr);
     window->Step(60, 0.05f);   // the screen's sequence has drawn its backdrop
-    ASSERT_TRUE(hud->EmotesOnEndScreen());
-    const glm::ivec2 at = CentreOf(*hud->loadEmotesButton);
+    ASSERT_TRUE(hud->emotes->EmotesOnEndScreen());
+    const glm::ivec2 at = CentreOf(*hud->emotes->loadEmotesButton);
     const Rgb drawn = Pixel(at);
     // The amber button, not the screen's backdrop (the container lies below it in the hierarchy).
     EXPECT_GT(drawn.r, 200) << drawn;
@@ -143,7 +144,7 @@ TEST_F(EmotesWindowTest, OnTheEndScreenTheEmoteButtonIsDrawnOverTheScreen) {
     window->Step(1, 0.05f);
     Click(at.x, at.y);
     window->Step(6, 0.05f);
-    EXPECT_TRUE(hud->emoteButtonGrid->ActiveSelf());
+    EXPECT_TRUE(hud->emotes->emoteButtonGrid->ActiveSelf());
 }
 
 }  // namespace

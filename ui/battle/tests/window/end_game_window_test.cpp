@@ -70,8 +70,8 @@ TEST_F(EndGameWindowTest, TheGatesOpenAndTheEndScreenLeavesForTheMenu) {
 
     // The player gives up: the end screen plays its sequence to the close button.
     hud->ActivateSurrender();
-    ASSERT_TRUE(StepUntil([&] { return hud->endGameUI && hud->endGameUI->ActiveSelf(); }, 200));
-    EndGameUI& screen = *hud->endGameUI->Find<EndGameUI>();
+    ASSERT_TRUE(StepUntil([&] { return hud->endOfBattle->endGameUI && hud->endOfBattle->endGameUI->ActiveSelf(); }, 200));
+    EndGameUI& screen = *hud->endOfBattle->endGameUI->Find<EndGameUI>();
     const int frames = static_cast<int>(screen.endGameSequence.Duration() / 0.05f) + 10;
     window->Step(frames, 0.05f);
     ASSERT_TRUE(screen.closeButtonGroup->object().ActiveInHierarchy());

@@ -8,6 +8,7 @@
 
 #include "rules/names.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/hand_cards.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
 #include "ui/toolkit/tests/support/table_sprite_rules.h"
@@ -35,25 +36,25 @@ TEST_F(HudWindowTest, TheHandAndTheTroopButtonsAreDrawnAndTakeTheMouse) {
     // Placeholder art: the hand cards are amber (dimmed to grey-amber while unaffordable), the
     // troop buttons green.
     const Platform::Texture shot = window->Screenshot();
-    const glm::ivec2 button = Centre(*hud->spawnButtons[0]->object().Find<Platform::RectTransform>());
+    const glm::ivec2 button = Centre(*hud->units->spawnButtons[0]->object().Find<Platform::RectTransform>());
     const Rgb buttonPixel = Platform::Testing::PixelAt(shot, button.x, button.y + 20);
     EXPECT_GT(buttonPixel.g, buttonPixel.r) << buttonPixel;
-    const glm::ivec2 card = Centre(*hud->cardDisplays[0]->uiTrans);
+    const glm::ivec2 card = Centre(*hud->hand->cardDisplays[0]->uiTrans);
     const Rgb cardPixel = Platform::Testing::PixelAt(shot, card.x, card.y + 40);
     EXPECT_GT(cardPixel.r, cardPixel.b) << cardPixel;
     // Each face names its card (the texts have none of their own here: the card's name) beside
     // its cost, and so does each troop's.
-    for (const auto& display : hud->cardDisplays) {
+    for (const auto& display : hud->hand->cardDisplays) {
         const std::string name(SDD::Names::CardNames[static_cast<size_t>(display->cardId)]);
         EXPECT_EQ(display->cardArt->sprite, "cards/" + name + "/-1");
         EXPECT_EQ(display->titleText->text(), name);
         EXPECT_EQ(display->manaCostText->text(), std::to_string(display->GetManaCost()));
     }
-    for (const auto& troop : hud->spawnButtons)
+    for (const auto& troop : hud->units->spawnButtons)
         EXPECT_EQ(troop->portrait->sprite, "cards/" + std::string(SDD::Names::CardNames[static_cast<size_t>(troop->unitId)]) + "/-1");
 
     // A click on troop button 2 deploys slot 2's troop.
-    SpawnUnitButton& spawn = *hud->spawnButtons[2];
+    SpawnUnitButton& spawn = *hud->units->spawnButtons[2];
     ASSERT_TRUE(StepUntil([&] { return Mana() >= static_cast<float>(spawn.manaCost); }, 2000));
     window->Step(1, 0.05f);
     const glm::ivec2 at = Centre(*spawn.object().Find<Platform::RectTransform>());
@@ -64,7 +65,7 @@ TEST_F(HudWindowTest, TheHandAndTheTroopButtonsAreDrawnAndTakeTheMouse) {
     EXPECT_EQ(PlayerActions()[0].actionNumber, spawn.unitId);
 
     // A drag of hand card 1 onto the own half plays it there.
-    CardUI& dragged = *hud->cardDisplays[1];
+    CardUI& dragged = *hud->hand->cardDisplays[1];
     const int32_t cardId = dragged.cardId;
     ASSERT_TRUE(StepUntil([&] { return Mana() >= static_cast<float>(dragged.GetManaCost()); }, 3000));
     const glm::ivec2 from = Centre(*dragged.uiTrans);
@@ -86,12 +87,12 @@ TEST_F(HudWindowTest, TheHandAndTheTroopButtonsAreDrawnAndTakeTheMouse) {
 
 TEST_F(HudWindowTest, AFingersTapOnACardThenOnTheFieldPlaysItThere) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[2];
+    CardUI& card = *hud->hand->cardDisplays[2];
     const int32_t cardId = card.cardId;
     ASSERT_TRUE(StepUntil([&] { return Mana() >= static_cast<float>(card.GetManaCost()); }, 3000));
     screen.TouchDown(77, Centre(*card.uiTrans));
     screen.TouchUp(77);
-    EXPECT_EQ(hud->DisplayedCardIndex, 2);
+    EXPECT_EQ(hud->hand->DisplayedCardIndex, 2);
     window->Step(10, 0.05f);   // the staging animation
     ASSERT_TRUE(card.isStaged);
     // The staged card's title shows once, above the card, clear of the name its face carries.

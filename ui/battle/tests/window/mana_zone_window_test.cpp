@@ -8,6 +8,9 @@
 #include <algorithm>
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/hand_cards.h"
+#include "ui/battle/mana_display.h"
+#include "ui/battle/placement_zone.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -39,10 +42,10 @@ TEST_F(ManaZoneWindowTest, TheCrystalsAndTheCountShowTheMana) {
     window->Step(1, 0.05f);
     const int shown = static_cast<int>(std::floor(Mana()));
     const Platform::Texture shot = window->Screenshot();
-    EXPECT_EQ(hud->currentManaText->text(), std::to_string(shown));
+    EXPECT_EQ(hud->mana->currentManaText->text(), std::to_string(shown));
     // A full crystal is white over its lit frame; an empty one shows the bar's dark back.
     for (int i = 0; i < 10; ++i) {
-        const glm::ivec2 at = Centre(*hud->manaCrystalFill[static_cast<size_t>(i)]->rectTransform());
+        const glm::ivec2 at = Centre(*hud->mana->manaCrystalFill[static_cast<size_t>(i)]->rectTransform());
         const Rgb pixel = Platform::Testing::PixelAt(shot, at.x, at.y);
         if (i < shown) {
             EXPECT_GT(pixel.r, 200) << "crystal " << i + 1 << ' ' << pixel;
@@ -52,7 +55,7 @@ TEST_F(ManaZoneWindowTest, TheCrystalsAndTheCountShowTheMana) {
             EXPECT_LT(pixel.g, 60) << "crystal " << i + 1 << ' ' << pixel;
         }
         // The lit frame shows around the crystals below the count only.
-        const glm::ivec2 frame = Centre(Platform::RectOf(*hud->filledManaSlots[static_cast<size_t>(i)]));
+        const glm::ivec2 frame = Centre(Platform::RectOf(*hud->mana->filledManaSlots[static_cast<size_t>(i)]));
         const Rgb edge = Platform::Testing::PixelAt(shot, frame.x, frame.y + 13);   // above the crystal, inside the frame
         if (i < shown) { EXPECT_GT(edge.b, edge.g + 60) << "frame " << i + 1 << ' ' << edge; }
         else EXPECT_LT(edge.b, 60) << "frame " << i + 1 << ' ' << edge;
@@ -61,12 +64,12 @@ TEST_F(ManaZoneWindowTest, TheCrystalsAndTheCountShowTheMana) {
 
 TEST_F(ManaZoneWindowTest, AStagedZoneCardDrawsTheOwnBandBlueAndTheEnemyBandRed) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[0];
+    CardUI& card = *hud->hand->cardDisplays[0];
     context()->ruleset->GetCardRule(card.cardId)->Bounds = SDD::CardBounds::GroundLimited;
     const glm::ivec2 own = ScreenOf({0.0f, 0.5f, -52.0f});
     const glm::ivec2 enemy = ScreenOf({0.0f, 0.5f, -30.0f});
     const Rgb ownBefore = Platform::Testing::PixelAt(window->Screenshot(), own.x, own.y);
-    hud->DisplayCard(0);
+    hud->hand->DisplayCard(0);
     window->Step(2, 0.05f);
     const Platform::Texture shot = window->Screenshot();
     const Rgb ownPixel = Platform::Testing::PixelAt(shot, own.x, own.y);
@@ -74,7 +77,7 @@ TEST_F(ManaZoneWindowTest, AStagedZoneCardDrawsTheOwnBandBlueAndTheEnemyBandRed)
     EXPECT_GT(ownPixel.b, ownPixel.r + 40) << ownPixel;
     EXPECT_GT(ownPixel.b, ownBefore.b + 40) << ownPixel << " before " << ownBefore;
     EXPECT_GT(enemyPixel.r, enemyPixel.b + 40) << enemyPixel;
-    hud->CancelActivationUI();
+    hud->hand->CancelActivationUI();
     window->Step(2, 0.05f);
     const Rgb ownAfter = Platform::Testing::PixelAt(window->Screenshot(), own.x, own.y);
     EXPECT_LT(ownAfter.b, ownPixel.b - 40) << ownAfter;
@@ -82,7 +85,7 @@ TEST_F(ManaZoneWindowTest, AStagedZoneCardDrawsTheOwnBandBlueAndTheEnemyBandRed)
 
 TEST_F(ManaZoneWindowTest, AMouseDragShowsTheReticleAboveThePointer) {
     ASSERT_TRUE(Start());
-    CardUI& card = *hud->cardDisplays[1];
+    CardUI& card = *hud->hand->cardDisplays[1];
     ASSERT_TRUE(StepUntil([&] { return Mana() > static_cast<float>(card.GetManaCost()) + 0.5f; }, 3000));
     const glm::ivec2 from = Centre(*card.uiTrans);
     const glm::vec3 spot{2.0f, 0.0f, -55.0f};
@@ -97,19 +100,19 @@ TEST_F(ManaZoneWindowTest, AMouseDragShowsTheReticleAboveThePointer) {
         window->Step(1, 0.05f);
     }
     window->Step(1, 0.05f);
-    ASSERT_TRUE(hud->dragReticle);
-    const glm::vec3 at = hud->dragReticle->transform().Position();
+    ASSERT_TRUE(hud->placement->dragReticle);
+    const glm::vec3 at = hud->placement->dragReticle->transform().Position();
     EXPECT_NEAR(at.x, spot.x, 1.0f);
     EXPECT_NEAR(at.z, spot.z, 1.0f);
     // The ring (blue: the card is affordable) is drawn around the raised point, not the pointer.
-    const float radius = hud->dragReticle->transform().localScale().x;
+    const float radius = hud->placement->dragReticle->transform().localScale().x;
     const glm::ivec2 ring = ScreenOf({at.x + radius, 0.5f, at.z});
     const Platform::Texture shot = window->Screenshot();
     EXPECT_TRUE(Near(shot, ring, 3, [](Rgb p) { return p.b > 180 && p.b > p.r + 80; }))
         << Platform::Testing::PixelAt(shot, ring.x, ring.y);
     PushMouse(false, to.x, to.y);
     window->Step(2, 0.05f);
-    EXPECT_FALSE(hud->dragReticle);
+    EXPECT_FALSE(hud->placement->dragReticle);
 }
 
 TEST_F(ManaZoneWindowTest, ACastleHitTintsTheScreensFrameRed) {

@@ -9,6 +9,7 @@
 #include "ui/battle/kingdom_benefit_ui.h"
 #include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
+#include "ui/battle/rune_hub.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -35,7 +36,7 @@ protected:
 TEST_F(RuneWindowTest, TheButtonIsDrawnWithItsMarksOpensOnAClickAndItsUseButtonPlaysTheRune) {
     ASSERT_TRUE(Start());
     window->Step(3, 0.05f);
-    RuneActivationUI& rune = *hud->playerRune;
+    RuneActivationUI& rune = *hud->runes->playerRune;
     ASSERT_TRUE(rune.object().ActiveInHierarchy());
     const Platform::Texture shot = window->Screenshot();
     // The disc beside the icon, in rank one's colour (blue over red and green).
@@ -76,9 +77,9 @@ TEST_F(RuneWindowTest, TheButtonIsDrawnWithItsMarksOpensOnAClickAndItsUseButtonP
 
 TEST_F(RuneWindowTest, TheKingdomPanelFoldsOutOnAClickAndBackAfterItsDelay) {
     ASSERT_TRUE(Start());
-    KingdomBenefitUI& panel = *hud->playerKingdomBenefit;
+    KingdomBenefitUI& panel = *hud->runes->playerKingdomBenefit;
     panel.object().SetActive(true);
-    hud->InitializeKingdomBenefitUI(0, panel);
+    hud->runes->InitializeKingdomBenefitUI(0, panel);
     window->Step(2, 0.05f);
     const glm::ivec2 icon = Centre(*panel.benefitIcon->rectTransform());
     // The panel's lower edge, left of the icon: the panel's colour once it is open.

@@ -6,6 +6,7 @@
 
 #include "ui/battle/battle_controls.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/toolkit/expanding_menu.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -63,7 +64,7 @@ TEST_F(TrainerControlsWindowTest, TheMenuIsNotDrawnOverTheEndScreen) {
     const Platform::Rect toggle = screen.ScreenRect("TrainerControls/Controls/Menu");
     const glm::ivec2 at{static_cast<int>(toggle.x + toggle.width * 0.15f), static_cast<int>(toggle.y + toggle.height * 0.15f)};
     hud->ActivateSurrender();
-    ASSERT_TRUE(StepUntil([&] { return hud->endGameUI && hud->endGameUI->ActiveSelf(); }, 200));
+    ASSERT_TRUE(StepUntil([&] { return hud->endOfBattle->endGameUI && hud->endOfBattle->endGameUI->ActiveSelf(); }, 200));
     window->Step(40, 0.05f);
     EXPECT_FALSE(controls.uiDisabler->ActiveInHierarchy());
     const Platform::Testing::Rgb there = Platform::Testing::PixelAt(window->Screenshot(), at.x, at.y);

@@ -232,6 +232,40 @@ TEST_P(DeckPage, TheUniversalCountersShowTheRecordsCountsAndMinusOneForTheHeavie
     }
 }
 
+// The counters a player reads: one per rarity that has a universal card, each the record's count
+// (0 where the record has none); the heaviest rarity's, which reads -1, is not shown.
+TEST_P(DeckPage, OnlyTheRaritiesWithAUniversalCardShowACounterAndItReadsTheRecord) {
+    // The page made its record for each universal card it counts: three heroic ones received.
+    player().GetUniversalCardProgress(SDD::Rarity::Heroic)->Quantity = 3;
+    page().RefreshUI(true);
+    Open();
+    const struct {
+        const char* shown;
+        bool visible;
+    } rows[] = {{"0", true}, {"0", true}, {"0", true}, {"3", true}, {"", false}};
+    for (const std::string page : {"SpellPage", "UnitPage"}) {
+        if (page == "UnitPage") {
+            screen.Click("DeckBuildingUI/Tabs/UnitTab");
+            screen.Step(10);
+        }
+        for (size_t r = 0; r < 5; ++r) {
+            const std::string path = "DeckBuildingUI/Scroll/Viewport/Content/" + page + "/Universal/Universal" + std::to_string(r);
+            EXPECT_EQ(screen.Find(path).ActiveInHierarchy(), rows[r].visible) << path;
+            if (rows[r].visible) {
+                EXPECT_EQ(screen.ReadText(path + "/Count"), rows[r].shown) << path;
+            }
+        }
+    }
+    if (screen.HasPixels()) {
+        // The heroic counter drawn in its purple with its count in white over it.
+        const std::string heroicCounter = std::string(kSpells) + "/Universal/Universal3";
+        screen.Click("DeckBuildingUI/Tabs/SpellTab");
+        screen.Step(10);
+        const Rgb purple{191, 102, 230};
+        EXPECT_TRUE(Near(screen.PixelIn(heroicCounter, {0.05f, 0.5f}), purple)) << screen.PixelIn(heroicCounter, {0.05f, 0.5f});
+    }
+}
+
 TEST_P(DeckPage, TheTrainerStartsAtOnceBelowTheRuneLevelAndAfterTheRuneScreenAtIt) {
     Open();
     player().PlayerProgress->Level = master().MetaRuleset->RuneUnlockLevel;
@@ -404,7 +438,7 @@ TEST_P(DeckPage, TheTroopTabsUnfoundTilesAreGreyWhenItIsFirstOpened) {
     DeckBuildingCardUI& tile = *troops().notFoundCards.front();
     EXPECT_EQ(tile.icon->material, std::string(Platform::UiMaterials::Grayscale));
     EXPECT_EQ(tile.border->material, std::string(Platform::UiMaterials::Grayscale));
-    EXPECT_EQ(tile.displayNameText->color, DeckBuildingCardUI::GreyText);
+    EXPECT_EQ(tile.levelText->color, DeckBuildingCardUI::GreyText);
     for (const auto& deckTile : troops().deckCards) EXPECT_TRUE(deckTile->icon->material.empty()) << "owned tiles keep their colours";
     EXPECT_EQ(troops().deckCards.back()->slotIndex, 3) << "a deck tile shown late keeps its slot";
     if (screen.HasPixels()) {
@@ -416,6 +450,35 @@ TEST_P(DeckPage, TheTroopTabsUnfoundTilesAreGreyWhenItIsFirstOpened) {
         const Rgb owned = screen.Pixel(glm::ivec2(screen.ScreenRect(troops().deckCards.front()->icon->object()).center()));
         EXPECT_FALSE(grey(owned)) << "an owned troop's art in its colours: " << owned;
     }
+}
+
+// A tile a player reads: a card not found yet names itself once, on its level line; an owned card
+// reads its level there and no name.
+TEST_P(DeckPage, AnUnfoundTileNamesItsCardOnceAndAnOwnedOneShowsItsLevel) {
+    Open();
+    const auto shownTexts = [](Platform::GameObject& root) {
+        std::vector<std::string> texts;
+        const auto walk = [&texts](const auto& self, Platform::GameObject& o) -> void {
+            if (!o.ActiveInHierarchy()) return;
+            if (const auto* text = o.Find<Platform::Text>(); text && !text->text().empty()) texts.emplace_back(text->text());
+            for (size_t i = 0; i < o.transform().ChildCount(); ++i) self(self, o.transform().Child(i).object());
+        };
+        walk(walk, root);
+        return texts;
+    };
+    ASSERT_FALSE(spells().notFoundCards.empty());
+    const int32_t unfound = spells().notFoundCards.front()->cardId;
+    const std::string name = DeckSupport::CardDisplayName(screen.engine(), unfound);
+    ASSERT_FALSE(name.empty());
+    const std::vector<std::string> onUnfound =
+        shownTexts(screen.Find(std::string(kSpells) + "/NotFound/" + std::string(SDD::Names::CardNames[static_cast<size_t>(unfound)])));
+    EXPECT_EQ(std::count(onUnfound.begin(), onUnfound.end(), name), 1) << testing::PrintToString(onUnfound);
+    DeckBuildingCardUI& owned = *spells().deckCards.front();
+    const std::vector<std::string> onOwned = shownTexts(owned.object());
+    EXPECT_EQ(std::count(onOwned.begin(), onOwned.end(), DeckSupport::CardDisplayName(screen.engine(), owned.cardId)), 0)
+        << testing::PrintToString(onOwned);
+    EXPECT_EQ(std::count(onOwned.begin(), onOwned.end(), owned.levelText->text()), 1) << testing::PrintToString(onOwned);
+    EXPECT_NE(owned.levelText->text(), "");
 }
 
 // The tab buttons, the two information popups and a universal counter, clicked.

@@ -6,12 +6,12 @@
 
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "ui/collection/cardinfo/card_info_support.h"
 #include "ui/collection/deck/deck_support.h"
 #include "ui/collection/runes/info/rune_info_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -56,14 +56,7 @@ void SequenceAt(Toolkit::Timeline& t, bool join, const Platform::Tween& tween, s
 }
 
 Platform::Tween SequenceShakeAnchored(Platform::Tweens& tweens, Platform::RectTransform& rect, float strength, float duration, int vibrato) {
-    const Platform::Ref<Platform::RectTransform> r(rect);
-    return tweens
-        .Shake([r] { return r ? glm::vec3(r->anchoredPosition(), 0) : glm::vec3(0); },
-               [r](glm::vec3 p) {
-                   if (r) r->SetAnchoredPosition({p.x, p.y});
-               },
-               glm::vec3(strength, strength, 0), duration, vibrato)
-        .SetTarget(rect);
+    return Toolkit::ShakeAnchoredPosition(tweens, rect, glm::vec3(strength, strength, 0), duration, vibrato);
 }
 
 }  // namespace
@@ -160,7 +153,7 @@ void RuneInfoScreen::RunePointLanded(Platform::Ref<Platform::GameObject> icon, i
     runePointApplyPunch.Kill();
     if (runePointTarget) {
         runePointTarget->transform().SetLocalScale(glm::vec3(1));
-        runePointApplyPunch = Platform::PunchLocalScale(Platform::Tweens::Of(engine()), runePointTarget->transform(),
+        runePointApplyPunch = Toolkit::PunchLocalScale(Platform::Tweens::Of(engine()), runePointTarget->transform(),
                                                         glm::vec3(runePointPunchScale), runePointPunchDuration, kFlight.punchVibrato,
                                                         kFlight.landingElasticity);
     }
@@ -193,9 +186,9 @@ void RuneInfoScreen::CleanupUpgradeEffects() {
 void RuneInfoScreen::PlayUpgradeSequence(const SDD::SeasonRuneInfo& info, RuneSelectionUI* screen) {
     upgradeSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    upgradeSequence = tweens.NewSequence();
     timeline.clear();
-    Toolkit::Timeline t{upgradeSequence, &timeline};
+    Toolkit::Timeline t{tweens, &timeline};
+    upgradeSequence = t.sequence;
     CleanupUpgradeEffects();
     pendingUpgradeAnimation = false;
     upgradePlaying = true;
@@ -215,7 +208,7 @@ void RuneInfoScreen::PlayUpgradeSequence(const SDD::SeasonRuneInfo& info, RuneSe
         "A: the level's effect");
     if (icon) {
         SequenceAt(t, false,
-                   Platform::TweenLocalScale(tweens, icon->transform(), glm::vec3(upgradeScaleDownAmount), upgradeScaleDownDuration)
+                   Toolkit::TweenLocalScale(tweens, icon->transform(), glm::vec3(upgradeScaleDownAmount), upgradeScaleDownDuration)
                        .SetEase(Ease::OutCubic),
                    "icon shrinks");
         SequenceAt(t, true,
@@ -246,11 +239,11 @@ void RuneInfoScreen::PlayUpgradeSequence(const SDD::SeasonRuneInfo& info, RuneSe
             if (highestUpgradedEntry) {
                 const float delay = upgradeScaleUpDuration + upgradeLevelTextDuration + upgradePunchDelay;
                 if (highestUpgradedEntry->contentLabel)
-                    Platform::PunchLocalScale(tw, highestUpgradedEntry->contentLabel->transform(), glm::vec3(upgradePunchScale),
+                    Toolkit::PunchLocalScale(tw, highestUpgradedEntry->contentLabel->transform(), glm::vec3(upgradePunchScale),
                                               upgradePunchDuration, kFlight.punchVibrato, kFlight.rowElasticity)
                         .SetDelay(delay);
                 if (highestUpgradedEntry->checkContainer)
-                    Platform::PunchLocalScale(tw, highestUpgradedEntry->checkContainer->transform(), glm::vec3(upgradePunchScale),
+                    Toolkit::PunchLocalScale(tw, highestUpgradedEntry->checkContainer->transform(), glm::vec3(upgradePunchScale),
                                               upgradePunchDuration, kFlight.punchVibrato, kFlight.rowElasticity)
                         .SetDelay(delay + upgradePunchDelay);
             }
@@ -278,7 +271,7 @@ void RuneInfoScreen::PlayUpgradeSequence(const SDD::SeasonRuneInfo& info, RuneSe
         },
         "B: the new level");
     if (icon)
-        SequenceAt(t, false, Platform::TweenLocalScale(tweens, icon->transform(), glm::vec3(1), upgradeScaleUpDuration).SetEase(upgradeScaleUpCurve),
+        SequenceAt(t, false, Toolkit::TweenLocalScale(tweens, icon->transform(), glm::vec3(1), upgradeScaleUpDuration).SetEase(upgradeScaleUpCurve),
                    "icon grows");
     else
         t.Pause(upgradeScaleUpDuration);
@@ -286,7 +279,7 @@ void RuneInfoScreen::PlayUpgradeSequence(const SDD::SeasonRuneInfo& info, RuneSe
     if (upgradeLevelTextSmall) {
         upgradeLevelTextSmall->transform().SetLocalScale(glm::vec3(1));
         t.At(textStart,
-             Platform::TweenLocalScale(tweens, upgradeLevelTextSmall->transform(), glm::vec3(upgradeLevelTextScaleSmall), upgradeLevelTextDuration)
+             Toolkit::TweenLocalScale(tweens, upgradeLevelTextSmall->transform(), glm::vec3(upgradeLevelTextScaleSmall), upgradeLevelTextDuration)
                  .SetEase(Ease::InQuad),
              "old level shrinks");
         t.At(textStart, TweenColor(tweens, *upgradeLevelTextSmall, faded, upgradeLevelTextDuration), "old level fades");
@@ -294,7 +287,7 @@ void RuneInfoScreen::PlayUpgradeSequence(const SDD::SeasonRuneInfo& info, RuneSe
     if (upgradeLevelTextLarge) {
         upgradeLevelTextLarge->transform().SetLocalScale(glm::vec3(upgradeLevelTextScaleLarge));
         t.At(textStart,
-             Platform::TweenLocalScale(tweens, upgradeLevelTextLarge->transform(), glm::vec3(1), upgradeLevelTextDuration).SetEase(Ease::InQuad),
+             Toolkit::TweenLocalScale(tweens, upgradeLevelTextLarge->transform(), glm::vec3(1), upgradeLevelTextDuration).SetEase(Ease::InQuad),
              "new level lands");
         t.At(textStart,
              TweenColor(tweens, *upgradeLevelTextLarge, full, upgradeLevelTextDuration).OnComplete([this, full, faded] {
@@ -327,9 +320,9 @@ void RuneInfoScreen::PlayCooldownBoostSequence(const SDD::SeasonRuneInfo& info, 
     StopCountdown();
     Platform::Engine& eng = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    cooldownBoostSequence = tweens.NewSequence();
     timeline.clear();
-    Toolkit::Timeline t{cooldownBoostSequence, &timeline};
+    Toolkit::Timeline t{tweens, &timeline};
+    cooldownBoostSequence = t.sequence;
     CleanupCooldownBoostEffects();
     cooldownBoostPlaying = true;
     showCooldownBoost = false;

@@ -13,7 +13,6 @@
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/clan_social.h"
@@ -26,6 +25,7 @@
 #include "ui/collection/cardinfo/info_panel_ui.h"
 #include "ui/collection/deck/deck_support.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -62,13 +62,6 @@ constexpr std::pair<std::string_view, std::string_view> kRuneInfoDefaults[] = {
     {"NoRunePointsAvailable", "Not enough rune points"},
 };
 
-void InfoShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-template <class C>
-void InfoShowOf(const Platform::Ref<C>& part, bool shown) {
-    if (part) part->object().SetActive(shown);
-}
 template <class C>
 bool InfoShown(const Platform::Ref<C>& part) {
     return part && part->object().ActiveSelf();
@@ -125,8 +118,8 @@ void InfoClearChildren(Platform::Engine& engine, Platform::RectTransform* parent
 // ----- a row -----
 
 void RuneInfoListEntryUI::Initialize(int32_t rank, const std::string& content, int32_t runePoints, bool showCheck, Color color) {
-    InfoShow(checkContainer, showCheck);
-    InfoShow(runePointContainer, !showCheck);
+    Toolkit::Show(checkContainer, showCheck);
+    Toolkit::Show(runePointContainer, !showCheck);
     InfoWrite(rankLabel, InfoN0(rank));
     InfoWrite(contentLabel, content);
     InfoWrite(runePointAmountLabel, InfoN0(runePoints));
@@ -420,40 +413,40 @@ void RuneInfoScreen::Initialize(const SDD::SeasonRuneInfo& info, RuneSelectionUI
         if (SpriteManager* sprites = SpriteManager::instance(eng)) sprites->SetClanArt(clan, clanBorder.get(), clanBackground.get(), clanIcon.get());
     }
     if (clanSymbol && clanSymbol->transform().parent()) clanSymbol->transform().parent()->object().SetActive(clanRank && clan);
-    InfoShow(clanSymbol, true);
-    InfoShow(upgradeSymbol, false);
-    InfoShow(upgradeContainer, true);
-    InfoShow(contributorContainer, false);
+    Toolkit::Show(clanSymbol, true);
+    Toolkit::Show(upgradeSymbol, false);
+    Toolkit::Show(upgradeContainer, true);
+    Toolkit::Show(contributorContainer, false);
 
-    InfoShow(sliderContainer, cooldownView || (clanRank && !maxLevel && clan));
+    Toolkit::Show(sliderContainer, cooldownView || (clanRank && !maxLevel && clan));
     if (slider && !object().ActiveInHierarchy()) slider->SetValueWithoutNotify(0);
 
     if (cooldownView) {
-        InfoShowOf(boostCooldownButton, !boosted);
+        Toolkit::Show(boostCooldownButton, !boosted);
         const int32_t gems = player->PlayerProgress ? player->PlayerProgress->Gems : 0;
         Grey(boostCooldownButton, gems < gemCost);
-        InfoShowOf(upgradeButton, false);
-        InfoShow(contributeButtonContainer, false);
+        Toolkit::Show(upgradeButton, false);
+        Toolkit::Show(contributeButtonContainer, false);
         InfoWrite(sliderLabel, InfoFormat(Text("BoostCooldown") + " {0}",
                                           UIStringUtils::TimeStringForSeconds(Platform::Localization::Of(eng), remaining, true, true)));
     } else {
-        InfoShowOf(boostCooldownButton, false);
+        Toolkit::Show(boostCooldownButton, false);
         if (!maxLevel && clanRank) {
-            InfoShowOf(upgradeButton, false);
-            InfoShow(contributeButtonContainer, clan != nullptr);
+            Toolkit::Show(upgradeButton, false);
+            Toolkit::Show(contributeButtonContainer, clan != nullptr);
             ShowClanContribution(clanRune, levelIndex, false);
         } else if (!maxLevel) {
-            InfoShowOf(upgradeButton, rankUnlocked);
+            Toolkit::Show(upgradeButton, rankUnlocked);
             Grey(upgradeButton, !upgradeable);
-            InfoShow(contributeButtonContainer, false);
+            Toolkit::Show(contributeButtonContainer, false);
         } else {
-            InfoShowOf(upgradeButton, false);
+            Toolkit::Show(upgradeButton, false);
             Grey(upgradeButton, !upgradeable);
-            InfoShow(contributeButtonContainer, false);
+            Toolkit::Show(contributeButtonContainer, false);
         }
     }
 
-    InfoShow(selectTab, battlePending && unlocked);
+    Toolkit::Show(selectTab, battlePending && unlocked);
     Grey(selectButtonImage, cooldownView);
     if (buttonContainer) {
         buttonContainer->preferredHeight = buttonContainerPreferredHeight;
@@ -464,7 +457,7 @@ void RuneInfoScreen::Initialize(const SDD::SeasonRuneInfo& info, RuneSelectionUI
         if (text) text->color = rankColor;
     for (const auto& image : imageColorables)
         if (image) image->color = rankColor;
-    InfoShow(infoButton, Z83RuneImplementation::GetCardStatId(runeId) != 0);
+    Toolkit::Show(infoButton, Z83RuneImplementation::GetCardStatId(runeId) != 0);
 
     object().SetActive(true);
     StopCountdown();
@@ -536,8 +529,8 @@ void RuneInfoScreen::ShowClanContribution(const SDD::ClanRuneStat* clanRune, int
     maxRuneContribute = static_cast<int32_t>(std::min<int64_t>(spendable, int64_t{nextCost} - spent));
     const int32_t amounts[3] = {CONTRIBUTE_MIN, CONTRIBUTE_MID, maxRuneContribute};
     for (size_t i = 0; i < contributeButtonLabels.size() && i < 3; ++i) InfoWrite(contributeButtonLabels[i], InfoPointsPrice(amounts[i]));
-    if (contributeButtons.size() > 1) InfoShowOf(contributeButtons[1], maxRuneContribute >= CONTRIBUTE_MID);
-    if (contributeButtons.size() > 2) InfoShowOf(contributeButtons[2], maxRuneContribute >= 2 && spendable != CONTRIBUTE_MID);
+    if (contributeButtons.size() > 1) Toolkit::Show(contributeButtons[1], maxRuneContribute >= CONTRIBUTE_MID);
+    if (contributeButtons.size() > 2) Toolkit::Show(contributeButtons[2], maxRuneContribute >= 2 && spendable != CONTRIBUTE_MID);
     if (contributeButtons.size() > 0) Grey(contributeButtons[0], spendable < CONTRIBUTE_MIN);
     if (contributeButtons.size() > 1) Grey(contributeButtons[1], spendable < CONTRIBUTE_MID);
     if (contributeButtons.size() > 2) Grey(contributeButtons[2], spendable <= 0);
@@ -700,9 +693,9 @@ void RuneInfoScreen::OnInfoPress() {
                 ui->background->color = sprites->cardHighlightColor[rarity];
             ui->Initialize(row.key, panel ? panel->FindInfoSprite(row.key) : std::string(), row.title, row.value, "", false);
         }
-    InfoShow(popupBorder, stats.stats.size() > kInfo.framedStatRows);
-    InfoShow(infoPointer, true);
-    InfoShow(statPopup, true);
+    Toolkit::Show(popupBorder, stats.stats.size() > kInfo.framedStatRows);
+    Toolkit::Show(infoPointer, true);
+    Toolkit::Show(statPopup, true);
     popupEnabledTrigger = true;
 }
 
@@ -712,8 +705,8 @@ void RuneInfoScreen::OnLateFrame() {
         const bool released = input.GetMouseButtonUp(0) ||
                               (input.TouchCount() > 0 && input.GetTouch(0).phase == Platform::TouchPhase::Ended);
         if (released) {
-            InfoShow(statPopup, false);
-            InfoShow(infoPointer, false);
+            Toolkit::Show(statPopup, false);
+            Toolkit::Show(infoPointer, false);
         }
     }
     popupEnabledTrigger = false;
@@ -724,14 +717,15 @@ void RuneInfoScreen::OnLateFrame() {
 void RuneInfoScreen::PlayOpenSequence(Platform::RectTransform* runeRect) {
     openSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    openSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    openSequence = t.sequence;
     if (dimmer) {
         dimmer->color = Color{0, 0, 0, 0};
-        openSequence.Append(TweenColor(tweens, *dimmer, Color{0, 0, 0, kInfo.openDimAlpha}, showFadeDuration));
+        t.Append(TweenColor(tweens, *dimmer, Color{0, 0, 0, kInfo.openDimAlpha}, showFadeDuration), "dimmer colour");
     }
     if (contentRect) {
         contentRect->transform().SetLocalScale(glm::vec3(kInfo.smallScale));
-        openSequence.Join(Platform::TweenLocalScale(tweens, contentRect->transform(), glm::vec3(1), showScaleDuration).SetEase(showScaleEase));
+        t.Join(Toolkit::TweenLocalScale(tweens, contentRect->transform(), glm::vec3(1), showScaleDuration).SetEase(showScaleEase), "contentRect scales");
         contentRect->SetAnchoredPosition(contentStartPos);
         if (contentMoveTarget && runeRect) {
             Platform::Transform* former = contentMoveTarget->transform().parent();
@@ -740,7 +734,7 @@ void RuneInfoScreen::PlayOpenSequence(Platform::RectTransform* runeRect) {
             contentMoveTarget->transform().SetParent(former, true);
             const glm::vec2 from = contentMoveTarget->anchoredPosition();
             contentRect->SetAnchoredPosition(from + (contentStartPos - from) * showMoveOffset);
-            openSequence.Join(TweenAnchoredPosition(tweens, *contentRect, contentStartPos, showScaleDuration).SetEase(showMoveEase));
+            t.Join(TweenAnchoredPosition(tweens, *contentRect, contentStartPos, showScaleDuration).SetEase(showMoveEase), "contentRect moves");
         }
     }
     openSequence.SetTarget(*this);
@@ -749,30 +743,31 @@ void RuneInfoScreen::PlayOpenSequence(Platform::RectTransform* runeRect) {
 void RuneInfoScreen::PlayCloseSequence() {
     closeSequence.Kill();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    closeSequence = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    closeSequence = t.sequence;
     CleanupUpgradeEffects();
     CleanupCooldownBoostEffects();
     CleanupAnimatingRunePoints();
     if (dimmer) {
         dimmer->color = Color{0, 0, 0, kInfo.closeDimAlpha};
-        closeSequence.Append(TweenColor(tweens, *dimmer, Color{0, 0, 0, 0}, hideFadeDuration));
+        t.Append(TweenColor(tweens, *dimmer, Color{0, 0, 0, 0}, hideFadeDuration), "dimmer colour");
     }
     if (contentRect) {
         contentRect->transform().SetLocalScale(glm::vec3(1));
-        closeSequence.Join(
-            Platform::TweenLocalScale(tweens, contentRect->transform(), glm::vec3(kInfo.smallScale), hideScaleDuration).SetEase(hideScaleEase));
+        t.Join(
+            Toolkit::TweenLocalScale(tweens, contentRect->transform(), glm::vec3(kInfo.smallScale), hideScaleDuration).SetEase(hideScaleEase), "contentRect scales");
         contentRect->SetAnchoredPosition(contentStartPos);
         if (contentMoveTarget) {
             const glm::vec2 from = contentMoveTarget->anchoredPosition();
-            closeSequence.Join(
+            t.Join(
                 TweenAnchoredPosition(tweens, *contentRect, from + (contentStartPos - from) * showMoveOffset, hideScaleDuration)
-                    .SetEase(hideMoveEase));
+                    .SetEase(hideMoveEase), "contentRect moves");
         }
     }
-    closeSequence.AppendCallback([this] {
+    t.Callback([this] {
         Hide();
         if (runeUI && runeUI->rankUnlockPending >= 0) runeUI->OnRankInfoPress(runeUI->rankUnlockPending);
-    });
+    }, "hides");
     closeSequence.SetTarget(*this);
 }
 

@@ -40,7 +40,7 @@ Platform::MeshPtr EffectTemplatesBox(glm::vec3 size) {
 }
 
 // Looping motes round the unit, still until played.
-Node EffectMotes(const char* name, glm::vec4 color) { return std::move(Node(name).Particles(Visuals::Presets.motes.Color(color))); }
+Node EffectMotes(const char* name, glm::vec4 color) { return Node(name).Particles(Visuals::Presets.motes.Color(color)); }
 // A single burst, still until played.
 Toolkit::ParticleLook EffectShards(glm::vec4 color, int count) {
     return Visuals::Presets.burst.Lifetime(kEffectParts.shardsLifetime).Size(kEffectParts.shardsSize).Speed(kEffectParts.shardsSpeed)
@@ -61,8 +61,8 @@ Platform::Prefab EffectTemplatesFortification(std::string name, float side, glm:
         std::vector<Node> walls;
         for (int i = 0; i < 4; ++i) {
             const bool across = i % 2 == 0;
-            walls.push_back(std::move(Node("Wall" + std::to_string(i)).Position(at[i])
-                                          .Mesh(EffectTemplatesBox(across ? glm::vec3(side, y, t) : glm::vec3(t, y, side)), material)));
+            walls.push_back(Node("Wall" + std::to_string(i)).Position(at[i])
+                                .Mesh(EffectTemplatesBox(across ? glm::vec3(side, y, t) : glm::vec3(t, y, side)), material));
         }
         Toolkit::BuildOn(root, Node(name).Children(Node("Walls").Children(std::move(walls))));
     };

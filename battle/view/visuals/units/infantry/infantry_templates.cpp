@@ -100,8 +100,8 @@ Platform::MeshPtr InfantryRect(const std::string& name, float width, float lengt
 }
 
 Node InfantryProp(const std::string& name, glm::vec2 at, glm::vec2 size, glm::vec4 color, float height) {
-    return std::move(Node(name).Position({at.x, 0.0f, at.y}).Mesh(InfantryRect(name, size.x, size.y, height), Toolkit::Unlit(name, color))
-                         .CastShadows(true));
+    return Node(name).Position({at.x, 0.0f, at.y}).Mesh(InfantryRect(name, size.x, size.y, height), Toolkit::Unlit(name, color))
+               .CastShadows(true);
 }
 Node InfantryProp(const InfantryPropLook& prop, float height) { return InfantryProp(prop.name, prop.at, prop.size, prop.color, height); }
 
@@ -138,9 +138,9 @@ Node InfantryFlameSweep(Node& root, float height) {
         visual.sweep.flameEffectStart = kInfantry.flameStart;
         visual.sweep.flameEffectStop = kInfantry.flameStop;
     });
-    return std::move(Node("FlameSweep").Position({0.0f, height, kInfantry.flameAhead}).Bind(&V::sweep, &FlameSweepParts::flameSweepTransform)
-                         .Children(Node("Flame").Particles(Visuals::Presets.jet.Color(kInfantryFlame).Size(kInfantry.flameSize))
-                                       .Bind(&V::sweep, &FlameSweepParts::flameEffect)));
+    return Node("FlameSweep").Position({0.0f, height, kInfantry.flameAhead}).Bind(&V::sweep, &FlameSweepParts::flameSweepTransform)
+               .Children(Node("Flame").Particles(Visuals::Presets.jet.Color(kInfantryFlame).Size(kInfantry.flameSize))
+                                       .Bind(&V::sweep, &FlameSweepParts::flameEffect));
 }
 
 // The charge a commando places: its fuse sparks, the explosion, the block hidden at the blast.

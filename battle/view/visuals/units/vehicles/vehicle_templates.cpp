@@ -272,7 +272,7 @@ void TankParts(UnitFrameNodes& f, Node& wreck, const std::string& name, const Un
 
 Node VehicleGroundFireNode() {
     using Fire = FlameTankGroundFireVisualizer;
-    return std::move(Node("FlameTankGroundFire")
+    return Node("FlameTankGroundFire")
         .With<Fire>()
         .Configure<Fire>([](Fire& fire) {
             fire.scorchedWidth = kVehicle.scorchedWidth;
@@ -282,7 +282,7 @@ Node VehicleGroundFireNode() {
                       .Bind(&Fire::fireEffect),
                   Node("ScorchedGround")
                       .Particles(VehicleStream(kVehicle.scorched, kVehicle.scorchedRate, 0.0f).Shape(VehicleShape::Box).Size(kVehicle.scorchedSize))
-                      .Bind(&Fire::scorchedGroundEffect)));
+                      .Bind(&Fire::scorchedGroundEffect));
 }
 
 Platform::Prefab VehicleGroundFirePrefab() { return Toolkit::PrefabOf(VehicleGroundFireNode()); }
