@@ -521,6 +521,8 @@ public:
 
     // The news popup has handled a news document (or given up on one); the splash may end.
     bool newsFetched = false;
+    // An inner horizontal list is being dragged (`MainMenuHorizontalScrollLock`): the pages hold.
+    bool mainMenuHorizontalLocked = false;
 
     Platform::Ref<InfoPanelUI> infoPanel;
     Platform::Ref<UnlockChestPopup> unlockChestPopup;

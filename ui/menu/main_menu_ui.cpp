@@ -536,20 +536,6 @@ void MainMenu::SetScrollLock(bool isLocked, int32_t handlerID) {
     if (scroll) scroll->SetEnabled(scrollLocks.empty());
 }
 
-MainMenu* MainMenuHorizontalScrollLock::Menu() const {
-    GameMaster* master = GameMaster::instance(engine());
-    PlayerModelCoordinator* coordinator = master ? master->pmc.get() : nullptr;
-    return coordinator ? dynamic_cast<MainMenu*>(coordinator->mainMenu.get()) : nullptr;
-}
-
-void MainMenuHorizontalScrollLock::OnBeginDrag(Platform::PointerEventData&) {
-    if (MainMenu* menu = Menu(); menu && CanLock) menu->mainMenuHorizontalLocked = true;
-}
-
-void MainMenuHorizontalScrollLock::OnEndDrag(Platform::PointerEventData&) {
-    if (MainMenu* menu = Menu(); menu && CanLock) menu->mainMenuHorizontalLocked = false;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The frame: swipes and keys
 

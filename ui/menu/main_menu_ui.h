@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_menu_horizontal_scroll_lock.h"
 #include "app/player_model_coordinator.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
@@ -150,7 +151,6 @@ public:
     float horizontalSwipeAngle = 30;
     float moveThreshold = 0.0005f;
     bool swipeLock = false, swipeIsHorizontal = false, horizontalLockTrigger = false;
-    bool mainMenuHorizontalLocked = false;
     bool lockTouchScroll = false;
     std::vector<int32_t> scrollLocks;
     bool changingPages = false;
@@ -199,20 +199,6 @@ private:
     bool shopHasBundleOffer_ = false;
     bool shopHasSpecialOffer_ = false;
     Platform::Subscription cardOfTheDayChanged_, cardOfTheDayRefreshed_;
-};
-
-// On an inner scroll area that scrolls horizontally inside a page: while it is dragged (and
-// CanLock), the menu's pages do not follow the finger.
-class MainMenuHorizontalScrollLock final : public Platform::Component,
-                                           public Platform::IBeginDragHandler,
-                                           public Platform::IEndDragHandler {
-public:
-    bool CanLock = true;
-    void OnBeginDrag(Platform::PointerEventData& e) override;
-    void OnEndDrag(Platform::PointerEventData& e) override;
-
-private:
-    MainMenu* Menu() const;
 };
 
 }  // namespace Quarrystone::Drovn::Game

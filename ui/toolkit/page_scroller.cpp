@@ -50,14 +50,17 @@ void InfinitePageScroller::NotifyDataSetChanged() {
     if (count > 0) adapter_->Populate(*page, current_);
 }
 
-void InfinitePageScroller::OnEndDrag(Platform::PointerEventData& e) {
+int32_t PageDragDirection(const Platform::PointerEventData& e, const Platform::RectTransform& band, float fraction) {
     const glm::vec2 moved = e.position - e.pressPosition;
     // The width on the screen: the rectangle's corners are screen pixels on an overlay canvas.
-    const auto* rect = object().Find<Platform::RectTransform>();
-    if (!rect) return;
-    const auto corners = rect->WorldCorners();
+    const auto corners = band.WorldCorners();
     const float width = std::abs(corners[2].x - corners[0].x);
-    if (std::abs(moved.x) > dragFraction * width && std::abs(moved.x) > std::abs(moved.y)) Step(moved.x < 0 ? 1 : -1);
+    if (std::abs(moved.x) <= fraction * width || std::abs(moved.x) <= std::abs(moved.y)) return 0;
+    return moved.x < 0 ? 1 : -1;
+}
+
+void InfinitePageScroller::OnEndDrag(Platform::PointerEventData& e) {
+    if (const auto* rect = object().Find<Platform::RectTransform>()) Step(PageDragDirection(e, *rect, dragFraction));
 }
 
 void InfinitePageScroller::Step(int32_t direction) {

@@ -29,6 +29,11 @@ public:
     virtual void Populate(Platform::GameObject& page, int32_t index) = 0;
 };
 
+// The page a drag turns to, by the rule above: 1 (the next) for a drag that ended more than
+// `fraction` of `band`'s width on the screen to the left, -1 to the right, 0 for any other drag.
+// Other page rows that take drags turn by it too.
+int32_t PageDragDirection(const Platform::PointerEventData& e, const Platform::RectTransform& band, float fraction);
+
 class InfinitePageScroller final : public Platform::Component,
                                    public Platform::IBeginDragHandler,
                                    public Platform::IDragHandler,

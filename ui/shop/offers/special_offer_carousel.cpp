@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/game_master.h"
@@ -8,6 +9,7 @@
 #include "rules/client_time.h"
 #include "ui/shop/offers/special_offer_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/page_scroller.h"
 #include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -133,6 +135,35 @@ void SpecialOfferCarousel::ScrollToNextPage(int32_t pages) {
                 .OnComplete([self] {
                     if (SpecialOfferCarousel* c = self.get()) c->lastMove = c->engine().time().UnscaledNow();
                 });
+}
+
+// ----- turning by hand -----
+
+void SpecialOfferCarousel::OnBeginDrag(Platform::PointerEventData& e) {
+    passedOn_ = {};
+    const glm::vec2 moved = e.position - e.pressPosition;
+    if (std::abs(moved.y) <= std::abs(moved.x)) return;
+    const Platform::GameObject* parent = object().parent();
+    if (Platform::ScrollRect* outer = parent ? parent->FindInParents<Platform::ScrollRect>() : nullptr) {
+        passedOn_ = *outer;
+        outer->OnInitializePotentialDrag(e);
+        outer->OnBeginDrag(e);
+    }
+}
+
+void SpecialOfferCarousel::OnDrag(Platform::PointerEventData& e) {
+    if (Platform::ScrollRect* outer = passedOn_.get()) outer->OnDrag(e);
+}
+
+void SpecialOfferCarousel::OnEndDrag(Platform::PointerEventData& e) {
+    if (Platform::ScrollRect* outer = passedOn_.get()) {
+        passedOn_ = {};
+        outer->OnEndDrag(e);
+        return;
+    }
+    const Platform::RectTransform* band = soContainerRect ? soContainerRect.get() : object().Find<Platform::RectTransform>();
+    if (!band || Busy() || PageCount() < 2 || IsMoving()) return;
+    if (const int32_t direction = PageDragDirection(e, *band, dragFraction)) ScrollToNextPage(direction);
 }
 
 // ----- opening and closing -----

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/main_menu_horizontal_scroll_lock.h"
 #include "ui/shop/offers/special_offer_ui.h"
 #include "ui/toolkit/builder.h"
 
@@ -96,8 +97,9 @@ Node OfferContainer(const std::vector<std::string>& tracks, const OfferCarouselL
         .Configure<Platform::LayoutElement>([](Platform::LayoutElement& l) { l.SetEnabled(false); })
         .Bind(&SpecialOfferCarouselUI::specialOfferContainer).Bind(&Carousel::soContainerRect).Bind(&Carousel::soContainerLayout)
         .Children(
+            // The banner takes the row's drags where no button is.
             Node("Banner").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
-                .Group(1).Hits(false).Bind(&Carousel::specialOfferBannerCanvas),
+                .Group(1).Bind(&Carousel::specialOfferBannerCanvas),
             Node("Viewport").Anchor(Anchor::Top).Pivot({0.5f, 1}).Size({look.size.x, rowHeight}).Image(k.banner)
                 .Mask().Hits(false)
                 .Children(Node("Row").Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({look.pageWidth, rowHeight})
@@ -114,7 +116,8 @@ void OfferSortsByItsOwnOrder(Platform::Canvas& c) { c.overrideSorting = true; }
 
 Node SpecialOfferCarouselDescription(std::string name, const std::vector<std::string>& tracks, const OfferCarouselLook& look) {
     const float pageWidth = look.pageWidth;
-    return Node(std::move(name)).Anchor(Anchor::Center).Size(look.size).With<Carousel>()
+    // A drag on it turns the offers and holds the menu's pages still.
+    return Node(std::move(name)).Anchor(Anchor::Center).Size(look.size).With<Carousel>().With<MainMenuHorizontalScrollLock>()
                .Configure<Carousel>([pageWidth](Carousel& c) { c.pageWidth = pageWidth; })
                .Children(OfferContainer(tracks, look).Stretch());
 }

@@ -2,9 +2,9 @@
 // The special offer carousels' descriptions: one carousel with a panel per offer track, and the
 // launch carousel's slot in the menu's kit.
 //
-//   <carousel> (SpecialOfferCarousel)
+//   <carousel> (SpecialOfferCarousel, MainMenuHorizontalScrollLock)
 //     Container (its row; shown while open or animating)
-//       Banner, Viewport / Row / Offer0..OfferN (SpecialOfferUI, one per track)
+//       Banner (takes the drags), Viewport / Row / Offer0..OfferN (SpecialOfferUI, one per track)
 //         Picture (the offer's picture; "Whitefill" until it loads) / Shine
 //         Ends / Label, ButtonPlace / Buy / Label, GemIcon, GoldIcon, LinkPlace / Link / Label
 //       Blips / Blip0..BlipN / Mark

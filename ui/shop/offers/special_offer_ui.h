@@ -3,7 +3,8 @@
 // image cache's "offers" folder, a purchase button priced in gems or gold or marked free, an
 // optional link button, a countdown) and claims it; a carousel holds a fixed row of panels as
 // pages, opens and closes the row with its animations, shows a blip per visible panel, turns the
-// page by itself after the store rules' rest time and closes when it finds itself in a bad state.
+// page by a drag or by itself after the store rules' rest time and closes when it finds itself in
+// a bad state.
 // The shop holds two carousels and the main menu the launch carousel (track "launch").
 //
 // - SpecialOfferUI: one panel; the offer source of its claims.
@@ -19,9 +20,11 @@
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/events.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/widgets.h"
 #include "presentation/shop.h"
 #include "rules/json/date_time.h"
@@ -108,7 +111,13 @@ private:
     Platform::RoutineId setUp_{};
 };
 
-class SpecialOfferCarousel final : public SpecialOfferCarouselUI {
+// A player turns the row by hand too: a sideways drag turns it as the page scroller's drags turn
+// theirs (the turn is a move, so the rest before the next turn by itself starts again). A drag
+// more up or down than sideways goes on to the scroll area the carousel sits in.
+class SpecialOfferCarousel final : public SpecialOfferCarouselUI,
+                                   public Platform::IBeginDragHandler,
+                                   public Platform::IDragHandler,
+                                   public Platform::IEndDragHandler {
 public:
     // ----- set in the template -----
     Platform::Ref<Platform::CanvasGroup> specialOfferBannerCanvas;
@@ -123,6 +132,7 @@ public:
     float pageWidth = 1000;
     float turnSeconds = 0.4f;
     float moveDelay = 5;
+    float dragFraction = 0.2f;
 
     bool specialOfferPurchasePending = false, specialOfferRewardAnimating = false, specialOfferUpdatePending = false,
          specialOfferHiding = false;
@@ -160,6 +170,10 @@ public:
     void ScrollToNextPage(int32_t pages);
     bool IsMoving() const { return turn_.IsActive(); }
 
+    void OnBeginDrag(Platform::PointerEventData& e) override;
+    void OnDrag(Platform::PointerEventData& e) override;
+    void OnEndDrag(Platform::PointerEventData& e) override;
+
 protected:
     void OnCreate() override;
     void OnEnabled() override;
@@ -170,6 +184,7 @@ private:
     bool Busy() const;
     Platform::Sequence open_, close_;
     Platform::Tween turn_;
+    Platform::Ref<Platform::ScrollRect> passedOn_;   // the outer scroll area of an upright drag
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -3,11 +3,14 @@
 // the file store, drawn, its blips marking the page; its purchase button, clicked, sends the
 // claim; its link button opens an https link through the platform's opener and refuses another
 // scheme with a log line. The launch carousel opens over the menu, drawn, and its link button
-// without a link closes it.
+// without a link closes it. A sideways drag turns either shop carousel and holds the menu's page;
+// elsewhere it swipes the page.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,6 +207,92 @@ TEST_P(OfferScene, AnOfferNamedByTextIsClaimedByThatText) {
     screen.Click(kShopCarousel + "/" + kRow + "Offer0/ButtonPlace/Buy");
     ASSERT_TRUE(StepUntil([&] { return Requests("purchaseoffer/tok/shopb1/L1/False") == 1; }));
     ASSERT_TRUE(StepUntil([&] { return !shopA().specialOfferPurchasePending; }));
+}
+
+// In the real menu's shop page, for each of the shop's two carousels: a sideways drag that starts
+// on an offer's purchase button turns the carousel and leaves the page where it is (the
+// carousel's scroll lock holds the menu's swipe), claims nothing, and restarts the rest before the
+// next turn by itself; the other way turns it back. An upright drag on it scrolls the shop. The
+// same sideways drag elsewhere on the shop page swipes to the deck page.
+TEST_P(OfferScene, ADragOnAnOfferCarouselTurnsItAndADragElsewhereSwipesThePage) {
+    master().MetaRuleset->StoreRules->OfferCarouselTurnTime = 6;
+    ToTheShop();
+    ASSERT_EQ(menu().currentPage, 0);
+    MainMenu& mainMenu = dynamic_cast<MainMenu&>(menu());
+    Platform::ScrollRect& shopScroll = *screen.Find("ShopUI/Scroll").Find<Platform::ScrollRect>();
+    ShopUI& shop = *ShopUI::instance(screen.engine());
+    const struct {
+        const char* name;
+        std::string path;
+        Platform::Ref<SpecialOfferCarouselUI> ShopUI::*carousel;
+        const char* tracks[2];
+        float shopAt;   // the shop's scroll that brings the carousel into view
+    } cases[] = {
+        {"the first", "ShopUI/Scroll/Viewport/Content/CarouselA/Carousel", &ShopUI::specialOfferCarouselA, {"shopb1", "shopb2"}, 1},
+        {"the second", "ShopUI/Scroll/Viewport/Content/CarouselB/Carousel", &ShopUI::specialOfferCarouselB, {"shopc1", "shopc2"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpecialOfferCarousel& carousel = dynamic_cast<SpecialOfferCarousel&>(*(shop.*c.carousel));
+        Offer(c.tracks[0], "41", "a", "Later");
+        Offer(c.tracks[1], "42", "b", "Later");
+        shopScroll.SetVerticalNormalizedPosition(c.shopAt);
+        carousel.UpdateSpecialOffers();
+        ASSERT_TRUE(StepUntil([&] { return carousel.specialOfferShowing && !carousel.specialOfferAnimating && !carousel.IsMoving(); }));
+        ASSERT_EQ(carousel.PageCount(), 2);
+        ASSERT_EQ(carousel.ShownPage(), 0);
+        screen.Step(40, 0.05f);   // 2 s of the 6 s rest
+        ASSERT_EQ(carousel.ShownPage(), 0);
+
+        const Platform::Rect band = screen.ScreenRect(c.path);
+        const Platform::Rect buy = screen.ScreenRect(c.path + "/" + kRow + "Offer0/ButtonPlace/Buy");
+        const float y = buy.y + buy.height / 2;
+        ASSERT_GT(band.y, 0) << "the carousel is in view";
+        ASSERT_LT(band.y + band.height, static_cast<float>(screen.Size().y));
+        // From the purchase button leftwards across most of the band.
+        screen.DragAt({buy.x + buy.width / 2, y}, {band.x + band.width * 0.1f, y}, 10);
+        EXPECT_FALSE(mainMenu.mainMenuHorizontalLocked) << "the drag's end lets the menu go";
+        EXPECT_TRUE(carousel.IsMoving()) << "the drag turned it";
+        screen.Step(30, 0.05f);
+        EXPECT_EQ(carousel.ShownPage(), 1);
+        EXPECT_TRUE(screen.Find(c.path + "/Container/Blips/Blip1/Mark").ActiveInHierarchy());
+        EXPECT_EQ(menu().currentPage, 0) << "the page stayed";
+        EXPECT_NEAR(mainMenu.scroll->horizontalNormalizedPosition(), 0, 0.001f);
+        EXPECT_FALSE(carousel.specialOfferPurchasePending) << "a drag is no tap";
+        EXPECT_EQ(Requests(std::string("purchaseoffer/tok/") + c.tracks[0] + "/41/False"), 0u);
+        // 5 s after the drag (7.5 s after the opening) the rest has not run out: it started again
+        // at the drag's turn; a second later the carousel turns by itself.
+        screen.Step(70, 0.05f);
+        EXPECT_EQ(carousel.ShownPage(), 1) << "the rest starts again after a turn by hand";
+        screen.Step(30, 0.05f);
+        EXPECT_TRUE(carousel.IsMoving() || carousel.ShownPage() == 0) << "and then it turns by itself";
+        ASSERT_TRUE(StepUntil([&] { return !carousel.IsMoving(); }));
+        EXPECT_EQ(carousel.ShownPage(), 0);
+        // Back the other way, from the link button: it wraps to the second page.
+        const Platform::Rect link = screen.ScreenRect(c.path + "/" + kRow + "Offer0/LinkPlace/Link");
+        screen.DragAt({link.x + link.width / 2, y}, {band.x + band.width * 0.9f, y}, 10);
+        screen.Step(30, 0.05f);
+        EXPECT_EQ(carousel.ShownPage(), 1);
+        EXPECT_EQ(menu().currentPage, 0);
+        // An upright drag on it scrolls the shop instead.
+        const float before = shopScroll.verticalNormalizedPosition();
+        const float x = band.x + band.width / 2;
+        screen.DragAt({x, band.y + band.height * 0.6f}, {x, band.y + band.height * 0.6f + (c.shopAt > 0.5f ? 100.0f : -100.0f)}, 10);
+        screen.Step(10, 0.05f);
+        EXPECT_GT(std::abs(shopScroll.verticalNormalizedPosition() - before), 0.01f) << "the shop scrolled";
+        EXPECT_EQ(carousel.ShownPage(), 1) << "and the carousel did not turn";
+        EXPECT_EQ(menu().currentPage, 0);
+    }
+
+    // The same sideways drag on the shop page below the first carousel swipes to the deck page.
+    shopScroll.SetVerticalNormalizedPosition(1);
+    screen.Step(5, 0.05f);
+    const Platform::Rect band = screen.ScreenRect(cases[0].path);
+    const float below = std::max(band.y - 150, 40.0f);
+    screen.DragAt({band.x + band.width * 0.9f, below}, {band.x + band.width * 0.1f, below}, 10);
+    screen.Step(30, 0.05f);
+    EXPECT_EQ(menu().currentPage, 1) << "a swipe elsewhere moves to the deck page";
+    EXPECT_NEAR(mainMenu.scroll->horizontalNormalizedPosition(), 0.25f, 0.001f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OfferScene, BothBackends, BackendName);
