@@ -228,7 +228,12 @@ TEST_P(ChestUnlock, ALockedChestWhileAnotherUnlocksOffersOpenNowAtItsFullPrice) 
     screen.Step(2, 0.05f);
     const std::string price = screen.ReadText(std::string(kPopup) + "OpenNow/Button/Cost");
     const std::string first = screen.ReadText(std::string(kPopup) + "OpenNow/TimeLeft");
-    screen.Step(80, 0.05f);
+    // The time left is read from the server's clock, which runs on the device's: the next second
+    // shows within a second of real time, however fast the frames go.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    screen.Step(20, 0.05f);
+    while (screen.ReadText(std::string(kPopup) + "OpenNow/TimeLeft") == first && std::chrono::steady_clock::now() < until)
+        screen.Step(20, 0.05f);
     EXPECT_NE(screen.ReadText(std::string(kPopup) + "OpenNow/TimeLeft"), first);
     EXPECT_EQ(screen.ReadText(std::string(kPopup) + "OpenNow/Button/Cost"), price);
 }
