@@ -278,7 +278,12 @@ void SdlPainter::DrawCamera(RenderWorld& renderWorld, const Camera& camera, bool
     for (DrawnComponent* c : renderWorld.Drawn()) {
         const GameObject& o = c->object();
         if (!camera.DrawsLayer(o.layer())) continue;
-        if (c->drawnKind() == DrawnKind::Particles && OverlayCanvasOf(*static_cast<const ParticleSystem*>(c))) continue;
+        // A live system of an overlay canvas is the interface's to draw; only live ones are looked
+        // up (a walk up the tree each), as a system with no particles draws nothing either way.
+        if (c->drawnKind() == DrawnKind::Particles) {
+            const auto* particles = static_cast<const ParticleSystem*>(c);
+            if (particles->ParticleCount() > 0 && OverlayCanvasOf(*particles)) continue;
+        }
         int queue = 2000;
         if (c->drawnKind() != DrawnKind::Particles) {
             const std::vector<MaterialPtr>& materials = static_cast<const Renderer*>(c)->sharedMaterials();
