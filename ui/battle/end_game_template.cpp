@@ -1,6 +1,7 @@
 #include "ui/battle/end_game_template.h"
 
 #include "ui/battle/end_game_ui.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/chest_ui.h"
 
@@ -22,18 +23,7 @@ Node EndGameLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize
     return node;
 }
 
-Node Shield(std::string name, glm::vec2 at, float size, Color color, Platform::Ref<Platform::CanvasGroup> S::*group,
-            Platform::Ref<Platform::ParticleSystem> S::*effect) {
-    return Node(std::move(name))
-        .Anchor(Anchor::Center)
-        .At(at)
-        .Size({size, size})
-        .Image(color)
-        .Hits(false)
-        .Group(0, false, false)
-        .Bind(group)
-        .Children(Node("Effect").With<Platform::ParticleSystem>().Bind(effect));
-}
+using HudParts::Shield;
 
 // A player's banner: the plate with name and clan, the clan badge and the flag.
 Node EndGameBanner(const EndGameLayout& l, bool player, Color color) {
