@@ -41,7 +41,6 @@ using Platform::InputEvent;
 using Platform::KeyCode;
 
 constexpr Platform::Color kSelectedGreen{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr int kFramesToBind = 3000;
 constexpr int kFramesForAnAction = 40;
 
 using ScreenTesting::Backend;
