@@ -453,6 +453,10 @@ Texture SdlEngine::Screenshot() {
 
 uint64_t SdlEngine::FramesDrawn() const noexcept { return impl_->framesDrawn; }
 
+uint64_t SdlEngine::CanvasCopies() const noexcept { return impl_->painter->CanvasCopies(); }
+
+uint64_t SdlEngine::CanvasRedraws() const noexcept { return impl_->painter->CanvasRedraws(); }
+
 glm::ivec2 SdlEngine::PixelSize() const noexcept {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

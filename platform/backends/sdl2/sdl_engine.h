@@ -84,6 +84,10 @@ public:
     // window shows is neither drawn nor presented; the window's system losing what it showed (an
     // expose, a resize), a screen capture and the debug panel make a frame draw.
     uint64_t FramesDrawn() const noexcept;
+    // The interface's canvases drawn as a copy of their own texture while they moved, and those
+    // textures drawn, since the window opened.
+    uint64_t CanvasCopies() const noexcept;
+    uint64_t CanvasRedraws() const noexcept;
     glm::ivec2 PixelSize() const noexcept;
     // The window's id among the process's windows (for tests that push window events).
     uint32_t WindowId() const noexcept;

@@ -17,10 +17,13 @@ SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
     }
 }
 
-void SdlFrameRecord::Begin() { now_.Clear(); }
+void SdlFrameRecord::Begin() {
+    now_.Clear();
+    into_ = &now_;
+}
 
 SdlFrameRecord::Call& SdlFrameRecord::Add(Kind kind, SDL_Texture* texture) {
-    Call& call = now_.calls.emplace_back();
+    Call& call = into_->calls.emplace_back();
     call.kind = kind;
     call.texture = texture;
     return call;
@@ -73,15 +76,27 @@ void SdlFrameRecord::Copy(SDL_Texture* texture, const SDL_Rect* source, const SD
 void SdlFrameRecord::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                               int indexCount) {
     if (count <= 0) return;
+    Frame& into = *into_;
     Call& call = Add(Kind::Geometry, texture);
-    call.vertexBegin = static_cast<uint32_t>(now_.vertices.size());
+    call.vertexBegin = static_cast<uint32_t>(into.vertices.size());
     call.vertexCount = static_cast<uint32_t>(count);
-    now_.vertices.insert(now_.vertices.end(), vertices, vertices + count);
-    call.indexBegin = static_cast<uint32_t>(now_.indices.size());
+    into.vertices.insert(into.vertices.end(), vertices, vertices + count);
+    call.indexBegin = static_cast<uint32_t>(into.indices.size());
     if (indices && indexCount > 0) {
         call.indexCount = static_cast<uint32_t>(indexCount);
-        now_.indices.insert(now_.indices.end(), indices, indices + indexCount);
+        into.indices.insert(into.indices.end(), indices, indices + indexCount);
     }
+}
+
+void SdlFrameRecord::Target(SDL_Texture* texture) { Add(Kind::Target, texture); }
+
+void SdlFrameRecord::Add(const Call& call, const Frame& from) {
+    if (call.kind != Kind::Geometry) {
+        into_->calls.push_back(call);
+        return;
+    }
+    Geometry(call.texture, from.vertices.data() + call.vertexBegin, static_cast<int>(call.vertexCount),
+             call.indexCount > 0 ? from.indices.data() + call.indexBegin : nullptr, static_cast<int>(call.indexCount));
 }
 
 bool SdlFrameRecord::Changed() const {
@@ -138,6 +153,7 @@ void SdlFrameRecord::Replay() {
                                    c.indexCount > 0 ? shown_.indices.data() + c.indexBegin : nullptr,
                                    static_cast<int>(c.indexCount));
                 break;
+            case Kind::Target: SDL_SetRenderTarget(renderer_, c.texture); break;
         }
     }
 }

@@ -16,6 +16,27 @@ namespace Quarrystone::Platform {
 
 class SdlFrameRecord {
 public:
+    enum class Kind : uint8_t { Clip, NoClip, DrawColor, DrawBlend, Clear, Line, FillRect, FillFRect, TextureColor, Copy, CopyWhole, Geometry, Target };
+    struct Call {
+        Kind kind{};
+        SDL_Texture* texture = nullptr;
+        float f[4]{};
+        int i[4]{};
+        uint32_t vertexBegin = 0, vertexCount = 0, indexBegin = 0, indexCount = 0;
+        bool operator==(const Call&) const = default;
+    };
+    // Calls in their order, with the vertices and indices of their geometry.
+    struct Frame {
+        std::vector<Call> calls;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear() noexcept {
+            calls.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
+
     explicit SdlFrameRecord(SDL_Renderer* renderer);
 
     // A new frame: the calls recorded since the last replay are dropped.
@@ -32,8 +53,15 @@ public:
     void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination);
     // Without indices (null) the vertices are taken three by three.
     void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+    // What the calls after it draw into: a texture made as a target, or the screen (null).
+    void Target(SDL_Texture* texture);
+    // A call as another record holds it (its geometry read from `from`), added to this frame.
+    void Add(const Call& call, const Frame& from);
     // A texture was made or its pixels written: the frame differs from the one shown.
     void TextureWritten() noexcept { texturesWritten_ = true; }
+    // The calls after it go into `side` (null: into the frame again), for the caller to look at
+    // and hand on by Add.
+    void Divert(Frame* side) noexcept { into_ = side ? side : &now_; }
 
     // Whether this frame draws other than the frame last replayed (always before the first).
     bool Changed() const;
@@ -43,29 +71,11 @@ public:
     void Forget() noexcept { shownValid_ = false; }
 
 private:
-    enum class Kind : uint8_t { Clip, NoClip, DrawColor, DrawBlend, Clear, Line, FillRect, FillFRect, TextureColor, Copy, CopyWhole, Geometry };
-    struct Call {
-        Kind kind{};
-        SDL_Texture* texture = nullptr;
-        float f[4]{};
-        int i[4]{};
-        uint32_t vertexBegin = 0, vertexCount = 0, indexBegin = 0, indexCount = 0;
-        bool operator==(const Call&) const = default;
-    };
-    struct Frame {
-        std::vector<Call> calls;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        void Clear() noexcept {
-            calls.clear();
-            vertices.clear();
-            indices.clear();
-        }
-    };
     Call& Add(Kind kind, SDL_Texture* texture = nullptr);
 
     SDL_Renderer* renderer_;
     Frame now_, shown_;
+    Frame* into_ = &now_;
     bool shownValid_ = false;
     bool texturesWritten_ = false;
 };

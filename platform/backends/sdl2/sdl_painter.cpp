@@ -116,7 +116,8 @@ glm::vec4 Fogged(const FogSettings& fog, const ScreenProjection& camera, glm::ve
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log), record_(renderer) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log)
+    : renderer_(renderer), log_(log), record_(renderer), canvasCache_(renderer, record_) {
     if (!TTF_WasInit() && TTF_Init() != 0) log_.Warning(std::string("Fonts are unavailable: ") + TTF_GetError());
     // The scratch of the world's drawing, with room for what a battle's first effects draw: a
     // particle system of the default most particles, a unit's flash, a quad per particle, and
@@ -124,6 +125,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer
     particleScratch_.reserve(1000);
     overlayParticles_.reserve(64);
     maskRects_.reserve(64);
+    unitsOf_.reserve(64);
     pixelScratch_.reserve(size_t{PlaceholderAssets::kCardWidth} * PlaceholderAssets::kCardHeight * 4);
     quadVertices_.reserve(4 * 256);
     quadIndices_.reserve(6 * 256);
@@ -589,14 +591,13 @@ void SdlPainter::DrawInterface(Engine& engine) {
     auto nextParticles = overlayParticles_.cbegin();
     // Items share their masks: each mask's rectangle is found once a frame.
     maskRects_.clear();
-    for (const UiDrawItem& item : UiSystem::Of(engine).FrameDrawList()) {
-        for (; nextParticles != overlayParticles_.cend() && DrawsBefore(world, *nextParticles, item); ++nextParticles)
-            DrawOverlayParticles(*nextParticles);
-        if (item.alpha <= 0.0f) continue;
-        // The masks' screen rectangles, intersected.
-        SDL_Rect clip{0, 0, width_, height_};
+    unitsOf_.clear();
+    // The masks' screen rectangles intersected, within the screen's.
+    const SDL_Rect screen{0, 0, width_, height_};
+    const auto clipOf = [this](std::span<const RectTransform* const> masks, SDL_Rect& clip, const SDL_Rect& within) {
+        clip = within;
         bool clipped = false;
-        for (const RectTransform* mask : item.masks) {
+        for (const RectTransform* mask : masks) {
             const SDL_Rect* found = MaskRect(*mask);
             if (!found) continue;
             const SDL_Rect m = *found;
@@ -605,12 +606,71 @@ void SdlPainter::DrawInterface(Engine& engine) {
             clip = both;
             clipped = true;
         }
+        return clipped;
+    };
+    // The items of a canvas below a root canvas go to the canvas cache as a run (the masks above
+    // the canvas clip the run as a whole); the root canvases' items are drawn as they come.
+    std::span<const RectTransform* const> runOuter;
+    for (const UiDrawItem& item : UiSystem::Of(engine).FrameDrawList()) {
+        if (nextParticles != overlayParticles_.cend() && DrawsBefore(world, *nextParticles, item)) {
+            canvasCache_.End();   // particles between a canvas's items end its run
+            for (; nextParticles != overlayParticles_.cend() && DrawsBefore(world, *nextParticles, item); ++nextParticles)
+                DrawOverlayParticles(*nextParticles);
+        }
+        if (item.alpha <= 0.0f) continue;
+        SDL_Rect clip;
+        const bool clipped = clipOf(item.masks, clip, screen);
         if (clipped && (clip.w <= 0 || clip.h <= 0)) continue;
-        record_.Clip(clipped ? &clip : nullptr);
+        const Canvas* unit = UnitOf(*item.canvas);
+        if (unit != canvasCache_.Key() ||
+            (unit && (item.masks.size() < runOuter.size() || !std::equal(runOuter.begin(), runOuter.end(), item.masks.begin())))) {
+            canvasCache_.End();
+            if (unit) {
+                size_t outer = 0;
+                while (outer < item.masks.size() && !Below(*item.masks[outer], *unit)) ++outer;
+                runOuter = item.masks.first(outer);
+                SDL_Rect outerClip;
+                const bool outerClipped = clipOf(runOuter, outerClip, screen);
+                canvasCache_.Begin(unit, outerClipped ? std::optional<SDL_Rect>(outerClip) : std::nullopt, screen);
+            }
+        }
+        if (canvasCache_.Recording()) {
+            // Not cut by the screen's edges, which move across a moving canvas (the cache cuts
+            // what it draws directly by them).
+            static constexpr SDL_Rect Unbounded{-(1 << 20), -(1 << 20), 1 << 21, 1 << 21};
+            SDL_Rect inner;
+            const bool innerClipped = clipOf(item.masks.subspan(runOuter.size()), inner, Unbounded);
+            record_.Clip(innerClipped ? &inner : nullptr);
+        } else {
+            record_.Clip(clipped ? &clip : nullptr);
+        }
         DrawItem(item);
     }
+    canvasCache_.EndFrame();
     for (; nextParticles != overlayParticles_.cend(); ++nextParticles) DrawOverlayParticles(*nextParticles);
     record_.Clip(nullptr);
+}
+
+const Canvas* SdlPainter::UnitOf(const Canvas& nearest) {
+    if (!unitsOf_.empty() && unitsOf_.back().first == &nearest) return unitsOf_.back().second;
+    for (const auto& [canvas, unit] : unitsOf_)
+        if (canvas == &nearest) return unit;
+    const Canvas& root = nearest.rootCanvas();
+    const Canvas* unit = nullptr;
+    if (&root != &nearest) {
+        unit = &nearest;
+        for (const Transform* t = nearest.object().transform().parent(); t && &t->object() != &root.object(); t = t->parent())
+            if (const Canvas* above = t->object().Find<Canvas>()) unit = above;
+    }
+    unitsOf_.emplace_back(&nearest, unit);
+    return unit;
+}
+
+bool SdlPainter::Below(const RectTransform& mask, const Canvas& unit) {
+    const Transform* top = &unit.object().transform();
+    for (const Transform* t = &mask.object().transform(); t; t = t->parent())
+        if (t == top) return true;
+    return false;
 }
 
 void SdlPainter::DrawItem(const UiDrawItem& item) {
@@ -851,7 +911,7 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
     auto& cache = grey ? greyTextures_ : textures_;
     CachedTexture& cached = CacheEntry(cache, texture.get());
     if (cached.texture && cached.source.lock() != texture) {   // the address of a texture that is gone
-        SDL_DestroyTexture(cached.texture);
+        DestroyTexture(cached.texture);
         cached.texture = nullptr;
     }
     if (!cached.texture) {
@@ -1120,7 +1180,7 @@ void SdlPainter::Evict() {
     // What was not drawn this frame or the last goes; a text shown every frame stays rendered.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.usedFrame + 1 < frame_) {
-            SDL_DestroyTexture(it->second.texture);
+            DestroyTexture(it->second.texture);
             it = spareTexts_.Erase(texts_, it);
         } else {
             ++it;
@@ -1133,7 +1193,7 @@ void SdlPainter::Evict() {
     for (auto* cache : {&textures_, &greyTextures_, &silhouetteTextures_})
         for (auto it = cache->begin(); it != cache->end();) {
             if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
-                SDL_DestroyTexture(it->second.texture);
+                DestroyTexture(it->second.texture);
                 it = spareTextures_.Erase(*cache, it);
             } else {
                 ++it;

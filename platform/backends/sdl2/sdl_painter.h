@@ -4,7 +4,8 @@
 // its culling mask; meshes through the global fog) and the drawing made after it
 // rendered, then the interface's draw list back
 // to front with its clipping masks (the particle systems of screen-space overlay canvases in their
-// places among it), then the alert panel. It keeps the SDL textures of images,
+// places among it; a canvas below a root canvas that only moves is copied from a texture of its
+// own, see sdl_canvas_cache.h), then the alert panel. It keeps the SDL textures of images,
 // fonts and rendered texts between frames and lets go of those no longer drawn. Internal to the
 // SDL2 backend.
 
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -28,6 +30,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/backends/sdl2/sdl_canvas_cache.h"
 #include "platform/backends/sdl2/sdl_frame_record.h"
 #include "platform/backends/sdl2/unit_material.h"
 #include "platform/engine/engine.h"
@@ -78,6 +81,10 @@ public:
     // After the sources change: names are looked up anew (a name that once gave a texture keeps
     // it while it is drawn in every frame).
     void SourcesChanged();
+
+    // Moving canvases drawn from their textures so far, and their textures drawn.
+    uint64_t CanvasCopies() const noexcept { return canvasCache_.Copies(); }
+    uint64_t CanvasRedraws() const noexcept { return canvasCache_.Redraws(); }
 
     // The alert's buttons as last drawn, in SDL's window pixels, with their texts.
     struct AlertButton {
@@ -219,6 +226,10 @@ private:
     void DrawOverlayParticles(const OverlayParticles& p);
     // A mask's rectangle on the screen (SDL pixels) this frame; null when it is on no canvas.
     const SDL_Rect* MaskRect(const RectTransform& mask);
+    // The canvas below the root that an item of this canvas moves with: the outermost canvas
+    // between it and its root (itself when its parent is the root's); null on a root canvas.
+    const Canvas* UnitOf(const Canvas& nearest);
+    static bool Below(const RectTransform& mask, const Canvas& unit);
     void DrawItem(const UiDrawItem& item);
     void DrawAlert(const NativeAlert& alert);
 
@@ -253,6 +264,11 @@ private:
     void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
     SDL_FPoint ToSdl(glm::vec2 screen) const noexcept { return {screen.x, static_cast<float>(height_) - screen.y}; }
     void Evict();
+    // Lets go of a texture the caches made (the canvas cache forgets what it drew from it).
+    void DestroyTexture(SDL_Texture* texture) {
+        canvasCache_.Forget(texture);
+        SDL_DestroyTexture(texture);
+    }
 
     SDL_Renderer* renderer_;
     Logger& log_;
@@ -276,7 +292,9 @@ private:
     SpareNodes<std::map<std::string, NamedTexture, std::less<>>> spareNamed_{WarmSpares, SpareKeyRoom};
     SpareNodes<std::map<TextKey, CachedText, TextLess>> spareTexts_{WarmSpares, SpareKeyRoom};
     std::vector<AlertButton> alertButtons_;
+    SdlCanvasCache canvasCache_;
     std::vector<std::pair<const RectTransform*, SDL_Rect>> maskRects_;   // this frame's, found so far
+    std::vector<std::pair<const Canvas*, const Canvas*>> unitsOf_;      // this frame's, by nearest canvas
     std::vector<RichTextPiece> pieces_;
     std::vector<ParticleSystem::Particle> particleScratch_;
     std::vector<OverlayParticles> overlayParticles_;   // this frame's, in their order

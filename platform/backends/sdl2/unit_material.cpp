@@ -42,7 +42,7 @@ SDL_Texture* SdlPainter::SilhouetteOf(const TexturePtr& texture) {
         return nullptr;
     CachedTexture& cached = CacheEntry(silhouetteTextures_, texture.get());
     if (cached.texture && cached.source.lock() != texture) {
-        SDL_DestroyTexture(cached.texture);
+        DestroyTexture(cached.texture);
         cached.texture = nullptr;
     }
     if (!cached.texture) {
