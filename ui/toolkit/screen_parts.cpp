@@ -36,4 +36,24 @@ std::string TextOrKey(const Platform::Localization& texts, std::string_view key)
 
 std::string TextOrKey(Platform::Engine& engine, std::string_view key) { return TextOrKey(Platform::Localization::Of(engine), key); }
 
+Node Label(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color,
+           std::string_view text, Platform::TextAnchor align) {
+    Node node = Label(std::move(name), text, fontSize, color, align);
+    node.Anchor(anchor).At(at).Size(size);
+    return node;
+}
+
+Node RichLabel(std::string name, std::string_view text, float fontSize, Platform::Color color, Platform::TextAnchor align) {
+    Node node(std::move(name));
+    node.RichText(text).FontSize(fontSize).Color(color).Align(align).Hits(false);
+    return node;
+}
+
+Node RichLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color, std::string_view text,
+               Platform::TextAnchor align) {
+    Node node = RichLabel(std::move(name), text, fontSize, color, align);
+    node.Anchor(Anchor::Center).At(at).Size(size);
+    return node;
+}
+
 }  // namespace Quarrystone::Drovn::Game::Toolkit
