@@ -170,8 +170,8 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
         .OnClick(&T::OnRuneProgressPress)
         .Bind(&T::mainCanvasGroup)
         .Children(
-            Node("Bar").Anchor(Anchor::Bottom).At({0, l.barHeight / 2}).Size({l.tileSize.x - 2 * l.barInset, l.barHeight}).Image(l.bar).Hits(false)
-                .Slider(0, 1, 0).Interactable(false).Active(false).Bind(&T::progressBar).Children(
+            Node("Bar").Anchor(Anchor::Bottom).At({0, l.barHeight / 2}).Size({l.tileSize.x - 2 * l.barInset, l.barHeight}).Image(l.bar)
+                .Hits(false).Slider(0, 1, 0).Interactable(false).Active(false).Bind(&T::progressBar).Children(
                     Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill)),
             Node("Content").Anchor(Anchor::Center).At(l.tileRaise).Size(l.tileSize).Bind(&RuneProgressEntryUI::contentParent).Children(
                 Box("Glow", Anchor::Center, {0, 10}, l.tileSize + glm::vec2(10), l.selected).Active(false).Bind(&T::runeSelectedGlow),
