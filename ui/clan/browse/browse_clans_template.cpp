@@ -11,6 +11,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using Toolkit::Node;
+using Toolkit::ColumnItem;
 using Toolkit::Label;
 using Platform::Color;
 using Platform::TextAnchor;
@@ -60,7 +61,7 @@ constexpr struct {
     Color generic{0.45f, 0.35f, 0.6f, 1}, continent{0.2f, 0.45f, 0.55f, 1}, country{0.22f, 0.3f, 0.5f, 1};
     glm::vec2 popupSize{900, 1500};
     float headerHeight = 120, entryHeight = 90, entrySpacing = 8, entryPadding = 12;
-    glm::vec2 headerSize{0, headerHeight}, entrySize{0, entryHeight};   // across the panel
+    glm::vec2 headerSize{0, headerHeight};   // across the panel
     // The clan form.
     Color form{0.1f, 0.22f, 0.14f, 1}, darkened{0, 0, 0, 0.38f}, create{0.2f, 0.55f, 0.3f, 1}, close{0.7f, 0.2f, 0.2f, 1};
     float referenceWidth = 1080, referenceHeight = 1920;   // the canvas the form's page is laid out for before it fits
@@ -215,7 +216,7 @@ Node ResultList() {
 
 Node SelectionEntry() {
     using E = ListSelectionEntryUI;
-    return Node("Entry").Size(W.entrySize).Preferred(-1, W.entryHeight).Image(W.entry).Button().With<E>()
+    return ColumnItem("Entry", W.entryHeight).Image(W.entry).Button().With<E>()
                .Configure<E>([](E& entry) {
                              entry.genericColor = W.generic;
                              entry.continentColor = W.continent;

@@ -18,6 +18,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using Toolkit::Node;
+using Toolkit::ColumnItem;
 using Toolkit::Label;
 using Platform::Color;
 using Platform::TextAnchor;
@@ -39,7 +40,6 @@ constexpr struct {
     // shrink, so do they.
     Platform::Padding rewardsInsets{30, 30, 190, 640};
     float columnSpacing = 20, columnHeight = 620;
-    glm::vec2 columnSize{0, columnHeight};   // as wide as the row of columns gives it
     Color column{0.16f, 0.19f, 0.3f, 1};
     glm::vec2 headerAt{0, -35}, headerSize{420, 60};
     glm::vec2 tileAt{0, -80}, tileSize{400, 520};
@@ -48,7 +48,6 @@ constexpr struct {
         tileLabelSize{380, 60};
     glm::vec2 listAt{0, -80}, listSize{400, 500};
     float rowHeight = 82;
-    glm::vec2 rowSize{0, rowHeight};   // as wide as the list
     Color row{0.2f, 0.24f, 0.37f, 1};
     glm::vec2 iconAt{50, 0}, iconSize{64, 64}, rarityAt{110, -20}, raritySize{30, 30};
     Color gold{0.95f, 0.78f, 0.25f, 1}, gems{0.35f, 0.85f, 0.5f, 1}, runes{0.6f, 0.4f, 0.9f, 1}, universal{1, 1, 1, 1};
@@ -84,7 +83,7 @@ Node RewardRowNode(const char* name, size_t day, Platform::Ref<Platform::GameObj
     const auto& k = kDaily;
     Node iconNode = Node("Icon").Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize).Image(icon).Hits(false);
     if (iconRef) iconNode.Bind(&S::columns, day, iconRef);
-    return Node(name).Size(k.rowSize).Preferred(-1, k.rowHeight).Image(k.row).Hits(false)
+    return ColumnItem(name, k.rowHeight).Image(k.row).Hits(false)
                .Bind(&S::columns, day, row).Children(
                              std::move(iconNode),
                              Node("Amount").Anchors({0.3f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
@@ -96,7 +95,7 @@ Node DayColumn(const char* name, size_t day, const char* header, void (S::*chest
     using T = RewardDealTile;
     Node headerLabel = Label("Header", Anchor::Top, k.headerAt, k.headerSize, k.font, k.text, header);
     if (day == 0) headerLabel.Bind(&S::leftHeaderText);
-    return Node(name).Size(k.columnSize).Preferred(-1, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
+    return ColumnItem(name, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
         .Bind(&S::columns, day, &C::column).Children(
             std::move(headerLabel),
             // A tap on the tile describes its chest.

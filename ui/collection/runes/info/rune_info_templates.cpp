@@ -23,6 +23,7 @@ using Fit = Platform::ContentSizeFitter::FitMode;
 using Toolkit::Label;
 using Toolkit::Box;
 using Toolkit::RichLabel;
+using Toolkit::ColumnItem;
 
 // An effect's placeholder: a particle system the popup tints and plays.
 Platform::Prefab RuneInfoEffect(std::string name) {
@@ -144,7 +145,7 @@ Node StatPopup(const RuneInfoLayout& l) {
 
 Toolkit::Node RuneInfoRowDescription(const RuneInfoLayout& l) {
     const float w = l.listSize.x, h = l.rowHeight;
-    return Node("Row").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, h}).Preferred(-1, h).With<E>().Children(
+    return ColumnItem("Row", h).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).With<E>().Children(
         Node("Background").Stretch().Image(l.row).Hits(false).Bind(&E::backgroundImages),
         Label("Rank", {-w / 2 + 50, 0}, {80, h}, l.fontSize, l.text).Bind(&E::rankLabel),
         RichLabel("Content", {-20, 0}, {w - 300, h}, l.smallFontSize, l.text, "", Platform::TextAnchor::MiddleLeft)
