@@ -28,10 +28,15 @@ bool MockKeyReleased(Platform::Engine& engine, Platform::KeyCode key) {
 
 }  // namespace
 
+void MockGameplayUI::OnCreate() {
+    cardEnteredHand_.event().Subscribe([this](int32_t player, int32_t card, int32_t index) { CardEnteredHand(player, card, index); });
+    cardPlayed_.event().Subscribe([this](int32_t a, int32_t b, int32_t c) { CardPlayed(a, b, c); });
+    unitPlayed_.event().Subscribe([this](int32_t a, int32_t b, int32_t c) { UnitPlayed(a, b, c); });
+}
+
 void MockGameplayUI::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraControl* cam, GameSimulationContext* context) {
-    // From the battle bound before, while it is there (a dropped battle took its dealer along).
-    if (gameSimulationContext && BattleAlive()) Unsubscribe();
-    subscribedDealer_ = nullptr;
+    // From the battle bound before (a dropped battle took its dealer along).
+    LetGoOfDealer(gameSimulationContext && BattleAlive());
     commandForwarder = forwarder;
     gameCamera = cam;
     gameSimulationContext = context;
@@ -50,29 +55,15 @@ void MockGameplayUI::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraC
             ownedByCoordinator_ = true;
         }
     }
-    Platform::Ref<MockGameplayUI> self(*this);
-    enteredToken_ = dealer.CardEnteredHand.Subscribe([self](int32_t player, int32_t card, int32_t index) {
-        if (self) self->CardEnteredHand(player, card, index);
-    });
-    playedToken_ = dealer.CardPlayed.Subscribe([self](int32_t a, int32_t b, int32_t c) {
-        if (self) self->CardPlayed(a, b, c);
-    });
-    unitToken_ = dealer.UnitPlayed.Subscribe([self](int32_t a, int32_t b, int32_t c) {
-        if (self) self->UnitPlayed(a, b, c);
-    });
-    subscribedDealer_ = &dealer;
+    cardEnteredHand_.Attach(dealer.CardEnteredHand);
+    cardPlayed_.Attach(dealer.CardPlayed);
+    unitPlayed_.Attach(dealer.UnitPlayed);
 }
 
 Platform::Routine MockGameplayUI::InitializeMenuUI(PlayerModelCoordinator*, Camera*) { co_await Platform::NextFrame(); }
 
-void MockGameplayUI::Unsubscribe() {
-    if (subscribedDealer_) {
-        subscribedDealer_->CardEnteredHand.Unsubscribe(enteredToken_);
-        subscribedDealer_->CardPlayed.Unsubscribe(playedToken_);
-        subscribedDealer_->UnitPlayed.Unsubscribe(unitToken_);
-    }
-    subscribedDealer_ = nullptr;
-    enteredToken_ = playedToken_ = unitToken_ = 0;
+void MockGameplayUI::LetGoOfDealer(bool dealerLives) {
+    for (auto* bridge : {&cardEnteredHand_, &cardPlayed_, &unitPlayed_}) dealerLives ? bridge->Detach() : bridge->Forget();
 }
 
 void MockGameplayUI::ShowCard(const Platform::Ref<Platform::Image>& image, int32_t cardId) {
@@ -153,7 +144,7 @@ void MockGameplayUI::OnFrame() {
     // The battle's coordinator drops its context when the battle is left: the interface lets go
     // (the deck dealer went with it).
     if (!BattleAlive()) {
-        subscribedDealer_ = nullptr;
+        LetGoOfDealer(false);
         gameSimulationContext = nullptr;
         commandForwarder = nullptr;
         return;
@@ -198,7 +189,7 @@ void MockGameplayUI::OnFrame() {
 void MockGameplayUI::OnDestroyed() {
     if (GameCoordinator* coordinator = GameCoordinator::instance(engine()); coordinator && coordinator->gameUI == this)
         coordinator->gameUI = nullptr;
-    if (gameSimulationContext && BattleAlive()) Unsubscribe();
+    if (gameSimulationContext && BattleAlive()) LetGoOfDealer(true);
 }
 
 void MockGameplayUI::VisitRefs(Platform::RefVisitor& visit) {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "coordinators/game/game_coordinator.h"
-#include "lockstep/event.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "presentation/battle_interface.h"
+#include "ui/toolkit/event_bridge.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -60,6 +60,7 @@ public:
     void RestartGameClick();
 
 protected:
+    void OnCreate() override;
     void OnFrame() override;
     void OnDestroyed() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
@@ -67,12 +68,13 @@ protected:
 private:
     void ShowCard(const Platform::Ref<Platform::Image>& image, int32_t cardId);
     void ShowPanel(const std::string& text);
-    void Unsubscribe();
+    // Lets go of the bound battle's dealer: unsubscribes while it lives, else only forgets it.
+    void LetGoOfDealer(bool dealerLives);
     // Whether the battle the interface is bound to is still there: its coordinator's (when it was
     // bound in a coordinator's scene) until the coordinator drops it.
     bool BattleAlive() const;
-    Lockstep::Event<int32_t, int32_t, int32_t>::Token enteredToken_ = 0, playedToken_ = 0, unitToken_ = 0;
-    DeckDealer* subscribedDealer_ = nullptr;
+    // The dealer's events, bridged at each binding, reach the interface through its own events.
+    Toolkit::EventBridge<int32_t, int32_t, int32_t> cardEnteredHand_, cardPlayed_, unitPlayed_;
     Platform::Ref<GameCoordinator> owner_;   // the coordinator of the bound battle, if any
     bool ownedByCoordinator_ = false;
     int64_t shownMana_ = -1;                 // the mana text's number (written when it changes)

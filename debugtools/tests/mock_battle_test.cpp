@@ -41,7 +41,6 @@ using Platform::InputEvent;
 using Platform::KeyCode;
 
 constexpr Platform::Color kSelectedGreen{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr int kFramesToBind = 3000;
 constexpr int kFramesForAnAction = 40;
 
 using ScreenTesting::Backend;
@@ -309,6 +308,35 @@ TEST_P(MockBattle, KeysAndClicksPlayTheLocalSidesCards) {
         EXPECT_EQ(action.actionNumber, Mock(engine).gameSimulationContext->battleServices.deckDealer->GetUnitInSlot(0, 0));
         EXPECT_EQ(action.actionPositionX, 0);
         EXPECT_EQ(action.actionPositionY, 0);
+        return true;
+    });
+    Play();
+}
+
+// The dealer's events reach the interface by its own event rule: once it has let go of the battle
+// in the middle of the dealer's raise (an earlier handler of the same event unbinds it), its own
+// handler is not called by that raise and draws nothing more into the hand.
+TEST_P(MockBattle, AnInterfaceLetGoOfDuringTheDealersEventDrawsNothingMore) {
+    script.Then([&](Platform::Engine& engine) {
+        MockGameplayUI& mock = Mock(engine);
+        GameSimulationContext* context = mock.gameSimulationContext;
+        DeckDealer& dealer = *context->battleServices.deckDealer;
+        const auto first = dealer.CardEnteredHand.Subscribe([&mock](int32_t player, int32_t, int32_t index) {
+            if (player != 0 || !mock.gameSimulationContext) return;
+            mock.InitializeGameUI(nullptr, nullptr, nullptr);   // unbound: it lets go of the dealer
+            mock.cardImages[static_cast<size_t>(index)]->sprite = "LetGo";
+        });
+        // Bound again, its handler follows `first`; `after` reads the hand once it has had its turn.
+        mock.InitializeGameUI(mock.commandForwarder, mock.gameCamera, context);
+        std::string seen;
+        const auto after = dealer.CardEnteredHand.Subscribe([&mock, &seen](int32_t player, int32_t, int32_t index) {
+            if (player == 0) seen = mock.cardImages[static_cast<size_t>(index)]->sprite;
+        });
+        dealer.CardWasPlayed(0, dealer.GetCardInSlot(0, 0));
+        dealer.CardEnteredHand.Unsubscribe(first);
+        dealer.CardEnteredHand.Unsubscribe(after);
+        EXPECT_EQ(seen, "LetGo") << "the interface drew the dealt card after letting go of the battle";
+        EXPECT_EQ(mock.gameSimulationContext, nullptr);
         return true;
     });
     Play();

@@ -1,6 +1,7 @@
 #include "ui/battle/end_game_template.h"
 
 #include "ui/battle/end_game_ui.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/screen_parts.h"
@@ -14,18 +15,7 @@ namespace Anchor = Toolkit::Anchor;
 using Platform::Color;
 using S = EndGameUI;
 
-Node Shield(std::string name, glm::vec2 at, float size, Color color, Platform::Ref<Platform::CanvasGroup> S::*group,
-            Platform::Ref<Platform::ParticleSystem> S::*effect) {
-    return Node(std::move(name))
-        .Anchor(Anchor::Center)
-        .At(at)
-        .Size({size, size})
-        .Image(color)
-        .Hits(false)
-        .Group(0, false, false)
-        .Bind(group)
-        .Children(Node("Effect").With<Platform::ParticleSystem>().Bind(effect));
-}
+using HudParts::Shield;
 
 // A player's banner: the plate with name and clan, the clan badge and the flag.
 Node EndGameBanner(const EndGameLayout& l, bool player, Color color) {

@@ -42,25 +42,11 @@ FlightFrame FrameOf(const Platform::RectTransform& main) {
     return frame;
 }
 
-// Tweens of one flight coordinate of an object (0 x, 1 y), killed with the object.
+// Tweens of one flight coordinate of an object (0 x, 1 y) to `end`, killed with the object.
 Platform::Tween MoveAxis(Platform::Engine& engine, const Platform::Ref<Platform::GameObject>& object,
                          const FlightFrame& frame, int axis, float end, float duration) {
-    return Platform::Tweens::Of(engine)
-        .To<float>(
-            [object, frame, axis] {
-                if (!object) return 0.0f;
-                const glm::vec2 at = frame.Of(object->transform().Position());
-                return axis == 0 ? at.x : at.y;
-            },
-            [object, frame, axis](float v) {
-                if (!object) return;
-                glm::vec3 p = object->transform().Position();
-                if (axis == 0) p.x = frame.WorldX(v);
-                else p.y = frame.WorldY(v);
-                object->transform().SetPosition(p);
-            },
-            end, duration)
-        .SetTarget(*object);
+    return Toolkit::TweenPositionAlong(Platform::Tweens::Of(engine), object->transform(), axis,
+                                       axis == 0 ? frame.WorldX(end) : frame.WorldY(end), duration);
 }
 
 void Play(const Platform::Ref<Platform::ParticleSystem>& effect) {

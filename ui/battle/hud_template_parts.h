@@ -5,9 +5,11 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/render/particles.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "ui/toolkit/builder.h"
 
@@ -62,6 +64,19 @@ inline Toolkit::Node Effect(std::string name, const EffectLook& e) {
             effect.rateOverTime = e.loop ? e.loopRate : 0.0f;
             if (e.burst > 0) effect.bursts = {{0.0f, e.burst}};
         });
+}
+
+// A tower's or the castle's shield of the end of a battle: a square of `size` centred at `at`, hidden
+// behind its own opacity group (which takes no hits) bound to `group` of the display S; with
+// `effect`, an "Effect" particle system under it, bound there too.
+template <class S>
+Toolkit::Node Shield(std::string name, glm::vec2 at, float size, Platform::Color color,
+                     Platform::Ref<Platform::CanvasGroup> S::*group,
+                     std::type_identity_t<Platform::Ref<Platform::ParticleSystem> S::*> effect = nullptr) {
+    Toolkit::Node shield(std::move(name));
+    shield.Anchor(Toolkit::Anchor::Center).At(at).Size({size, size}).Image(color).Hits(false).Group(0, false, false).Bind(group);
+    if (effect) shield.Children(Toolkit::Node("Effect").With<Platform::ParticleSystem>().Bind(effect));
+    return shield;
 }
 
 // A plain colour over the whole parent that takes no hits.

@@ -3,6 +3,7 @@
 #include "platform/render/particles.h"
 #include "platform/ui/canvas.h"
 #include "presentation/main_menu.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/battle/victory_reward_ui.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/chest_ui.h"
@@ -14,18 +15,6 @@ namespace {
 using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 using V = VictoryRewardOverlay;
-
-Node RewardShield(std::string name, glm::vec2 at, float size, Platform::Color color,
-                  Platform::Ref<Platform::CanvasGroup> V::*group) {
-    return Node(std::move(name))
-               .Anchor(Anchor::Center)
-               .At(at)
-               .Size({size, size})
-               .Image(color)
-               .Hits(false)
-               .Group(0, false, false)
-               .Bind(group);
-}
 
 // A marker that turns a place of the battle page into the overlay's space.
 Node Marker(std::string name, glm::vec2 size, Platform::Ref<Platform::RectTransform> V::*member) {
@@ -60,9 +49,9 @@ Platform::Prefab VictoryRewardTemplate(VictoryRewardLayout l) {
                                   .Hits(false)
                                   .Group(1, false, false)
                                   .Bind(&V::loadingText),
-                              RewardShield("TowerLeft", l.towerLeftAt, l.shieldSize, l.shieldColor, &V::towerLeftShield),
-                              RewardShield("Castle", l.castleAt, l.castleShieldSize, l.shieldColor, &V::castleShield),
-                              RewardShield("TowerRight", l.towerRightAt, l.shieldSize, l.shieldColor, &V::towerRightShield),
+                              HudParts::Shield("TowerLeft", l.towerLeftAt, l.shieldSize, l.shieldColor, &V::towerLeftShield),
+                              HudParts::Shield("Castle", l.castleAt, l.castleShieldSize, l.shieldColor, &V::castleShield),
+                              HudParts::Shield("TowerRight", l.towerRightAt, l.shieldSize, l.shieldColor, &V::towerRightShield),
                               Node("Chest")
                                   .Anchor(Anchor::Center)
                                   .At(l.chestAt)

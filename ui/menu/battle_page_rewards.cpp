@@ -308,17 +308,7 @@ void BattlePage::DoVictoryPointChange(int32_t oldPoints) {
         return tierCrownTransform ? Toolkit::TweenLocalScale(tweens, tierCrownTransform->transform(), glm::vec3(scale), seconds).SetEase(ease)
                                   : Platform::Tween();
     };
-    const auto counter = [&] {
-        auto value = std::make_shared<int>(oldPoints);
-        return tweens
-            .ToInt([value] { return *value; },
-                   [self, value](int v) {
-                       *value = v;
-                       if (self && self->victoryPointAmtLabel) self->victoryPointAmtLabel->SetText(Platform::FormatNumber(v, "N0"));
-                   },
-                   now, kPoints.driftSeconds)
-            .SetTarget(*this);
-    };
+    const auto counter = [&] { return TweenCountOf(*this, &BattlePage::victoryPointAmtLabel, oldPoints, now, kPoints.driftSeconds); };
     const auto flyerDrift = [&](float by) {
         if (!gainLossRect) return;
         t.Join(TweenAnchoredY(tweens, *gainLossRect, by, kPoints.driftSeconds).SetRelative().SetEase(Ease::InCubic), "flyer drifts");

@@ -2,7 +2,9 @@
 // The one way to tween a part of a component: TweenMember for a member (or a getter and setter)
 // of a component held by a Ref, and its kin below for the parts that are not one member (a
 // rectangle's anchored x or y, a colour's alpha, a transform's position, scale or turn), with the
-// punches and shakes that swing a part and bring it back. Sequences of them are laid out by
+// punches and shakes that swing a part and bring it back; TweenMemberOf and its kin for what a
+// component tweens of its own (a number it keeps, a counter it shows, the parts it holds), and
+// TweenProgress for a motion of the caller's own. Sequences of them are laid out by
 // Toolkit::Timeline (ui/toolkit/timeline.h).
 //
 //   Toolkit::TweenMember(swatch, &Image::color, Color{0, 0, 1, 1}, N.swatchSeconds).SetEase(Ease::Linear);
@@ -10,18 +12,24 @@
 //   Toolkit::TweenMember(bar, &Image::fillAmount, &Image::SetFillAmount, 1.0f, 0.5f);   // a getter and a setter
 //   TweenAnchoredY(tweens, rect, N.raisedY, N.raiseSeconds);
 //   PunchLocalScale(tweens, badge.transform(), glm::vec3(N.punch), N.punchSeconds);
+//   Toolkit::TweenMemberOf(*this, &Screen::shownGold, &Screen::SetShownGold, gold, N.countSeconds);   // a counter
 //
 // The component is the tween's target: destroying it (or its object) kills the tween before it
 // writes again, and the tween never reads or writes through a dead Ref. A Ref that is already
-// dead makes no tween (an inactive handle). The value is a float, a 2D, 3D or 4D vector (colours).
+// dead makes no tween (an inactive handle). The value is a float, a 2D, 3D or 4D vector (colours);
+// a component's own member may also be an integer.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
 #include <cmath>
+#include <concepts>
+#include <functional>
 #include <type_traits>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/game_object.h"
+#include "platform/text/number_format.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -66,6 +74,11 @@ Platform::Tween TweenMember(const Platform::Ref<T>& target, V (G::*get)() const,
 // enough to be kept inside the tween, so that starting one takes nothing from the heap.
 
 namespace detail {
+// Whether a getter and a setter are kept inside the tween's function objects, off the heap.
+template <class Get, class Set>
+constexpr bool kFitInTheTween = sizeof(Get) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<Get> &&
+                                sizeof(Set) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<Set>;
+
 // Part: a type with `static V Get(C&)` and `static void Set(C&, V)`; C the target.
 template <class Part, class V, class C>
 Platform::Tween TweenPart(Platform::Tweens& tweens, C& target, V end, float duration) {
@@ -77,9 +90,7 @@ Platform::Tween TweenPart(Platform::Tweens& tweens, C& target, V end, float dura
     auto set = [alive](V v) {
         if (C* c = alive.get()) Part::Set(*c, v);
     };
-    static_assert(sizeof(get) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(get)> &&
-                      sizeof(set) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(set)>,
-                  "the accessors must fit inside the tween's function objects");
+    static_assert(kFitInTheTween<decltype(get), decltype(set)>, "the accessors must fit inside the tween's function objects");
     return tweens.To<V>(get, set, end, duration).SetTarget(target);
 }
 
@@ -95,9 +106,7 @@ Platform::Tween SwingPart(C& target, Swing swing) {
     auto set = [alive](glm::vec3 v) {
         if (C* c = alive.get()) Part::Set(*c, v);
     };
-    static_assert(sizeof(get) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(get)> &&
-                      sizeof(set) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(set)>,
-                  "the accessors must fit inside the tween's function objects");
+    static_assert(kFitInTheTween<decltype(get), decltype(set)>, "the accessors must fit inside the tween's function objects");
     return swing(get, set).SetTarget(target);
 }
 
@@ -276,14 +285,26 @@ inline Platform::Tween TweenRotationZ(Platform::Tweens& tweens, Platform::Transf
     return detail::TweenPart<detail::RotationZPart>(tweens, transform.object(), endDegrees, duration);
 }
 
-// ----- a part reached through its owner -----
-// The owner (a component that holds the part by a Ref member) is the tween's target: destroying it
-// kills the tween, and the part is reached through the owner's Ref at each step, so that a part
-// destroyed before its owner is no longer read or written. The accessors hold only the owner's
-// address and the member's: small enough to be kept inside the tween, so that making one takes
-// nothing from the heap.
+// ----- what a component tweens of its own: its members, and the parts it holds -----
+// The owner (the component itself, or one that holds the part by a Ref member) is the tween's
+// target: destroying it kills the tween, and a part is reached through the owner's Ref at each
+// step, so that a part destroyed before its owner is no longer read or written. The accessors hold
+// only the owner's address and the member's: small enough to be kept inside the tween, so that
+// making one takes nothing from the heap. The owner stays the target (give the tween no other):
+// the engine never lets the accessors reach it once it is destroyed.
+
+// A value an owner's member may hold: a tween value, or an integer, rounded to the nearest (halves
+// to even) at every step.
+template <class V>
+concept MemberValue = Platform::TweenValue<V> || std::same_as<V, int>;
 
 namespace detail {
+template <class V, class Get, class Set>
+Platform::Tween ValueTween(Platform::Tweens& tweens, Get get, Set set, V end, float duration) {
+    if constexpr (std::is_same_v<V, int>) return tweens.ToInt(std::move(get), std::move(set), end, duration);
+    else return tweens.To<V>(std::move(get), std::move(set), end, duration);
+}
+
 // Part: a type with `static V Get(C&)` and `static void Set(C&, V)`.
 template <class Part, class V, class Owner, class C>
 Platform::Tween TweenOwnedPart(Owner& owner, Platform::Ref<C> Owner::*part, V end, float duration) {
@@ -295,12 +316,55 @@ Platform::Tween TweenOwnedPart(Owner& owner, Platform::Ref<C> Owner::*part, V en
     auto set = [o, part](V v) {
         if (C* c = (o->*part).get()) Part::Set(*c, v);
     };
-    static_assert(sizeof(get) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(get)> &&
-                      sizeof(set) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(set)>,
-                  "the accessors must fit inside the tween's function objects");
+    static_assert(kFitInTheTween<decltype(get), decltype(set)>, "the accessors must fit inside the tween's function objects");
     return Platform::Tweens::Of(owner.engine()).template To<V>(get, set, end, duration).SetTarget(owner);
 }
+
+struct VolumePart {
+    static float Get(Platform::AudioSource& a) { return a.volume; }
+    static void Set(Platform::AudioSource& a, float v) { a.volume = v; }
+};
 }  // namespace detail
+
+// A member of the owner itself:
+//   TweenMemberOf(*this, &AudioManager::sfxVolume, quiet, h).SetEase(curve);
+template <class Owner, class B, MemberValue V>
+    requires std::is_base_of_v<B, Owner> && std::is_base_of_v<Platform::Component, Owner>
+Platform::Tween TweenMemberOf(Owner& owner, V B::*member, std::type_identity_t<V> end, float duration) {
+    B* o = &owner;
+    auto get = [o, member] { return o->*member; };
+    auto set = [o, member](V v) { o->*member = v; };
+    static_assert(detail::kFitInTheTween<decltype(get), decltype(set)>, "the accessors must fit inside the tween's function objects");
+    return detail::ValueTween<V>(Platform::Tweens::Of(owner.engine()), get, set, end, duration).SetTarget(owner);
+}
+// The member read when the tween starts, each step written through the owner's setter (which
+// stores it and shows it): a counter counting on the screen. The setter's address is too big for
+// the tween's own room: this one takes one function object from the heap.
+//   TweenMemberOf(*this, &CraftingScreen::currentDustQty, &CraftingScreen::SetDustSpent, left, d);
+template <class Owner, class B, class S, MemberValue V>
+    requires std::is_base_of_v<B, Owner> && std::is_base_of_v<S, Owner> && std::is_base_of_v<Platform::Component, Owner>
+Platform::Tween TweenMemberOf(Owner& owner, V B::*member, void (S::*setter)(V), std::type_identity_t<V> end, float duration) {
+    Owner* o = &owner;
+    return detail::ValueTween<V>(
+               Platform::Tweens::Of(owner.engine()), [o, member] { return static_cast<B&>(*o).*member; },
+               [o, setter](V v) { (static_cast<S&>(*o).*setter)(v); }, end, duration)
+        .SetTarget(owner);
+}
+
+// A whole number counted from `from` to `end` on the text that `owner` holds in `label`, written
+// with its thousands grouped ("N0") at each step; the count is kept by the tween alone.
+//   TweenCountOf(*this, &BattlePage::victoryPointAmtLabel, before, after, N.countSeconds);
+template <class Owner, class B, class T>
+    requires std::is_base_of_v<Platform::Text, T> && std::is_base_of_v<B, Owner> && std::is_base_of_v<Platform::Component, Owner>
+Platform::Tween TweenCountOf(Owner& owner, Platform::Ref<T> B::*label, int from, int end, float duration) {
+    B* o = &owner;
+    auto get = [from] { return from; };
+    auto set = [o, label](int v) {
+        if (T* text = (o->*label).get()) text->SetText(Platform::FormatNumber(v, "N0"));
+    };
+    static_assert(detail::kFitInTheTween<decltype(get), decltype(set)>, "the accessors must fit inside the tween's function objects");
+    return Platform::Tweens::Of(owner.engine()).ToInt(get, set, end, duration).SetTarget(owner);
+}
 
 // The colour of the graphic that `owner` holds in `graphic`, the owner the tween's target:
 //   darken_ = TweenColorOf(*this, &CardUI::cardArt, dimmed, hidingAnimDuration);
@@ -308,6 +372,20 @@ template <class Owner, class G>
     requires std::is_base_of_v<Platform::Graphic, G> && std::is_base_of_v<Platform::Component, Owner>
 Platform::Tween TweenColorOf(Owner& owner, Platform::Ref<G> Owner::*graphic, Platform::Color end, float duration) {
     return detail::TweenOwnedPart<detail::GraphicColorPart, glm::vec4>(owner, graphic, glm::vec4(end), duration);
+}
+// The volume of the audio source that `owner` holds in `source`, the owner the tween's target.
+template <class Owner>
+    requires std::is_base_of_v<Platform::Component, Owner>
+Platform::Tween TweenVolumeOf(Owner& owner, Platform::Ref<Platform::AudioSource> Owner::*source, float end, float duration) {
+    return detail::TweenOwnedPart<detail::VolumePart, float>(owner, source, end, duration);
+}
+
+// ----- a motion of the caller's own -----
+// A progress from 0 to 1 over `duration`, handed to `step` at each change (eased), for a motion no
+// part names: two pages sliding by one value, a time label counting between two times. It has no
+// target: give it the component whose parts `step` reaches.
+inline Platform::Tween TweenProgress(Platform::Tweens& tweens, float duration, std::function<void(float)> step) {
+    return tweens.To<float>([] { return 0.0f; }, std::move(step), 1.0f, duration);
 }
 
 }  // namespace Quarrystone::Drovn::Game::Toolkit
@@ -325,12 +403,16 @@ using Toolkit::TweenAnchoredX;
 using Toolkit::TweenAnchoredY;
 using Toolkit::TweenColor;
 using Toolkit::TweenColorOf;
+using Toolkit::TweenCountOf;
 using Toolkit::TweenLocalPosition;
 using Toolkit::TweenLocalScale;
+using Toolkit::TweenMemberOf;
 using Toolkit::TweenPosition;
 using Toolkit::TweenPositionAlong;
+using Toolkit::TweenProgress;
 using Toolkit::TweenRotationZ;
 using Toolkit::TweenScaleX;
 using Toolkit::TweenScaleY;
 using Toolkit::TweenSizeDelta;
+using Toolkit::TweenVolumeOf;
 }  // namespace Quarrystone::Drovn::Game

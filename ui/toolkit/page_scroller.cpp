@@ -1,7 +1,8 @@
 #include "ui/toolkit/page_scroller.h"
 
 #include <cmath>
-#include <memory>
+
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -78,16 +79,13 @@ void InfinitePageScroller::Step(int32_t direction) {
     const int32_t outgoing = shown_;
     Platform::Ref<InfinitePageScroller> self(*this);
     // One value from 0 to 1 moves both pages.
-    auto slide = std::make_shared<float>(0.0f);
     step_ = tweens.NewSequence();
-    step_.Append(tweens.To<float>([slide] { return *slide; },
-                                  [self, slide, outgoing, incoming, sign, width](float t) {
-                                      *slide = t;
-                                      if (!self) return;
-                                      self->Place(outgoing, -static_cast<float>(sign) * width * t);
-                                      self->Place(incoming, static_cast<float>(sign) * width * (1 - t));
-                                  },
-                                  1.0f, stepSeconds)
+    step_.Append(TweenProgress(tweens, stepSeconds,
+                               [self, outgoing, incoming, sign, width](float t) {
+                                   if (!self) return;
+                                   self->Place(outgoing, -static_cast<float>(sign) * width * t);
+                                   self->Place(incoming, static_cast<float>(sign) * width * (1 - t));
+                               })
                      .SetEase(Platform::Ease::OutCubic));
     step_.AppendCallback([self, outgoing, incoming, next] {
         if (!self) return;

@@ -8,6 +8,7 @@
 
 #include "battle/view/visuals/audio_clean_up.h"
 #include "platform/prefs/preferences.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
@@ -215,28 +216,14 @@ void AudioManager::MuteNonCardAudio(float duration) {
     const float s = StoredVolume("sfxVolume");
     const float m = StoredVolume("musicVolume");
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    // The accessors name the source by its member (set once, at the set-up): small enough to be
-    // held in the tween itself, where a copy of the handle would go to the heap on every card.
+    // The sources are named by their members (set once, at the set-up): the tweens hold the
+    // manager's address and the member's, where a copy of a handle would go to the heap on every card.
     using SourceMember = Platform::Ref<AudioSource> AudioManager::*;
-    auto volumeOf = [&](SourceMember member, float end, const Platform::AnimationCurve& curve) {
-        AudioSource* source = (this->*member).get();
-        Platform::Tween t = tweens.To<float>(
-            [this, member] {
-                const AudioSource* a = (this->*member).get();
-                return a ? a->volume : 0.0f;
-            },
-            [this, member](float v) {
-                if (AudioSource* a = (this->*member).get()) a->volume = v;
-            },
-            end, h);
-        t.SetEase(curve);
-        if (source) t.SetTarget(*source);
-        return t;
+    auto volumeOf = [&](SourceMember source, float end, const Platform::AnimationCurve& curve) {
+        return Toolkit::TweenVolumeOf(*this, source, end, h).SetEase(curve);
     };
     auto effect = [&](float end, const Platform::AnimationCurve& curve) {
-        Platform::Tween t = tweens.To<float>([this] { return sfxVolume; }, [this](float v) { sfxVolume = v; }, end, h);
-        t.SetEase(curve);
-        return t;
+        return Toolkit::TweenMemberOf(*this, &AudioManager::sfxVolume, end, h).SetEase(curve);
     };
     Toolkit::Timeline mute{tweens};
     cardMuteSequence = mute.sequence;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -179,6 +180,13 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
 
     std::vector<int32_t> steps;
     int sinceChange = 0, frame = 0, untilTap = 0;
+    // A step is stuck only once both its frames and the wall clock have run long: the chest's
+    // countdown follows the device's clock, which cheap frames outrun.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point changedAt = Clock::now();
+    const auto longSince = [&](int frames, int seconds) {
+        return sinceChange > frames && Clock::now() - changedAt > std::chrono::seconds(seconds);
+    };
     // The reveal (step 18): the frames of the first two taps, the frame the waiting pointer
     // showed after the second, and whether one showed before that.
     int revealTaps = 0, firstRevealTap = -1, secondRevealTap = -1, pointerAfterSecond = -1;
@@ -208,6 +216,7 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
             if (changed) {
                 steps.push_back(step);
                 sinceChange = 0;
+                changedAt = Clock::now();
             }
             ++sinceChange;
             if (d.labelBubble && d.labelBubble->object().ActiveSelf() && !labels.count(d.textLabel->text()))
@@ -227,9 +236,9 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
                 }
                 Game::GameMaster* master = Game::GameMaster::instance(engine);
                 battle = battle || (master && master->isInBattle);
-                return battle || sinceChange > 400;
+                return battle || longSince(400, 10);
             }
-            if (sinceChange > 600) return true;   // stuck: the checks below say where
+            if (longSince(600, 20)) return true;   // stuck: the checks below say where
             if (!menu->constructed || --untilTap > 0) return false;
             const auto tap = [&](glm::vec2 at) {
                 f.ClickAt(at);
@@ -280,7 +289,7 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
                     return false;
             }
         },
-        20000);
+        100000);
     EXPECT_EQ(code, kClientExitRun) << Notable();
     // The steps in order from 10 to 35. A step that only waits for a server reply or a screen's
     // event (14, 17) may pass within one frame on a loaded machine; every step that waits for a
@@ -372,6 +381,8 @@ TEST_F(FirstTourStepsTest, ARestartAtAResumePointFramesItsTargetAndItsTapGoesOn)
         bool resumed = false, battle = false;
         int settled = 0;
         int32_t after = -1;
+        // The tap's step may wait on a server reply, which comes on the wall clock.
+        std::chrono::steady_clock::time_point tappedAt;
         const int code = Run(
             [&](Testing::ClientFrame& f, Game::TutorialDriver& d, Game::MainMenuUI* menu) {
                 Platform::Engine& engine = f.engine();
@@ -383,7 +394,8 @@ TEST_F(FirstTourStepsTest, ARestartAtAResumePointFramesItsTargetAndItsTapGoesOn)
                 }
                 if (resumed) {
                     after = d.completedTutorialActions;
-                    return after == c.afterTap || ++settled > 200;
+                    return after == c.afterTap ||
+                           (++settled > 200 && std::chrono::steady_clock::now() - tappedAt > std::chrono::seconds(10));
                 }
                 if (!menu || !menu->constructed || d.completedTutorialActions != c.resumedStep) return false;
                 if (!FramedOn(d, c.framed(), c.margins)) return false;
@@ -392,10 +404,11 @@ TEST_F(FirstTourStepsTest, ARestartAtAResumePointFramesItsTargetAndItsTapGoesOn)
                 if (menu->currentPage != c.page || ++settled < 5) return false;
                 resumed = true;
                 settled = 0;
+                tappedAt = std::chrono::steady_clock::now();
                 f.Click(d.fauxButton->object());
                 return false;
             },
-            3000);
+            30000);   // the start-up's replies come on the wall clock, in well under these frames
         ASSERT_EQ(code, kClientExitRun) << Notable();
         if (c.framed) {
             EXPECT_TRUE(resumed) << "step " << c.step;

@@ -206,15 +206,7 @@ void ClanHub::TweenInClanMessage(const ClanEntryData& entry) {
         if (!*row || (*row)->data.get() != &entry) continue;
         Platform::Transform& t = (*row)->transform();
         t.SetLocalScale(glm::vec3(0.25f));
-        Platform::Ref<VirtualListEntry> shown = *row;
-        tweens_.push_back(Platform::Tween(tweens
-                                              .To<float>([shown] { return shown ? shown->transform().localScale().x : 1.0f; },
-                                                         [shown](float s) {
-                                                             if (shown) shown->transform().SetLocalScale(glm::vec3(s));
-                                                         },
-                                                         1.0f, messageTweenDuration)
-                                              .SetEase(messageEase)
-                                              .SetTarget(**row)));
+        tweens_.push_back(Toolkit::TweenLocalScale(tweens, t, glm::vec3(1.0f), messageTweenDuration).SetEase(messageEase).SetTarget(**row));
         break;
     }
     tweens_.push_back(Toolkit::TweenAnchoredY(tweens, *content, content->anchoredPosition().y + amount, messageTweenDuration)

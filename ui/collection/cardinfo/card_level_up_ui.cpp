@@ -117,6 +117,11 @@ void CardLevelUpUI::ShowLevel(int32_t displayLevel) {
     LevelUpWrite(cardLevel, FormatOr(CardInfoText(engine(), "LevelDisplay"), std::to_string(displayLevel)));
 }
 
+void CardLevelUpUI::SetCurrentQty(int32_t copies) {
+    currentQty = copies;
+    LevelUpWrite(cardQty, LevelUpCount(copies, maxQty));
+}
+
 void CardLevelUpUI::Initialize(InfoPanelScreen* infoPanelInstance, int32_t infoPanelCardId, PlayerModelCoordinator* infoPanelPmc,
                                int32_t xpEarned, const SDD::Card& record) {
     Platform::Engine& eng = engine();
@@ -216,16 +221,7 @@ void CardLevelUpUI::StartLevelUpSequence() {
     } else {
         t.Pause(f);
     }
-    t.Join(tweens
-               .ToInt([self] { return self ? self->currentQty : 0; },
-                      [self](int v) {
-                          if (!self) return;
-                          self->currentQty = v;
-                          LevelUpWrite(self->cardQty, LevelUpCount(v, self->maxQty));
-                      },
-                      0, f)
-               .SetTarget(*this)
-               .SetEase(fillEase),
+    t.Join(Toolkit::TweenMemberOf(*this, &CardLevelUpUI::currentQty, &CardLevelUpUI::SetCurrentQty, 0, f).SetEase(fillEase),
            "copies count down");
     if (cardRect) {
         t.Join(Toolkit::ShakeAnchoredPosition(tweens, *cardRect, glm::vec3(kLevelUp.cardShakeStrength, kLevelUp.cardShakeStrength, 0), f,

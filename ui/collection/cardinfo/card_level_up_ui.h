@@ -110,6 +110,8 @@ private:
     void CloseWindowSequence();
     void ResetUIDisplayState();
     void ShowLevel(int32_t displayLevel);
+    // The copies' counter, stepped by its count tween: stores the count and shows it out of the most.
+    void SetCurrentQty(int32_t copies);
     void ShakeMain();
     void StopEffects(std::vector<Platform::Ref<Platform::ParticleSystem>>& effects, bool clear);
     void PlayEffect(const std::vector<Platform::Ref<Platform::ParticleSystem>>& effects);

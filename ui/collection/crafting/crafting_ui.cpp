@@ -376,6 +376,26 @@ void CraftingScreen::DustCounterUpdate(bool crafting) {
         audio->PlayUISound(std::string_view(crafting ? dustDecreaseSound : dustIncreaseSound), true);
 }
 
+void CraftingScreen::SetDustSpent(int32_t dust) {
+    currentDustQty = dust;
+    DustCounterUpdate(true);
+}
+
+void CraftingScreen::SetDustGained(int32_t dust) {
+    currentDustQty = dust;
+    DustCounterUpdate(false);
+}
+
+void CraftingScreen::SetSalvageCardQty(int32_t copies) {
+    currentSalvageCardQty = copies;
+    if (salvageCard) CraftWrite(salvageCard->levelProgressText, std::to_string(copies));
+}
+
+void CraftingScreen::SetUniversalCardQty(int32_t copies) {
+    currentUniversalCardQty = copies;
+    if (universalAnimCard) CraftWrite(universalAnimCard->levelProgressText, std::to_string(copies));
+}
+
 // ----- the three actions -----
 
 void CraftingScreen::StartProcess(Toolkit::Timeline& t) {
@@ -408,15 +428,8 @@ void CraftingScreen::OnCraftPress() {
     currentDustQty = previousBounceNumber = d;
     crafting_ = true;
     const Platform::Ref<CraftingScreen> self(*this);
-    t.At(0, Platform::Tweens::Of(engine())
-                .ToInt([self] { return self ? self->currentDustQty : 0; },
-                       [self](int v) {
-                           if (!self) return;
-                           self->currentDustQty = v;
-                           self->DustCounterUpdate(true);
-                       },
-                       static_cast<int>(d - static_cast<int64_t>(craftingRule.DustToCraft) * n), dustCraftDuration)
-                .SetTarget(*this)
+    t.At(0, Toolkit::TweenMemberOf(*this, &CraftingScreen::currentDustQty, &CraftingScreen::SetDustSpent,
+                                   static_cast<int>(d - static_cast<int64_t>(craftingRule.DustToCraft) * n), dustCraftDuration)
                 .SetEase(dustCountdownEase),
          "dust counts down");
     t.sequence.OnComplete([self] {
@@ -468,14 +481,7 @@ void CraftingScreen::OnSalvagePress() {
     const Platform::Ref<CraftingScreen> self(*this);
     t.CallbackAt(m, [] {}, "salvage dust effect plays");
     const float drain = salvageDrainDuration;
-    t.At(m, tweens.ToInt([self] { return self ? self->currentSalvageCardQty : 0; },
-                         [self](int v) {
-                             if (!self) return;
-                             self->currentSalvageCardQty = v;
-                             if (self->salvageCard) CraftWrite(self->salvageCard->levelProgressText, std::to_string(v));
-                         },
-                         0, drain)
-                .SetTarget(*this),
+    t.At(m, Toolkit::TweenMemberOf(*this, &CraftingScreen::currentSalvageCardQty, &CraftingScreen::SetSalvageCardQty, 0, drain),
          "copies count down");
     if (salvageCard && salvageCard->progresSlider) {
         t.At(m, Toolkit::TweenMember(salvageCard->progresSlider, &Platform::Slider::value, &Platform::Slider::SetValueWithoutNotify, 0.0f, drain),
@@ -551,14 +557,8 @@ void CraftingScreen::OnUniversalCraftPress() {
         CraftWrite(universalAnimCard->levelProgressText, std::to_string(n));
         if (universalAnimCard->progresSlider) universalAnimCard->progresSlider->SetValueWithoutNotify(1);
     }
-    t.At(move + pause, tweens.ToInt([self] { return self ? self->currentUniversalCardQty : 0; },
-                                    [self](int v) {
-                                        if (!self) return;
-                                        self->currentUniversalCardQty = v;
-                                        if (self->universalAnimCard) CraftWrite(self->universalAnimCard->levelProgressText, std::to_string(v));
-                                    },
-                                    0, flips)
-                           .SetTarget(*this),
+    t.At(move + pause,
+         Toolkit::TweenMemberOf(*this, &CraftingScreen::currentUniversalCardQty, &CraftingScreen::SetUniversalCardQty, 0, flips),
          "copies count down");
     if (universalAnimCard && universalAnimCard->progresSlider) {
         t.At(move + pause,
@@ -646,14 +646,7 @@ void CraftingScreen::FinishSalvageProcess() {
     const float countAt = t.end;
     // The record already holds the gain: the count starts from the balance before it.
     currentDustQty = previousBounceNumber = total - gained;
-    t.At(countAt, tweens.ToInt([self] { return self ? self->currentDustQty : 0; },
-                               [self](int v) {
-                                   if (!self) return;
-                                   self->currentDustQty = v;
-                                   self->DustCounterUpdate(false);
-                               },
-                               total, kCraft.countUpSeconds)
-                      .SetTarget(*this),
+    t.At(countAt, Toolkit::TweenMemberOf(*this, &CraftingScreen::currentDustQty, &CraftingScreen::SetDustGained, total, kCraft.countUpSeconds),
          "dust counts up");
     if (craftingProcessBG)
         t.At(countAt, Toolkit::TweenAlpha(tweens, *craftingProcessBG, 0, kCraft.backdropSeconds), "backdrop fades out");

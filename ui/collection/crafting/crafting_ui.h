@@ -163,6 +163,11 @@ private:
     void FinishSalvageProcess();
     void FinishSalvageRewardProcess();
     void DustCounterUpdate(bool crafting);
+    // The counters' setters, stepped by their count tweens: each stores the count and shows it.
+    void SetDustSpent(int32_t dust);    // counting down as cards are crafted
+    void SetDustGained(int32_t dust);   // counting up after a salvage
+    void SetSalvageCardQty(int32_t copies);
+    void SetUniversalCardQty(int32_t copies);
     void StartProcess(Toolkit::Timeline& t);
     void BackdropFadeIn(Toolkit::Timeline& t, float duration);
     void SetCraftingEnabledLayout(bool enabled);

@@ -487,6 +487,16 @@ void ChallengeProgressTrack::CounterStep(bool gold) {
     PlaySound(gold ? goldIncreaseSfx : cardIncreaseSfx);
 }
 
+void ChallengeProgressTrack::SetGoldCount(int32_t gold) {
+    currentGoldCount = gold;
+    CounterStep(true);
+}
+
+void ChallengeProgressTrack::SetCardCount(int32_t cards) {
+    currentCardCount = cards;
+    CounterStep(false);
+}
+
 void ChallengeProgressTrack::AnimateWin() {
     animateWinInProgress = true;
     victoryPending = false;
@@ -522,18 +532,11 @@ void ChallengeProgressTrack::AnimateWin() {
     const SDD::ChestContentsRarityRule noChest;
     const SDD::ChestContentsRarityRule& chest = challenge.ChestContents ? *challenge.ChestContents : noChest;
     prevGoldBounceNumber = currentGoldCount;
-    const auto count = [self](bool gold) {
-        return [self, gold](int v) {
-            if (!self) return;
-            (gold ? self->currentGoldCount : self->currentCardCount) = v;
-            self->CounterStep(gold);
-        };
-    };
-    t.Append(tweens.ToInt([self] { return self ? self->currentGoldCount : 0; }, count(true), currentGoldCount + chest.GoldMinPerTier, 0.5f),
+    using C = ChallengeProgressTrack;
+    t.Append(Toolkit::TweenMemberOf(*this, &C::currentGoldCount, &C::SetGoldCount, currentGoldCount + chest.GoldMinPerTier, 0.5f),
              "gold counts up");
     prevCardBounceNumber = currentCardCount;
-    t.Append(tweens.ToInt([self] { return self ? self->currentCardCount : 0; }, count(false), currentCardCount + chest.CardCountPerTier,
-                          0.5f),
+    t.Append(Toolkit::TweenMemberOf(*this, &C::currentCardCount, &C::SetCardCount, currentCardCount + chest.CardCountPerTier, 0.5f),
              "cards count up");
     t.Callback([self] {
         if (!self) return;

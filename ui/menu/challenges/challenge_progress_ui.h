@@ -175,6 +175,9 @@ private:
     void AnimateOpen();
     // A counter's step of the count-up: the label, and at most one bounce and click per 0.1 s.
     void CounterStep(bool gold);
+    // The counters' setters, stepped by their count tweens: each stores the count and shows it.
+    void SetGoldCount(int32_t gold);
+    void SetCardCount(int32_t cards);
     void PlaySound(const std::string& name);
     void AnimateComplete();
     void FadeMirror(const Platform::Ref<Platform::GameObject>& mirror, Platform::Tween& tween, float alpha, float delay);

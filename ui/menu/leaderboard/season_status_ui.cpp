@@ -3,6 +3,7 @@
 #include "app/game_master.h"
 #include "platform/text/localization.h"
 #include "rules/client_time.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -58,22 +59,16 @@ void SeasonStatusUI::Initialize() {
 }
 
 Platform::Tween SeasonStatusUI::DoSliderTween() {
-    Platform::Ref<SeasonStatusUI> self(*this);
-    return Platform::Tweens::Of(engine())
-        .To<float>([self] { return self ? self->daysRemainingPercent : 0.0f; },
-                   [self](float v) {
-                       if (!self) return;
-                       self->daysRemainingPercent = v;
-                       if (Platform::Slider* slider = self->daysRemainingSlider.get()) slider->SetValueWithoutNotify(v);
-                   },
-                   daysRemainingSliderValue, kSliderSeconds)
-        .SetEase(Platform::Ease::OutQuad)
-        .SetTarget(*this);
+    return Toolkit::TweenMemberOf(*this, &SeasonStatusUI::daysRemainingPercent, &SeasonStatusUI::SetDaysRemainingPercent,
+                                  daysRemainingSliderValue, kSliderSeconds)
+        .SetEase(Platform::Ease::OutQuad);
 }
 
-void SeasonStatusUI::SnapSliderToEnd() {
-    daysRemainingPercent = daysRemainingSliderValue;
-    if (Platform::Slider* slider = daysRemainingSlider.get()) slider->SetValueWithoutNotify(daysRemainingSliderValue);
+void SeasonStatusUI::SnapSliderToEnd() { SetDaysRemainingPercent(daysRemainingSliderValue); }
+
+void SeasonStatusUI::SetDaysRemainingPercent(float percent) {
+    daysRemainingPercent = percent;
+    if (Platform::Slider* slider = daysRemainingSlider.get()) slider->SetValueWithoutNotify(percent);
 }
 
 }  // namespace Quarrystone::Drovn::Game

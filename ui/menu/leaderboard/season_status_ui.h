@@ -39,6 +39,10 @@ public:
 
 protected:
     void VisitRefs(Platform::RefVisitor& visit) override;
+
+private:
+    // The slider's value, stored and shown (the slider tween's setter).
+    void SetDaysRemainingPercent(float percent);
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,7 +1,6 @@
 #include "ui/menu/levelup/level_up_ui.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
@@ -58,19 +57,9 @@ void Hide(const Platform::Ref<Platform::CanvasGroup>& part, bool shrink) {
     if (shrink) part->transform().SetLocalScale(glm::vec3(0.0f));
 }
 
-float WorldY(Platform::Transform& t) { return t.Position().y; }
-
 // The transform's world height towards `y`.
 Platform::Tween TweenWorldY(Platform::Tweens& tweens, Platform::RectTransform& rect, float y, float seconds) {
-    Platform::Transform* t = &rect.transform();
-    return tweens
-        .To<float>([t] { return WorldY(*t); },
-                   [t](float v) {
-                       const glm::vec3 p = t->Position();
-                       t->SetPosition({p.x, v, p.z});
-                   },
-                   y, seconds)
-        .SetTarget(rect);
+    return TweenPositionAlong(tweens, rect.transform(), 1, y, seconds).SetTarget(rect);
 }
 
 }  // namespace
@@ -277,17 +266,7 @@ void LevelUpScreen::AddRow(Toolkit::Timeline& t, float start, float rowAt, const
         TweenAnchoredY(Platform::Tweens::Of(rise->engine()), *rect, move, kShow.riseMove).SetRelative().SetEase(Ease::OutCubic);
     }),
          "rise shows");
-    Platform::Ref<Platform::Text>* label = c.label;
-    auto counted = std::make_shared<int>(c.before);
-    t.Append(tweens
-                 .ToInt([counted] { return *counted; },
-                        [self, counted, label](int v) {
-                            *counted = v;
-                            if (self && *label) (*label)->SetText(Platform::FormatNumber(v, "N0"));
-                        },
-                        c.before + c.rise, kShow.countUp)
-                 .SetTarget(*this),
-             "row counts");
+    t.Append(TweenCountOf(*this, c.label, c.before, c.before + c.rise, kShow.countUp), "row counts");
 }
 
 void LevelUpScreen::BuildStats(Toolkit::Timeline& t, float start) {
@@ -302,10 +281,10 @@ void LevelUpScreen::BuildStats(Toolkit::Timeline& t, float start) {
     };
     boxUp(castleStatsGroup, kShow.castleBoxAt, "castle box rises");
     boxUp(towerStatsGroup, kShow.towerBoxAt, "tower box rises");
-    const Counted rows[4] = {{&castleHitPoints, &castleHealthLabel, stats.castleHP, stats.castleHPDiff},
-                             {&castleAttack, &castleAttackLabel, stats.castleDamage, stats.castleDamageDiff},
-                             {&towerHitPoints, &towerHealthLabel, stats.towerHP, stats.towerHPDiff},
-                             {&towerAttack, &towerAttackLabel, stats.towerDamage, stats.towerDamageDiff}};
+    const Counted rows[4] = {{&castleHitPoints, &LevelUpScreen::castleHealthLabel, stats.castleHP, stats.castleHPDiff},
+                             {&castleAttack, &LevelUpScreen::castleAttackLabel, stats.castleDamage, stats.castleDamageDiff},
+                             {&towerHitPoints, &LevelUpScreen::towerHealthLabel, stats.towerHP, stats.towerHPDiff},
+                             {&towerAttack, &LevelUpScreen::towerAttackLabel, stats.towerDamage, stats.towerDamageDiff}};
     for (int i = 0; i < 4; ++i) AddRow(t, start, kShow.rowAt[i], rows[i]);
 }
 

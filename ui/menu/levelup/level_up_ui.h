@@ -96,7 +96,7 @@ private:
     // A row with the value it counts from and its rise; its count-up writes grouped numbers.
     struct Counted {
         Row* row;
-        Platform::Ref<Platform::Text>* label;
+        Platform::Ref<Platform::Text> LevelUpScreen::*label;
         int32_t before, rise;
     };
     void ResetParts();

@@ -774,14 +774,8 @@ void ChestRewardPopup::ShowCurrency(Next which) {
     const Ref<ChestRewardPopup> self(*this);
     const Ref<Platform::ParticleSystem> counterParticles = particles[i], burst = afterBounce[i];
     const std::string sound = *counting[i];
-    textTween = Platform::Tweens::Of(app)
-                    .ToInt([self, value] { return self ? (*self).*value : 0; },
-                           [self, value](int v) {
-                               if (self) (*self).*value = v;
-                           },
-                           this->*value + amounts[i], 2.0f)
+    textTween = Toolkit::TweenMemberOf(*this, value, this->*value + amounts[i], 2.0f)
                     .SetDelay(fillDelay)
-                    .SetTarget(*this)
                     .OnUpdate([self, value, label, burst, sound] {
                         if (!self) return;
                         ChestRewardPopup& p = *self;
@@ -810,7 +804,6 @@ void ChestRewardPopup::ShowCurrency(Next which) {
 void ChestRewardPopup::ShowCardReward() {
     if (cardDiff.empty()) return;
     Platform::Engine& app = engine();
-    Platform::Tweens& tweens = Platform::Tweens::Of(app);
     SpriteManager* sprites = SpriteManager::instance(app);
     const SDD::MetaRuleset* rules = MetaRules();
     const CardReward card = cardDiff.front();
@@ -895,15 +888,9 @@ void ChestRewardPopup::ShowCardReward() {
     currentCardQty = s;
     const Ref<ChestRewardPopup> self(*this);
     auto previous = std::make_shared<int32_t>(s);
-    textTween = tweens
-                    .ToInt([self] { return self ? self->currentCardQty : 0; },
-                           [self](int v) {
-                               if (self) self->currentCardQty = v;
-                           },
-                           e, fillDuration)
+    textTween = Toolkit::TweenMemberOf(*this, &ChestRewardPopup::currentCardQty, e, fillDuration)
                     .SetEase(fillEase)
                     .SetDelay(fillDelay)
-                    .SetTarget(*this)
                     .OnUpdate([self, previous, needed, universal, counterText] {
                         if (!self) return;
                         ChestRewardPopup& p = *self;

@@ -5,12 +5,19 @@
 // given another target.
 // The transform tweens (world and local position, local scale, punch and shake) die with their
 // object, also as the steps of a sequence.
+// What a component tweens of its own: a counter stepped through its setter lands on the nearest
+// whole number at each step (halves to even) and on its end exactly, and writes nothing once
+// killed or once its owner is gone; a plain member moves as the member's tween does; a count on a
+// held label starts from its own number, groups thousands and leaves a label destroyed first
+// alone; an owner's source fades; a progress hands its eased value from 0 to 1.
 
 #include <glm/common.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/game_object.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/tests/support/toolkit_fixture.h"
@@ -286,6 +293,140 @@ TEST(TransformTweens, ASequenceStepWhoseObjectIsGoneIsSkippedWhenReached) {
     EXPECT_FALSE(started);
     EXPECT_FALSE(s.IsActive());
     EXPECT_EQ(after, 1.0f);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
+
+// What a component tweens of its own.
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+using namespace Platform;
+using Testing::ToolkitTest;
+
+// A screen's counter: the count it keeps, its setter (which shows it), and what it holds.
+class Counter : public Component {
+public:
+    int count = 0;
+    float level = 1.0f;
+    std::vector<int> shown;   // every value the setter was given
+    Ref<Text> label;
+    Ref<AudioSource> source;
+
+    void SetCount(int v) {
+        count = v;
+        shown.push_back(v);
+    }
+};
+
+class OwnTween : public ToolkitTest {
+protected:
+    Counter& MakeCounter() {
+        GameObject& o = Element("Counter");
+        Counter& c = o.Add<Counter>();
+        c.label = Element("Label", {0, 0}, {100, 100}, &o).Add<Text>();
+        return c;
+    }
+};
+
+// From 3 to 13 over a second of eighth-second frames: 4.25, 5.5, 6.75, 8, 9.25, 10.5, 11.75, 13.
+TEST_F(OwnTween, ACounterLandsOnTheNearestWholeNumberAtEachStepAndOnItsEndExactly) {
+    Counter& c = MakeCounter();
+    c.count = 3;
+    const Tween t = TweenMemberOf(c, &Counter::count, &Counter::SetCount, 13, 1.0f).SetEase(Ease::Linear);
+    ASSERT_TRUE(t.IsActive());
+    eng.Step(10);
+    EXPECT_EQ(c.shown, (std::vector<int>{4, 6, 7, 8, 9, 10, 12, 13})) << "5.5 rounds up to 6, 10.5 down to 10";
+    EXPECT_EQ(c.count, 13);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(OwnTween, ACounterKilledOrLeftByItsOwnerWritesNothingMore) {
+    Counter& c = MakeCounter();
+    Tween t = TweenMemberOf(c, &Counter::count, &Counter::SetCount, 80, 1.0f).SetEase(Ease::Linear);
+    eng.Step(3);
+    EXPECT_EQ(c.shown, (std::vector<int>{10, 20, 30}));
+    t.Kill();
+    eng.Step(8);
+    EXPECT_EQ(c.shown.size(), 3u) << "killed";
+    EXPECT_EQ(c.count, 30);
+
+    Counter& other = MakeCounter();
+    const Tween u = TweenMemberOf(other, &Counter::count, &Counter::SetCount, 80, 1.0f);
+    eng.Step(2);
+    eng.engine().Destroy(other.object());
+    eng.Step(8);   // the sanitizers catch a read or write through the destroyed counter
+    EXPECT_FALSE(u.IsActive());
+}
+
+TEST_F(OwnTween, APlainMemberMovesAsItsOwnTweenDoes) {
+    Counter& c = MakeCounter();
+    c.count = 3;
+    c.level = 1.0f;
+    float twin = 1.0f;
+    TweenMemberOf(c, &Counter::count, 13, 1.0f).SetEase(Ease::Linear);
+    TweenMemberOf(c, &Counter::level, 0.2f, 1.0f).SetEase(Ease::OutQuad);
+    tweens().To<float>([&] { return twin; }, [&](float v) { twin = v; }, 0.2f, 1.0f).SetEase(Ease::OutQuad);
+    eng.Step(2);
+    EXPECT_EQ(c.count, 6) << "5.5, to even";
+    EXPECT_EQ(c.level, twin);
+    EXPECT_TRUE(c.shown.empty()) << "no setter was given";
+    eng.Step(8);
+    EXPECT_EQ(c.count, 13);
+    EXPECT_EQ(c.level, twin);
+    EXPECT_NEAR(c.level, 0.2f, 1e-6f);
+}
+
+// From 9,990 to 10,010: 9,992.5, 9,995, 9,997.5, 10,000, 10,002.5, 10,005, 10,007.5, 10,010.
+TEST_F(OwnTween, ACountOnAHeldLabelStartsFromItsOwnNumberAndGroupsThousands) {
+    Counter& c = MakeCounter();
+    c.label->SetText("0");
+    const Tween t = TweenCountOf(c, &Counter::label, 9990, 10010, 1.0f).SetEase(Ease::Linear);
+    std::vector<std::string> texts;
+    for (int frame = 0; frame < 9; ++frame) {
+        eng.Step();
+        if (texts.empty() || texts.back() != c.label->text()) texts.push_back(c.label->text());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"9,992", "9,995", "9,998", "10,000", "10,002", "10,005", "10,008", "10,010"}));
+    EXPECT_FALSE(t.IsActive());
+
+    Counter& other = MakeCounter();
+    const Tween u = TweenCountOf(other, &Counter::label, 0, 100, 1.0f);
+    eng.Step(2);
+    eng.engine().Destroy(other.label->object());
+    eng.Step(2);
+    EXPECT_FALSE(other.label);
+    eng.Step(8);   // the sanitizers catch a write through the destroyed label
+    EXPECT_FALSE(u.IsActive()) << "it ran out its time writing nothing";
+}
+
+TEST_F(OwnTween, AnOwnersSourceFadesAndOneDestroyedFirstIsLeftAlone) {
+    Counter& c = MakeCounter();
+    GameObject& speaker = Element("Speaker");
+    AudioSource& source = speaker.Add<AudioSource>();
+    c.source = source;
+    const Tween t = TweenVolumeOf(c, &Counter::source, 0.2f, 1.0f).SetEase(Ease::Linear);
+    eng.Step(4);
+    EXPECT_NEAR(source.volume, 0.6f, 1e-6f);
+    eng.Step(5);
+    EXPECT_NEAR(source.volume, 0.2f, 1e-6f);
+    EXPECT_FALSE(t.IsActive());
+
+    const Tween u = TweenVolumeOf(c, &Counter::source, 1.0f, 1.0f);
+    eng.Step(2);
+    eng.engine().Destroy(speaker);
+    eng.Step(10);   // the sanitizers catch a write through the destroyed source
+    EXPECT_FALSE(c.source);
+    EXPECT_FALSE(u.IsActive());
+}
+
+TEST_F(OwnTween, AProgressHandsItsEasedValueFromZeroToOne) {
+    std::vector<float> steps;
+    const Tween t = TweenProgress(tweens(), 0.5f, [&](float p) { steps.push_back(p); }).SetEase(Ease::InQuad);
+    eng.Step(5);
+    EXPECT_EQ(steps, (std::vector<float>{0.0625f, 0.25f, 0.5625f, 1.0f}));
+    EXPECT_FALSE(t.IsActive());
 }
 
 }  // namespace

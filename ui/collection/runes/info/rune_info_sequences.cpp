@@ -360,15 +360,14 @@ void RuneInfoScreen::PlayCooldownBoostSequence(const SDD::SeasonRuneInfo& info, 
                    "the glow fades");
     }
     // The label counts the ticks down to the new time.
-    auto progress = std::make_shared<float>(0.0f);
     SequenceAt(t, true,
-               tweens.To<float>([progress] { return *progress; }, [progress](float v) { *progress = v; }, 1.0f, cooldownBoostDuration)
+               TweenProgress(tweens, cooldownBoostDuration,
+                             [this, before, after](float progress) {
+                                 const auto ticks = static_cast<int64_t>(static_cast<double>(before.count()) +
+                                                                         static_cast<double>((after - before).count()) * progress);
+                                 InfoTimeLabel(UIStringUtils::TimeStringForSeconds(Platform::Localization::Of(engine()), TimeSpanTicks{ticks}, true, true));
+                             })
                    .SetEase(Ease::OutQuad)
-                   .OnUpdate([this, progress, before, after] {
-                       const auto ticks = static_cast<int64_t>(static_cast<double>(before.count()) +
-                                                               static_cast<double>((after - before).count()) * *progress);
-                       InfoTimeLabel(UIStringUtils::TimeStringForSeconds(Platform::Localization::Of(engine()), TimeSpanTicks{ticks}, true, true));
-                   })
                    .SetTarget(*this),
                "the time counts down");
     t.Callback([this] { InfoHideBoostButton(); }, "the boost button hides");
