@@ -49,4 +49,33 @@ Node ColumnLabel(std::string name, float height, std::string_view text, float fo
     return node;
 }
 
+namespace {
+
+// Sizes, colours and aligns a node's text, which takes no pointer hits.
+Node StyleText(Node node, float fontSize, Platform::Color color, Platform::TextAnchor align) {
+    node.FontSize(fontSize).Color(color).Align(align).Hits(false);
+    return node;
+}
+
+Node PlaceAt(Node node, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+    node.Anchor(anchor).At(at).Size(size);
+    return node;
+}
+
+}  // namespace
+
+Node Label(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color,
+           std::string_view text, Platform::TextAnchor align) {
+    return PlaceAt(Label(std::move(name), text, fontSize, color, align), anchor, at, size);
+}
+
+Node RichLabel(std::string name, std::string_view text, float fontSize, Platform::Color color, Platform::TextAnchor align) {
+    return StyleText(Node(std::move(name)).RichText(text), fontSize, color, align);
+}
+
+Node RichLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color, std::string_view text,
+               Platform::TextAnchor align) {
+    return PlaceAt(RichLabel(std::move(name), text, fontSize, color, align), Anchor::Center, at, size);
+}
+
 }  // namespace Quarrystone::Drovn::Game::Toolkit

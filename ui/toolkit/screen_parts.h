@@ -57,4 +57,16 @@ Node ColumnItem(std::string name, float height);
 Node ColumnLabel(std::string name, float height, std::string_view text, float fontSize, Platform::Color color,
                  Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
 
+// A label with its anchors and pivot at `anchor` (a corner or an edge of the parent), at `at`, of
+// `size`.
+Node Label(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color,
+           std::string_view text = "", Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
+
+// A label that reads its text's markup (colours, sizes in percent), placed by the caller; and the
+// same centred at `at`, of `size`.
+Node RichLabel(std::string name, std::string_view text, float fontSize, Platform::Color color,
+               Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
+Node RichLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color, std::string_view text = "",
+               Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
+
 }  // namespace Quarrystone::Drovn::Game::Toolkit

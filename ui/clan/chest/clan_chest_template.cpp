@@ -2,12 +2,14 @@
 
 #include "ui/clan/chest/clan_chest.h"
 #include "ui/clan/info/clan_info_template.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
 using Toolkit::Node;
+using Toolkit::Label;
 using Platform::Color;
 using Platform::TextAnchor;
 namespace Anchor = Toolkit::Anchor;
@@ -31,6 +33,7 @@ constexpr struct {
     glm::vec2 headerAt{40, -380}, headerSize{1000, 60};
     float listTop = 450, listSide = 20, listBottom = 20;
     float rowHeight = 110, spacing = 6;
+    glm::vec2 rowSize{0, rowHeight};   // across the list
     int32_t buffer = 2;
     float memberOffset = 84, nonMemberOffset = 131;
     glm::vec2 dotAt{10, -23}, dotSize{64, 64}, rankAt{84, -35}, rankSize{40, 40};
@@ -38,13 +41,9 @@ constexpr struct {
     glm::vec2 shieldsAt{-30, -33}, shieldsSize{260, 44};
 } CC;
 
-Node ChestLabel(std::string name, float font, Color colour, TextAnchor align, glm::vec2 at, glm::vec2 size) {
-    return Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Text("").FontSize(font).Color(colour)
-               .Align(align).Hits(false);
-}
 
 Node ProgressRow() {
-    return Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CC.rowHeight}).Image(CC.row).With<E>()
+    return Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(CC.rowSize).Image(CC.row).With<E>()
         .Configure<E>([](E& row) {
             row.onlineColor = CC.online;
             row.offlineColor = CC.offline;
@@ -58,8 +57,8 @@ Node ProgressRow() {
                 .Children(Node("Index").Stretch().Text("").FontSize(CC.smallFont).Color(CC.text)
                                         .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&E::indexLabel)),
             ClanRankIconNode("Rank", CC.rankAt, CC.rankSize).Bind(&E::rankIcon),
-            ChestLabel("Name", CC.font, CC.text, TextAnchor::MiddleLeft, {CC.memberOffset, CC.nameY},
-                                 {CC.nameWidth, CC.nameHeight})
+            Label("Name", Anchor::TopLeft, {CC.memberOffset, CC.nameY}, {CC.nameWidth, CC.nameHeight},
+                  CC.font, CC.text, "", TextAnchor::MiddleLeft)
                 .Bind(&E::nameLabel),
             Node("Shields").Anchor(Anchor::TopRight).At(CC.shieldsAt).Size(CC.shieldsSize).Text("")
                 .FontSize(CC.font).Color(CC.text).Align(TextAnchor::MiddleRight).Hits(false)
@@ -85,7 +84,7 @@ Node ClanChestDescription(const ClanChestLayout& l) {
         .Children(
             Node("Body").Stretch({0, 0, l.headerHeight, l.footerHeight}).Image(CC.body).Active(false).Bind(&C::disabler)
                 .Children(
-                    ChestLabel("Title", CC.titleFont, CC.text, TextAnchor::MiddleLeft, CC.titleAt, CC.titleSize)
+                    Label("Title", Anchor::TopLeft, CC.titleAt, CC.titleSize, CC.titleFont, CC.text, "", TextAnchor::MiddleLeft)
                         .Text("Clan chest"),
                     Node("Back").Anchor(Anchor::TopRight).At(CC.backAt).Size(CC.backSize).Image(CC.back)
                         .Button().OnClick(&C::OnClanInfoPress)
@@ -96,7 +95,7 @@ Node ClanChestDescription(const ClanChestLayout& l) {
                         .Bind(&C::buttonBackground)
                         .Children(Node("Info").Anchor(Anchor::TopRight).At(CC.infoAt).Size(CC.infoSize)
                                                 .Image(CC.info).Hits(false).Bind(&C::infoIcon)),
-                    ChestLabel("Level", CC.font, CC.text, TextAnchor::MiddleLeft, CC.levelAt, CC.levelSize)
+                    Label("Level", Anchor::TopLeft, CC.levelAt, CC.levelSize, CC.font, CC.text, "", TextAnchor::MiddleLeft)
                         .Bind(&C::currentChestLevel),
                     Node("Progress").Anchor(Anchor::TopLeft).At(CC.sliderAt).Size(CC.sliderSize)
                         .Image(CC.inProgress).Hits(false).Bind(&C::sliderBackground)
@@ -107,12 +106,12 @@ Node ClanChestDescription(const ClanChestLayout& l) {
                                             Node("Text").Stretch().Text("").FontSize(CC.font).Color(CC.text)
                                                 .Align(TextAnchor::MiddleCenter).Hits(false)
                                                 .Bind(&C::currentShieldProgress)),
-                    ChestLabel("Total", CC.smallFont, CC.dim, TextAnchor::MiddleLeft, CC.totalAt, CC.totalSize)
+                    Label("Total", Anchor::TopLeft, CC.totalAt, CC.totalSize, CC.smallFont, CC.dim, "", TextAnchor::MiddleLeft)
                         .Bind(&C::totalShieldProgress),
-                    ChestLabel("Countdown", CC.smallFont, CC.text, TextAnchor::MiddleLeft, CC.countdownAt,
-                                         CC.countdownSize)
+                    Label("Countdown", Anchor::TopLeft, CC.countdownAt, CC.countdownSize,
+                          CC.smallFont, CC.text, "", TextAnchor::MiddleLeft)
                         .Bind(&C::countdownLabel),
-                    ChestLabel("Header", CC.font, CC.text, TextAnchor::MiddleLeft, CC.headerAt, CC.headerSize)
+                    Label("Header", Anchor::TopLeft, CC.headerAt, CC.headerSize, CC.font, CC.text, "", TextAnchor::MiddleLeft)
                         .Bind(&C::headerLabel),
                     MemberList()));
 }

@@ -5,12 +5,15 @@
 #include "presentation/collection.h"
 #include "ui/clan/donations/donation_request_row.h"
 #include "ui/clan/donations/donation_selection.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
 using Toolkit::Node;
+using Toolkit::Label;
+using Toolkit::RichLabel;
 using Platform::Color;
 using Platform::TextAnchor;
 namespace Anchor = Toolkit::Anchor;
@@ -23,12 +26,14 @@ constexpr struct {
     // The row (a live row animates in from its own height below: kept under the hub's history
     // pull of 200 units).
     float height = 190;
+    glm::vec2 rowSize{0, height};   // across the list
     Color background{0.2f, 0.19f, 0.28f, 1}, strip{1, 0.7887365f, 0.1397059f, 1};
     Color name{0.15f, 0.1f, 0.05f, 1}, text{1, 1, 1, 1}, time{0.3f, 0.22f, 0.1f, 1};
     Color barBack{0.1f, 0.1f, 0.14f, 1}, barFill{0.35f, 0.75f, 0.35f, 1}, card{0.6f, 0.6f, 0.7f, 1};
     Color active{0.25f, 0.65f, 0.3f, 1}, disabled{0.4f, 0.4f, 0.42f, 1}, info{0.3f, 0.35f, 0.55f, 1};
     Color box{0.1f, 0.1f, 0.16f, 0.95f}, complete{0.95f, 0.8f, 0.3f, 1};
-    float stripHeight = 44, side = 24, font = 28, smallFont = 24;
+    float side = 24, font = 28, smallFont = 24;
+    glm::vec2 stripSize{0, 44};   // across the row's top
     glm::vec2 cardAt{24, -52}, cardSize{86, 110}, rarityAt{118, -52}, raritySize{28, 28};
     glm::vec2 barAt{150, -60}, barSize{520, 38}, copiesAt{150, -108}, copiesSize{520, 38};
     glm::vec2 timeAt{-24, -5}, timeSize{260, 34};
@@ -42,6 +47,8 @@ constexpr struct {
     Color request{0.25f, 0.65f, 0.3f, 1}, list{0.09f, 0.1f, 0.16f, 1};
     glm::vec2 mainSize{1040, 1400};
     float titleHeight = 90, countsHeight = 110, titleFont = 40, countFont = 30;
+    // The title and the counts across the panel's top, the cards' list under them.
+    glm::vec2 titleSize{0, titleHeight}, countsAt{0, -titleHeight}, countsSize{0, countsHeight};
     glm::vec2 closeSize{90, 70}, closeAt{-16, -10};
     glm::vec2 countSize{190, 96};
     float countSpacing = 12;
@@ -56,13 +63,6 @@ constexpr struct {
     float selectAwake = 0.3f, select = 0.5f;
 } Q;
 
-Node QLabel(std::string name, std::string_view text, float font, Color colour, TextAnchor align = TextAnchor::MiddleCenter) {
-    return Node(std::move(name)).Text(text).FontSize(font).Color(colour).Align(align).Hits(false);
-}
-
-Node QRich(std::string name, float font, Color colour, TextAnchor align = TextAnchor::MiddleCenter) {
-    return Node(std::move(name)).RichText("").FontSize(font).Color(colour).Align(align).Hits(false);
-}
 
 Node QBox(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
     return Node(std::move(name)).Anchor(anchor).At(at).Size(size);
@@ -87,7 +87,7 @@ protected:
 
 Node PlainCardView() {
     return Node("Card").Size(Q.cell).Image(Q.card).Hits(false).With<DonationPlainCardView>().Children(
-        QLabel("Name", "", Q.smallFont, Color{0.05f, 0.05f, 0.1f, 1}).Stretch().Bind(&DonationPlainCardView::label));
+        Label("Name", "", Q.smallFont, Color{0.05f, 0.05f, 0.1f, 1}).Stretch().Bind(&DonationPlainCardView::label));
 }
 
 Node CardView(const DonationCardViewDescription& cardView) {
@@ -103,8 +103,8 @@ Node Cell(const DonationCardViewDescription& cardView) {
 
 Node Count(std::string name, std::string_view title, Platform::Ref<Platform::RichText> P::*member) {
     return Node(std::move(name)).Preferred(Q.countSize.x, Q.countSize.y).Image(Q.countBox).Hits(false).Children(
-        QLabel("Name", title, Q.smallFont, Q.text).Anchors({0, 0.5f}, {1, 1}).Offsets({0, 0}, {0, 0}),
-        QRich("Count", Q.countFont, Q.title).Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Bind(member));
+        Label("Name", title, Q.smallFont, Q.text).Anchors({0, 0.5f}, {1, 1}).Offsets({0, 0}, {0, 0}),
+        RichLabel("Count", "", Q.countFont, Q.title).Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Bind(member));
 }
 
 Node SelectionPanel(const DonationCardViewDescription& cardView) {
@@ -115,11 +115,11 @@ Node SelectionPanel(const DonationCardViewDescription& cardView) {
                 QBox("InfoCard", Anchor::TopLeft, Q.infoCardAt, Q.cell).Scale(glm::vec3(Q.infoCardScale)).Rect()
                     .With<DonationCardTile>().Bind(&P::infoCard).Children(CardView(cardView)),
                 QBox("Info", Anchor::TopRight, Q.infoButtonAt, Q.infoButtonSize).Image(Q.info).Button()
-                    .OnClick(&P::OnInfoButtonPress).Children(QLabel("Label", "i", Q.font, Q.text).Stretch())),
+                    .OnClick(&P::OnInfoButtonPress).Children(Label("Label", "i", Q.font, Q.text).Stretch())),
             QBox("Request", Anchor::TopRight, Q.requestAt, Q.panelButtonSize).Image(Q.request).Button()
                 .OnClick(&P::OnDonationPress).Bind(&P::requestButton)
-                .Children(QLabel("Label", "Request", Q.font, Q.text).Stretch()),
-            QRich("Countdown", Q.smallFont, Q.text).Anchor(Anchor::TopRight).At(Q.countdownAt).Size(Q.countdownSize)
+                .Children(Label("Label", "Request", Q.font, Q.text).Stretch()),
+            RichLabel("Countdown", "", Q.smallFont, Q.text).Anchor(Anchor::TopRight).At(Q.countdownAt).Size(Q.countdownSize)
                 .Active(false).Bind(&P::timeTilNextDonationText));
 }
 
@@ -130,7 +130,7 @@ Node SelectionPanel(const DonationCardViewDescription& cardView) {
 
 Node DonationRequestRowDescription() {
     using B = DonateButtonUI;
-    return Node("DonationRequestRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, Q.height}).Image(Q.background).With<D>()
+    return Node("DonationRequestRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(Q.rowSize).Image(Q.background).With<D>()
         .Configure<D>([](D& row) {
             row.buttonActiveColor = Q.active;
             row.buttonDisabledColor = Q.disabled;
@@ -141,11 +141,11 @@ Node DonationRequestRowDescription() {
         })
         .Bind(&D::greyscaleTargets)
         .Children(
-            Node("HeaderStrip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, Q.stripHeight}).Image(Q.strip).Hits(false)
+            Node("HeaderStrip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(Q.stripSize).Image(Q.strip).Hits(false)
                 .Bind(&D::greyscaleTargets)
-                .Children(QLabel("Header", "", Q.font, Q.name, TextAnchor::MiddleLeft).Stretch({Q.side, 300, 0, 0})
+                .Children(Label("Header", "", Q.font, Q.name, TextAnchor::MiddleLeft).Stretch({Q.side, 300, 0, 0})
                               .Bind(&D::headerText).Bind(&D::uTextPartialAlphaTargets),
-                          QLabel("Time", "", Q.smallFont, Q.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+                          Label("Time", "", Q.smallFont, Q.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
                               .At(Q.timeAt).Size(Q.timeSize).Bind(&D::timeStampLabel).Bind(&D::uTextPartialAlphaTargets)),
             QBox("Card", Anchor::TopLeft, Q.cardAt, Q.cardSize).Image(Q.card).Hits(false).Bind(&D::cardSprite)
                 .Bind(&D::greyscaleTargets),
@@ -155,21 +155,22 @@ Node DonationRequestRowDescription() {
                 .Children(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&D::donationsReceivedSlider)
                               .Children(Node("Fill").Stretch().Image(Q.barFill).Hits(false).Part(Toolkit::Role::SliderFill)
                                             .Bind(&D::greyscaleTargets)),
-                          QRich("Count", Q.font, Q.text).Stretch().Bind(&D::donationsReceivedText).Bind(&D::textAlphaTargets)),
+                          RichLabel("Count", "", Q.font, Q.text).Stretch().Bind(&D::donationsReceivedText)
+                              .Bind(&D::textAlphaTargets)),
             QBox("CardsRemaining", Anchor::TopLeft, Q.copiesAt, Q.copiesSize).Rect().Bind(&D::cardsRemainingContainer)
-                .Children(QRich("Text", Q.smallFont, Q.text, TextAnchor::MiddleLeft).Stretch().Bind(&D::cardsRemainingText)
-                              .Bind(&D::textPartialAlphaTargets)),
+                .Children(RichLabel("Text", "", Q.smallFont, Q.text, TextAnchor::MiddleLeft).Stretch()
+                              .Bind(&D::cardsRemainingText).Bind(&D::textPartialAlphaTargets)),
             QBox("Info", Anchor::TopRight, Q.infoAt, Q.infoSize).Image(Q.info).Button().OnClick(&D::OnInfoPress)
-                .Children(QLabel("Label", "i", Q.font, Q.text).Stretch()),
+                .Children(Label("Label", "i", Q.font, Q.text).Stretch()),
             QBox("Donate", Anchor::TopRight, Q.donateAt, Q.donateSize).Image(Q.active).Button()
                 .Bind(&D::donateButton).Bind(&D::donationSendButton).Bind(&D::donationButtonBackground)
                 .With<B>().BindAbove(&B::donationUI).Configure<B>([](B& button) { button.holdDelay = Q.holdDelay; })
-                .Children(QLabel("Label", "Donate", Q.font, Q.text).Stretch()),
+                .Children(Label("Label", "Donate", Q.font, Q.text).Stretch()),
             QBox("Complete", Anchor::TopRight, Q.completeAt, Q.completeSize).Active(false).Bind(&D::completeLabel)
-                .Children(QLabel("Label", "Complete", Q.font, Q.complete).Stretch()),
+                .Children(Label("Label", "Complete", Q.font, Q.complete).Stretch()),
             QBox("InfoBox", Anchor::TopLeft, Q.boxAt, Q.boxSize).Image(Q.box).Hits(false).Active(false)
                 .Bind(&D::donationsRemainingContainer)
-                .Children(QRich("Text", Q.smallFont, Q.text).Stretch({12, 12, 8, 8}).Bind(&D::donationsRemainingText)));
+                .Children(RichLabel("Text", "", Q.smallFont, Q.text).Stretch({12, 12, 8, 8}).Bind(&D::donationsRemainingText)));
 }
 
 Platform::Prefab DonationRequestRowTemplate() { return Toolkit::PrefabOf(DonationRequestRowDescription()); }
@@ -194,11 +195,11 @@ Node DonationSelectionDescription(const DonationCardViewDescription& cardView, c
             Node("Main").Anchor(Anchor::Center).At({0, (l.footerHeight - l.headerHeight) / 2}).Size(Q.mainSize).Image(Q.main)
                 .Bind(&P::mainContentContainer)
                 .Children(
-                    QLabel("Title", "Request cards", Q.titleFont, Q.title).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
-                        .Size({0, Q.titleHeight}),
+                    Label("Title", "Request cards", Q.titleFont, Q.title).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+                        .Size(Q.titleSize),
                     QBox("Close", Anchor::TopRight, Q.closeAt, Q.closeSize).Image(Q.close).Button().OnClick(&P::Disable)
-                        .Children(QLabel("Label", "X", Q.font, Q.text).Stretch()),
-                    Node("Counts").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -Q.titleHeight}).Size({0, Q.countsHeight})
+                        .Children(Label("Label", "X", Q.font, Q.text).Stretch()),
+                    Node("Counts").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At(Q.countsAt).Size(Q.countsSize)
                         .Row(Q.countSpacing, {Q.gridSide, Q.gridSide, 7, 7}).ChildAlign(TextAnchor::MiddleCenter)
                         .Children(Count("Common", "Common", &P::commonCountText),
                                   Count("Uncommon", "Uncommon", &P::uncommonCountText),

@@ -1,12 +1,14 @@
 #include "ui/clan/friendly/friendly_template.h"
 
 #include "ui/clan/friendly/friendly_battle.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
 using Toolkit::Node;
+using Toolkit::Label;
 using Platform::Color;
 using Platform::TextAnchor;
 namespace Anchor = Toolkit::Anchor;
@@ -16,6 +18,7 @@ using FB = FriendlyBattleMessageUI;
 // across the folder).
 constexpr struct {
     float height = 200;
+    glm::vec2 rowSize{0, height};   // across the list
     Color background{0.42f, 0.26f, 0.14f, 1};
     Color name{1.0f, 0.85f, 0.4f, 1}, text{1, 1, 1, 1}, detail{0.85f, 0.8f, 0.7f, 1}, time{0.75f, 0.72f, 0.66f, 1};
     Color tier{0.6f, 0.6f, 0.65f, 1}, battle{0.85f, 0.45f, 0.15f, 1};
@@ -28,33 +31,29 @@ constexpr struct {
     glm::vec2 battleAt{-24, 0};
 } F;
 
-Node FriendlyLabel(std::string name, float font, Color colour, TextAnchor align) {
-    return Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false);
-}
-
 }  // namespace
 
 Node FriendlyBattleRowDescription() {
-    return Node("FriendlyBattleRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, F.height}).Image(F.background)
+    return Node("FriendlyBattleRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(F.rowSize).Image(F.background)
         .With<FB>()
         .Children(
             Node("Tier").Anchor(Anchor::TopLeft).At(F.tierAt).Size(F.tierSize).Image(F.tier).Hits(false)
                 .Bind(&FB::tierIcon),
-            FriendlyLabel("Name", F.nameFont, F.name, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+            Label("Name", "", F.nameFont, F.name, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                 .At({F.textLeft, -F.top}).Size({F.nameWidth, F.line}).Bind(&FB::nameText),
-            FriendlyLabel("Time", F.timeFont, F.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+            Label("Time", "", F.timeFont, F.time, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
                 .At({-F.side, -F.top}).Size({F.timeWidth, F.line}).Bind(&FB::timeStampLabel),
-            FriendlyLabel("Rank", F.detailFont, F.detail, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+            Label("Rank", "", F.detailFont, F.detail, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                 .At({F.textLeft, -F.top - F.line}).Size({F.rankWidth, F.line}).Bind(&FB::rankText),
-            FriendlyLabel("VictoryPoints", F.detailFont, F.detail, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+            Label("VictoryPoints", "", F.detailFont, F.detail, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                 .At({F.textLeft + F.rankWidth, -F.top - F.line}).Size({F.pointsWidth, F.line})
                 .Bind(&FB::victoryPointsText),
-            FriendlyLabel("Text", F.textFont, F.text, TextAnchor::UpperLeft).Anchor(Anchor::TopLeft)
+            Label("Text", "", F.textFont, F.text, TextAnchor::UpperLeft).Anchor(Anchor::TopLeft)
                 .At({F.textLeft, -F.top - 2 * F.line - F.top}).Size({F.textWidth, 2 * F.line})
                 .Bind(&FB::challengeText),
             Node("Battle").Anchor(Anchor::Right).At(F.battleAt).Size(F.battleSize).Image(F.battle).Button()
                 .OnClick(&FB::OnBattlePress).Bind(&FB::battleButton).Bind(&FB::buttonImage)
-                .Children(FriendlyLabel("Label", F.textFont, F.text, TextAnchor::MiddleCenter).Stretch()
+                .Children(Label("Label", "", F.textFont, F.text, TextAnchor::MiddleCenter).Stretch()
                               .Text("Fight")));
 }
 

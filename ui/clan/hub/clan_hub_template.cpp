@@ -6,12 +6,14 @@
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/lines/clan_lines_template.h"
 #include "ui/toolkit/builder.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
 using Toolkit::Node;
+using Toolkit::Label;
 using Platform::Color;
 using Platform::TextAnchor;
 namespace Anchor = Toolkit::Anchor;
@@ -75,31 +77,24 @@ constexpr struct {
     glm::vec2 popupSize{900, 520};
     glm::vec2 challengeAt{0, -150}, challengeSize{780, 100};
     glm::vec2 popupButtonSize{260, 96};
-    float popupButtonX = 170, popupButtonY = 40, titleY = -30, titleHeight = 70;
+    float popupButtonX = 170, popupButtonY = 40;
+    glm::vec2 titleAt{0, -30}, titleSize{popupSize.x, 70};
 
     // The footer spacer: the root canvas's width over the width-to-height ratio of the footer's
     // buttons, less the hub's anchored Y, is the menu's footer (the ratio taken at the reference width).
     float referenceWidth = 1080, heightOffset = 0;
 } U;
 
-Node HubLabel(std::string name, std::string_view text, float font = U.font, Color colour = U.text,
-              TextAnchor align = TextAnchor::MiddleCenter) {
-    return Node(std::move(name)).Stretch().Text(text).FontSize(font).Color(colour).Align(align).Hits(false);
-}
 
 Node BarButton(std::string name, float x, Color colour, std::string_view label) {
     return Node(std::move(name)).Anchor(Anchor::Center).At({x, 0}).Size({U.buttonWidth, U.buttonHeight})
-               .Image(colour).Button().Children(HubLabel("Label", label));
+               .Image(colour).Button().Children(Label("Label", label, U.font, U.text).Stretch());
 }
 
 Node Placed(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
     return Node(std::move(name)).Anchor(anchor).At(at).Size(size);
 }
 
-Node HeaderLabel(std::string name, glm::vec2 at, glm::vec2 size, float font, Color colour) {
-    return Placed(std::move(name), Anchor::TopLeft, at, size).Text("").FontSize(font).Color(colour)
-               .Align(TextAnchor::MiddleLeft).Hits(false);
-}
 
 Node Header() {
     return Node("HeaderArea").Preferred(-1, U.hubHeaderHeight).Rect().Children(
@@ -111,34 +106,40 @@ Node Header() {
                 .Children(Node("Background").Stretch().Image(U.badgeBackground).Hits(false).Bind(&H::clanBackground),
                           Node("Border").Stretch().Image(U.badgeBorder).Hits(false).Bind(&H::clanBorder),
                           Node("Icon").Stretch({16, 16, 16, 16}).Image().Hits(false).Bind(&H::clanIcon)),
-            HeaderLabel("Name", {U.textLeft, -14}, {U.nameWidth, U.lineHeight}, U.nameFont, U.name)
+            Label("Name", Anchor::TopLeft, {U.textLeft, -14}, {U.nameWidth, U.lineHeight},
+                  U.nameFont, U.name, "", TextAnchor::MiddleLeft)
                 .Bind(&H::clanNameLabel),
-            HeaderLabel("Score", {U.textLeft, -58}, {U.nameWidth, U.lineHeight - 8}, U.detailFont, U.detail)
+            Label("Score", Anchor::TopLeft, {U.textLeft, -58}, {U.nameWidth, U.lineHeight - 8},
+                  U.detailFont, U.detail, "", TextAnchor::MiddleLeft)
                 .Bind(&H::clanScoreLabel),
             Placed("Online", Anchor::TopLeft, U.onlineAt, U.onlineSize).Active(false).Children(
-                HubLabel("Label", "", U.smallFont, U.detail, TextAnchor::MiddleLeft).Bind(&H::onlineMembersLabel)),
+                Label("Label", "", U.smallFont, U.detail, TextAnchor::MiddleLeft).Stretch().Bind(&H::onlineMembersLabel)),
             Placed("Rank", Anchor::TopLeft, U.rankAt, U.rankSize).Active(false).Bind(&H::rankContainer).Children(
-                HeaderLabel("Label", {0, 0}, {80, U.rankSize.y}, U.smallFont, U.name).Bind(&H::clanRank),
+                Label("Label", Anchor::TopLeft, {0, 0}, {80, U.rankSize.y},
+                      U.smallFont, U.name, "", TextAnchor::MiddleLeft).Bind(&H::clanRank),
                 Placed("Change", Anchor::TopLeft, {90, 0}, {150, U.rankSize.y}).Active(false).Bind(&H::rankDiffContainer)
                     .Children(Placed("Up", Anchor::Left, {U.arrowSize.x / 2, 0}, U.arrowSize).Image(U.rankUp)
                                   .Hits(false).Active(false).Bind(&H::rankUpArrow),
                               Placed("Down", Anchor::Left, {U.arrowSize.x / 2, 0}, U.arrowSize).Image(U.rankDown)
                                   .Hits(false).Active(false).Bind(&H::rankDownArrow),
-                              HeaderLabel("Text", {U.arrowSize.x + 6, 0}, {110, U.rankSize.y}, U.smallFont, U.detail)
+                              Label("Text", Anchor::TopLeft, {U.arrowSize.x + 6, 0}, {110, U.rankSize.y},
+                                    U.smallFont, U.detail, "", TextAnchor::MiddleLeft)
                                   .Bind(&H::rankDiff))),
             Placed("ChestToggle", Anchor::TopRight, U.toggleAt, U.toggleSize).Image(U.toggleHide)
                 .Button().OnClick(&H::OnClanChestTogglePress).Active(false).Bind(&H::clanChestButton)
                 .Children(Node("Foreground").Stretch({6, 6, 6, 6}).Image(U.toggleHideForeground).Hits(false)
                               .Bind(&H::clanChestButtonForeground),
-                          HubLabel("Label", "", U.detailFont, Color{0.1f, 0.1f, 0.12f, 1}).Bind(&H::clanChestToggleLabel)),
+                          Label("Label", "", U.detailFont, Color{0.1f, 0.1f, 0.12f, 1}).Stretch().Bind(&H::clanChestToggleLabel)),
             Placed("More", Anchor::BottomRight, U.moreAt, U.moreSize).Image(U.more).Button()
-                .OnClick(&H::OnShowMoreButtonClick).Children(HubLabel("Label", "i", U.detailFont)),
+                .OnClick(&H::OnShowMoreButtonClick).Children(Label("Label", "i", U.detailFont, U.text).Stretch()),
             Placed("Browse", Anchor::BottomRight, U.browseAt, U.browseSize).Image(U.browse).Button()
-                .OnClick(&H::OnBrowseClick).Children(HubLabel("Label", "Find", U.smallFont))),
+                .OnClick(&H::OnBrowseClick).Children(Label("Label", "Find", U.smallFont, U.text).Stretch())),
         Node("FriendlyBanner").Stretch().Image(U.waiting).Active(false).Bind(&H::friendlyBattleBanner).Children(
-            HeaderLabel("Label", {U.textLeft, -20}, {U.waitingWidth, U.lineHeight}, U.nameFont, U.text)
+            Label("Label", Anchor::TopLeft, {U.textLeft, -20}, {U.waitingWidth, U.lineHeight},
+                  U.nameFont, U.text, "", TextAnchor::MiddleLeft)
                 .Text("Waiting for an opponent..."),
-            HeaderLabel("Members", {U.textLeft, -80}, {U.nameWidth, U.lineHeight}, U.detailFont, U.detail)
+            Label("Members", Anchor::TopLeft, {U.textLeft, -80}, {U.nameWidth, U.lineHeight},
+                  U.detailFont, U.detail, "", TextAnchor::MiddleLeft)
                 .Bind(&H::friendlyBannerMembersLabel)));
 }
 
@@ -170,23 +171,26 @@ Node ChestBanner() {
                           Pulsing(Placed("Chest", Anchor::Left, U.chestAt, U.chestSize).Image(U.chest).Button()
                                       .OnClick(&H::OnClanChestPress), U.chestBounceHeight)
                               .Bind(&H::chestScaler).Bind(&H::chestBouncer),
-                          HeaderLabel("Level", U.levelAt, U.levelSize, U.detailFont, U.name).Bind(&H::currentChestLevel),
+                          Label("Level", Anchor::TopLeft, U.levelAt, U.levelSize,
+                                U.detailFont, U.name, "", TextAnchor::MiddleLeft).Bind(&H::currentChestLevel),
                           Placed("Shields", Anchor::TopLeft, U.sliderAt, U.sliderSize).Image(U.inProgress)
                               .Bind(&H::sliderBackground).Children(
                                   Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&H::currentShieldSlider)
                                       .Children(Node("Fill").Stretch().Image(U.sliderFill).Hits(false)
                                                     .Part(Toolkit::Role::SliderFill)),
-                                  HubLabel("Text", "", U.smallFont).Bind(&H::currentShieldProgress)),
+                                  Label("Text", "", U.smallFont, U.text).Stretch().Bind(&H::currentShieldProgress)),
                           Placed("Info2", Anchor::TopLeft, U.info2At, U.infoSize).Image(U.info).Button()
                               .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon2)
-                              .Children(HubLabel("Label", "?", U.detailFont)),
-                          HeaderLabel("Countdown", U.countdownAt, U.countdownSize, U.smallFont, U.detail)
+                              .Children(Label("Label", "?", U.detailFont, U.text).Stretch()),
+                          Label("Countdown", Anchor::TopLeft, U.countdownAt, U.countdownSize,
+                                U.smallFont, U.detail, "", TextAnchor::MiddleLeft)
                               .Bind(&H::countdownLabel),
-                          HeaderLabel("OpenNow", U.countdownAt, U.countdownSize, U.detailFont, U.name).Active(false)
+                          Label("OpenNow", Anchor::TopLeft, U.countdownAt, U.countdownSize,
+                                U.detailFont, U.name, "", TextAnchor::MiddleLeft).Active(false)
                               .Bind(&H::openNowLabel),
                           Placed("Info", Anchor::Right, U.infoAt, U.infoSize).Image(U.info).Button()
                               .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon)
-                              .Children(HubLabel("Label", "i", U.detailFont))));
+                              .Children(Label("Label", "i", U.detailFont, U.text).Stretch())));
 }
 
 Node MessageList(std::vector<Platform::Prefab> rows) {
@@ -241,22 +245,24 @@ Node Bar(const ClanHubLayout& l) {
                                     Node("Emoji").Rect().Active(false).Text("").Bind(&H::messageEmoji)),
                       Node("Send").Anchor(Anchor::Right).At({-U.margin, 0}).Size({U.sendWidth, U.buttonHeight})
                           .Image(U.send).With<ChatSendButton>().BindAbove(&ChatSendButton::hub)
-                          .Children(HubLabel("Label", "Send"))));
+                          .Children(Label("Label", "Send", U.font, U.text).Stretch())));
 }
 
 Node ChallengePopup() {
     return Node("FriendlyBattlePopup").Stretch().IgnoreLayout().Image(U.dimmer).Active(false).Bind(&H::friendlyBattlePopup)
         .Children(Node("Panel").Anchor(Anchor::Center).Size(U.popupSize).Image(U.popup).Children(
-            Node("Title").Anchor(Anchor::Top).At({0, U.titleY}).Size({U.popupSize.x, U.titleHeight}).Text("Friendly battle")
+            Node("Title").Anchor(Anchor::Top).At(U.titleAt).Size(U.titleSize).Text("Friendly battle")
                 .FontSize(U.nameFont).Color(U.name).Align(TextAnchor::MiddleCenter).Hits(false),
             Node("Challenge").Anchor(Anchor::Top).At(U.challengeAt).Size(U.challengeSize).Image(U.input)
                 .InputField(Platform::InputField::LineType::SingleLine, U.characterLimit).Bind(&H::battleChallengeText)
                 .Children(Node("Text").Stretch({U.margin, U.margin, 0, 0}).Text("").FontSize(U.inputFont)
                               .Color(U.inputText).Align(TextAnchor::MiddleLeft).Hits(false).Part(Toolkit::Role::InputText)),
             Node("Send").Anchor(Anchor::Bottom).At({U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
-                .Image(U.battle).Button().OnClick(&H::OnChallengePopupSendPress).Children(HubLabel("Label", "Send")),
+                .Image(U.battle).Button().OnClick(&H::OnChallengePopupSendPress)
+                    .Children(Label("Label", "Send", U.font, U.text).Stretch()),
             Node("Cancel").Anchor(Anchor::Bottom).At({-U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
-                .Image(U.close).Button().OnClick(&H::OnChallengePopupCancelPress).Children(HubLabel("Label", "Cancel"))));
+                .Image(U.close).Button().OnClick(&H::OnChallengePopupCancelPress)
+                    .Children(Label("Label", "Cancel", U.font, U.text).Stretch())));
 }
 
 // Over the whole hub, its body between the menu's header and footer (closed until it opens).
@@ -298,7 +304,8 @@ Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
             })
             .Children(Node("Background").Stretch().IgnoreLayout().Image(U.background).Hits(false),
                       Header(), ChestBanner(),
-                      Node("Loading").Flexible(-1, 1).Rect().Bind(&H::loadingImage).Children(HubLabel("Label", "Loading...")),
+                      Node("Loading").Flexible(-1, 1).Rect().Bind(&H::loadingImage)
+                          .Children(Label("Label", "Loading...", U.font, U.text).Stretch()),
                       MessageList(rows), Bar(l),
                       Node("FooterSpacer").Preferred(-1, l.footerHeight).Rect().Bind(&H::footerSpacerLayout),
                       ChallengePopup(), HubChestScreen(l),

@@ -1,12 +1,14 @@
 #include "ui/clan/info/clan_info_template.h"
 
 #include "ui/clan/info/clan_info.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
 using Toolkit::Node;
+using Toolkit::Label;
 using Platform::Color;
 using Platform::TextAnchor;
 namespace Anchor = Toolkit::Anchor;
@@ -32,15 +34,18 @@ constexpr struct {
     glm::vec2 backAt{-20, -20}, backSize{160, 80}, browseAt{-200, -20}, browseSize{160, 80};
     glm::vec2 descriptionAt{40, -200}, descriptionSize{1000, 100};
     float statsY = -310, locationY = -370, statHeight = 50, statWidth = 300;
+    glm::vec2 locationSize{2 * statWidth, statHeight};
     float scoreX = 40, onlineX = 360, typeX = 680;
     float buttonsY = -440, buttonHeight = 90, buttonWidth = 240;
     float joinX = 40, settingsX = 300, messageX = 560, moreX = 820, moreWidth = 220;
-    float configY = -550, configHeight = 120;
+    glm::vec2 configAt{0, -550}, configSize{0, 120};   // across the content
     glm::vec2 tierCaptionAt{40, -10}, tierAt{300, -10}, kickCaptionAt{540, -10}, kickAt{-40, -10};
     glm::vec2 captionSize{260, 50}, valueSize{200, 50};
-    float filtersY = -690, filterWidth = 190, filterHeight = 80, filterStep = 210, filterX = 40;
+    float filterWidth = 190, filterHeight = 80, filterStep = 210, filterX = 40;
+    glm::vec2 filtersAt{0, -690}, filtersSize{0, filterHeight};   // across the content
     float listTop = 790, listSide = 20, listBottom = 20;
     float rowHeight = 150, spacing = 6;
+    glm::vec2 rowSize{0, rowHeight};   // across the list
     int32_t buffer = 2;
     // A row: the place dot and number at the left, the rank icon, the name at the rank's offset,
     // three numbers under it, the graph or the status line at the right.
@@ -60,9 +65,6 @@ constexpr struct {
     float inset = 24;   // the dimmed fade shows around the content
 } CI;
 
-Node InfoLabel(std::string name, float font, Color colour, TextAnchor align) {
-    return Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false);
-}
 
 // A node at a place from the top left of its parent.
 Node TopLeft(std::string name, glm::vec2 at, glm::vec2 size) {
@@ -71,7 +73,7 @@ Node TopLeft(std::string name, glm::vec2 at, glm::vec2 size) {
 
 Node InfoButton(std::string name, glm::vec2 at, glm::vec2 size, Color colour, std::string_view label) {
     return TopLeft(std::move(name), at, size).Image(colour).Button().Children(
-        InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text(label));
+        Label("Label", "", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text(label));
 }
 
 Node Badge() {
@@ -83,26 +85,26 @@ Node Badge() {
 Node Header() {
     return Node("Header").Stretch().Children(
         Badge(),
-        InfoLabel("Name", CI.nameFont, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.nameAt)
+        Label("Name", "", CI.nameFont, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.nameAt)
             .Size(CI.nameSize).Bind(&I::clanName),
-        InfoLabel("Tag", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tagAt).Size(CI.tagSize)
+        Label("Tag", "", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tagAt).Size(CI.tagSize)
             .Bind(&I::clanCodeText),
         Node("Back").Anchor(Anchor::TopRight).At(CI.backAt).Size(CI.backSize).Image(CI.back).Button()
             .OnClick(&I::OnReturnPress)
-            .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text("Back")),
+            .Children(Label("Label", "", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text("Back")),
         Node("Browse").Anchor(Anchor::TopRight).At(CI.browseAt).Size(CI.browseSize).Image(CI.more).Button()
             .OnClick(&I::OnBrowseClansPress)
-            .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text("Find")),
-        InfoLabel("Description", CI.smallFont, CI.dim, TextAnchor::UpperLeft).Anchor(Anchor::TopLeft).At(CI.descriptionAt)
+            .Children(Label("Label", "", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text("Find")),
+        Label("Description", "", CI.smallFont, CI.dim, TextAnchor::UpperLeft).Anchor(Anchor::TopLeft).At(CI.descriptionAt)
             .Size(CI.descriptionSize).Bind(&I::clanDescription),
-        InfoLabel("Score", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At({CI.scoreX, CI.statsY})
+        Label("Score", "", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At({CI.scoreX, CI.statsY})
             .Size({CI.statWidth, CI.statHeight}).Bind(&I::clanScore),
-        InfoLabel("Online", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At({CI.onlineX, CI.statsY})
+        Label("Online", "", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At({CI.onlineX, CI.statsY})
             .Size({CI.statWidth, CI.statHeight}).Bind(&I::membersOnline),
-        InfoLabel("Type", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At({CI.typeX, CI.statsY})
+        Label("Type", "", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At({CI.typeX, CI.statsY})
             .Size({CI.statWidth, CI.statHeight}).Bind(&I::clanTypeText),
-        InfoLabel("Location", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
-            .At({CI.scoreX, CI.locationY}).Size({2 * CI.statWidth, CI.statHeight}).Bind(&I::clanLocation));
+        Label("Location", "", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+            .At({CI.scoreX, CI.locationY}).Size(CI.locationSize).Bind(&I::clanLocation));
 }
 
 Node Buttons() {
@@ -119,20 +121,20 @@ Node Buttons() {
             .OnClick(&I::OnMessagePress).Bind(&I::messageButton),
         TopLeft("More", {CI.moreX, CI.buttonsY}, {CI.moreWidth, CI.buttonHeight}).Image(CI.more).Button()
             .OnClick(&I::OnShowMorePress)
-            .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch()
+            .Children(Label("Label", "", CI.buttonFont, CI.text, TextAnchor::MiddleCenter).Stretch()
                                     .Bind(&I::showMoreLabel)));
 }
 
 Node Config() {
-    return Node("Config").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, CI.configY}).Size({0, CI.configHeight})
+    return Node("Config").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At(CI.configAt).Size(CI.configSize)
         .Image(CI.config).Active(false).Bind(&I::configContainer).Children(
-            InfoLabel("TierCaption", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+            Label("TierCaption", "", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                 .At(CI.tierCaptionAt).Size(CI.captionSize).Text("Required tier"),
-            InfoLabel("Tier", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tierAt)
+            Label("Tier", "", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft).At(CI.tierAt)
                 .Size(CI.valueSize).Bind(&I::requiredTier),
-            InfoLabel("AutoKickLabel", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+            Label("AutoKickLabel", "", CI.font, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                 .At(CI.kickCaptionAt).Size(CI.captionSize).Text("Auto-kick").Bind(&I::autoKickLabel),
-            InfoLabel("AutoKick", CI.font, CI.text, TextAnchor::MiddleRight).Anchor(Anchor::TopRight).At(CI.kickAt)
+            Label("AutoKick", "", CI.font, CI.text, TextAnchor::MiddleRight).Anchor(Anchor::TopRight).At(CI.kickAt)
                 .Size(CI.valueSize).Bind(&I::autoKick));
 }
 
@@ -146,9 +148,9 @@ Node Filters() {
     buttons.push_back(
         TopLeft("WeeklyToggle", {CI.filterX + 4 * CI.filterStep, 0}, {CI.filterWidth, CI.filterHeight}).Image(CI.toggle)
             .Button().OnClick(&I::OnWeeklyTogglePress)
-            .Children(InfoLabel("Label", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch()
+            .Children(Label("Label", "", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch()
                           .Bind(&I::weeklyTotalLabel)));
-    return Node("Filters").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, CI.filtersY}).Size({0, CI.filterHeight})
+    return Node("Filters").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At(CI.filtersAt).Size(CI.filtersSize)
                .Children(std::move(buttons));
 }
 
@@ -160,14 +162,14 @@ Node MemberRow() {
                 .Size({CI.barWidth, CI.graphSize.y - CI.barsTop}).Image(CI.graphBack).Hits(false)
                 .Slider(0, 1, 0, false, Platform::Slider::Direction::BottomToTop).Interactable(false).Bind(&M::dailyLog)
                 .Children(Node("Fill").Stretch().Image(CI.graphFill).Hits(false).Part(Toolkit::Role::SliderFill)));
-    bars.push_back(InfoLabel("Max", CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+    bars.push_back(Label("Max", "", CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                        .At({CI.barsX + 7 * CI.barStep, 0}).Size({CI.graphSize.x - CI.barsX - 7 * CI.barStep, CI.barsTop})
                        .Bind(&M::maxText));
     const auto number = [](std::string name, float x, auto member) {
-        return InfoLabel(std::move(name), CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+        return Label(std::move(name), "", CI.smallFont, CI.dim, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                    .At({x, CI.numbersY}).Size({CI.numberWidth, CI.numbersHeight}).Bind(member);
     };
-    return Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CI.rowHeight}).Image(CI.rowEven).Bind(&M::bg)
+    return Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(CI.rowSize).Image(CI.rowEven).Bind(&M::bg)
         .With<M>()
         .Configure<M>([](M& row) {
             row.bgColor = {CI.rowEven, CI.rowOdd};
@@ -179,15 +181,15 @@ Node MemberRow() {
         .Button().OnClick(&M::OnPress)
         .Children(
             TopLeft("Dot", CI.dotAt, CI.dotSize).Image(CI.offline).Hits(false).Bind(&M::indexIcon).Children(
-                InfoLabel("Index", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch().Bind(&M::indexText)),
+                Label("Index", "", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch().Bind(&M::indexText)),
             ClanRankIconNode("Rank", CI.rankAt, CI.rankSize).Bind(&M::rankIcon),
-            InfoLabel("Name", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
+            Label("Name", "", CI.font, CI.text, TextAnchor::MiddleLeft).Anchor(Anchor::TopLeft)
                 .At({CI.memberOffset, CI.nameY}).Size({CI.nameWidth, CI.nameHeight}).Bind(&M::memberName),
             number("Level", CI.levelX, &M::levelText), number("Points", CI.pointsX, &M::victoryPointsText),
             number("Donations", CI.donationsX, &M::weeklyDonationsText),
             Node("Graph").Anchor(Anchor::TopRight).At(CI.graphAt).Size(CI.graphSize)
                 .Bind(&M::sevenDayLogContainer).Children(std::move(bars)),
-            InfoLabel("Status", CI.smallFont, CI.dim, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
+            Label("Status", "", CI.smallFont, CI.dim, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
                 .At(CI.statusAt).Size(CI.statusSize).Bind(&M::onlineText));
 }
 
@@ -211,11 +213,11 @@ Node MessageForm() {
                                         Node("Emoji").Rect().Active(false).Text("").Bind(&I::messageEmoji)),
                           Node("Send").Anchor(Anchor::Center).At(CI.sendAt).Size(CI.formButtonSize)
                               .Image(CI.join).Button().OnClick(&I::SendMessage)
-                              .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
+                              .Children(Label("Label", "", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
                                                       .Stretch().Text("Send")),
                           Node("Close").Anchor(Anchor::Center).At(CI.closeAt).Size(CI.formButtonSize)
                               .Image(CI.back).Button().OnClick(&I::HideMessageUI)
-                              .Children(InfoLabel("Label", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
+                              .Children(Label("Label", "", CI.buttonFont, CI.text, TextAnchor::MiddleCenter)
                                                       .Stretch().Text("Close"))));
 }
 

@@ -93,7 +93,8 @@ Node WarriorStats(const CardInfoLayout& l) {
     left.Anchor(Anchor::Center).Size(l.warriorSize).Image(l.popup).Bind(&P::warriorLeftPivotRect).Children(
         Label("Title", {0, l.warriorSize.y / 2 - 50}, {l.warriorSize.x - 40, 70}, l.fontSize, l.accent).Bind(&P::warriorStatsTitle));
     for (int i = 0; i < l.warriorSlots; ++i)
-        left.Children(InfoStatRowDescription(l).Anchor(Anchor::Top).At({0, -130 - static_cast<float>(i) * (l.rowSize.y / 1.5f + 8)})
+        left.Children(InfoStatRowDescription(l).Anchor(Anchor::Top)
+                          .At({0, l.warriorRowsTop - static_cast<float>(i) * (l.rowSize.y / 1.5f + l.warriorRowGap)})
                           .Size({l.warriorSize.x - 30, l.rowSize.y / 1.5f}).Active(false).Bind(&P::warriorStatUis));
     return Node("WarriorStats").Stretch().Active(false).ClosesOnBack(&P::CloseWarriorStatsPopup).Bind(&P::warriorStatsPopup).Children(
         Node("Shade").Stretch().Image(Color{0, 0, 0, 0.01f}).Button().OnClick(&P::CloseWarriorStatsPopup),
@@ -174,9 +175,9 @@ Toolkit::Node InfoStatRowDescription(const CardInfoLayout& l) {
             .Bind(&R::title),
         Label("Value", {160, 0}, {220, size.y}, l.fontSize, l.text).Bind(&R::value),
         Label("Upgrade", {330, 0}, {140, size.y}, l.fontSize, l.fill).Bind(&R::upgradeText),
-        Node("Flash").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({60, 0}).Image(l.flash).Hits(false).Active(false)
+        Node("Flash").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size(l.flashSize).Image(l.flash).Hits(false).Active(false)
             .Bind(&R::upgradeFlash),
-        Node("WarriorStats").Anchor(Anchor::Right).At({-40, 0}).Size({64, 64}).Image(l.accent).Button()
+        Node("WarriorStats").Anchor(Anchor::Right).At(l.statsButtonAt).Size(l.statsButtonSize).Image(l.accent).Button()
             .OnClick(&R::OnWarriorStatsButtonClick).Active(false).Bind(&R::warriorStatsButton));
 }
 

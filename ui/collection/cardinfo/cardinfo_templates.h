@@ -47,6 +47,9 @@ struct CardInfoLayout {
     glm::vec2 warriorSize{520, 640};
     float warriorX = -250;
     int warriorSlots = 5;
+    float warriorRowsTop = -130, warriorRowGap = 8;   // the warrior's stat rows, from its panel's top
+    // A stat row's flash down its left edge and its warrior stats button.
+    glm::vec2 flashSize{60, 0}, statsButtonAt{-40, 0}, statsButtonSize{64, 64};
 
     // The card level-up screen.
     Platform::Color levelUpDim{0.02f, 0.03f, 0.08f, 0.94f}, window{0.15f, 0.18f, 0.27f, 1}, flashColour{1, 1, 1, 1};

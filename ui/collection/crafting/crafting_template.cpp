@@ -62,10 +62,10 @@ Node Tabs(const CraftingLayout& l) {
         return Node(std::move(name)).Anchors(min, max).Size({0, 0}).Image(color).Children(
             Node("Label").Stretch().Text(caption).FontSize(l.fontSize).Color(l.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
     };
-    return Node("Tabs").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, l.tabsY}).Size({0, l.tabsHeight}).Children(
-        std::move(tab("DustShadow", {0, 0}, {0.5f, 1}, l.shadow, "").Hits(false).At({0, -8}).Bind(&S::dustShadow)),
+    return Node("Tabs").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At(l.tabsAt).Size(l.tabsSize).Children(
+        std::move(tab("DustShadow", {0, 0}, {0.5f, 1}, l.shadow, "").Hits(false).At(l.tabShadowAt).Bind(&S::dustShadow)),
         std::move(tab("DustTab", {0, 0}, {0.5f, 1}, l.tab, "Dust").Button().OnClick(&S::OnDustTabPress).Bind(&S::dustTabButton)),
-        std::move(tab("UniversalShadow", {0.5f, 0}, {1, 1}, l.shadow, "").Hits(false).At({0, -8}).Bind(&S::universalShadow)),
+        std::move(tab("UniversalShadow", {0.5f, 0}, {1, 1}, l.shadow, "").Hits(false).At(l.tabShadowAt).Bind(&S::universalShadow)),
         Node("UniversalTab").Anchors({0.5f, 0}, {1, 1}).Size({0, 0}).Image(l.tab).Button().OnClick(&S::OnUniversalTabPress)
             .Bind(&S::universalTabButton).Bind(&S::universalTabControl)
             .Children(Node("Label").Stretch().Text("").FontSize(l.fontSize).Color(l.text).Align(Platform::TextAnchor::MiddleCenter)
@@ -74,7 +74,7 @@ Node Tabs(const CraftingLayout& l) {
 
 Node DustPage(const CraftingLayout& l) {
     Node page("DustPage");
-    page.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, l.pageY}).Size({0, l.dustPageHeight}).Bind(&S::dustPage).Children(
+    page.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At(l.pageAt).Size(l.dustPageSize).Bind(&S::dustPage).Children(
         Node("NormalBG").Stretch().Image(l.panel).Hits(false).Bind(&S::normalDustBG),
         Node("HeroicBG").Stretch().Image(l.heroicPanel).Hits(false).Active(false).Bind(&S::heroicDustBG),
         CraftedCard(l),
@@ -98,7 +98,7 @@ Node DustPage(const CraftingLayout& l) {
 
 Node UniversalPage(const CraftingLayout& l) {
     Node page("UniversalPage");
-    page.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, l.pageY}).Size({0, l.universalPageHeight}).Active(false).Bind(&S::universalPage)
+    page.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At(l.pageAt).Size(l.universalPageSize).Active(false).Bind(&S::universalPage)
         .Children(Node("Background").Stretch().Image(l.panel).Hits(false), CraftedCard(l),
                   CraftLabel("TotalUniversal", l.totalUniversalAt, l.infoSize, l.titleFontSize, l.text).Bind(&S::totalUniversal));
     for (int i = 0; i < 3; ++i)
@@ -106,7 +106,7 @@ Node UniversalPage(const CraftingLayout& l) {
                                          l.universalSize, l.universalCard)
                           .Children(Node("Inner").Stretch({8, 8, 8, 30}).Image(l.universalInner).Hits(false)
                                                   .Bind(&S::universalCardInner),
-                                              Node("Rarity").Anchor(Anchor::Bottom).At({0, 14}).Size({24, 24}).Image(l.text)
+                                              Node("Rarity").Anchor(Anchor::Bottom).At(l.universalRarityAt).Size(l.universalRaritySize).Image(l.text)
                                                   .Hits(false).Bind(&S::universalCardRarity)));
     page.Children(CraftSlider("Universal", l.universalSliderAt, l.universalSliderSize, l.universalStepX, &S::universalSlider,
                               &S::UpdateUniversalSlider, &S::OnUniversalDownPress, &S::OnUniversalUpPress, l));

@@ -37,7 +37,9 @@ struct CraftingLayout {
 
     glm::vec2 foregroundSize{960, 1128};
     glm::vec2 titleAt{0, -20}, titleSize{820, 80}, closeAt{-55, -55}, closeSize{80, 80};
-    float tabsY = -110, tabsHeight = 90, pageY = -200, dustPageHeight = 925, universalPageHeight = 420;
+    // The tabs and the pages across the screen, from its top.
+    glm::vec2 tabsAt{0, -110}, tabsSize{0, 90}, pageAt{0, -200}, dustPageSize{0, 925}, universalPageSize{0, 420};
+    glm::vec2 tabShadowAt{0, -8};   // a tab's shadow, below the tab
     // Each tab takes half the row; the universal tab's own offsets are the screen's. Inside a page
     // a control's position is its centre's, from the page's upper-left corner.
     glm::vec2 cardAt{150, -180};
@@ -53,6 +55,7 @@ struct CraftingLayout {
     // The universal page.
     glm::vec2 totalUniversalAt{600, -40}, universalAt{400, -130}, universalSize{100, 140};
     float universalStep = 130;
+    glm::vec2 universalRarityAt{0, 14}, universalRaritySize{24, 24};   // from a universal card's bottom
     glm::vec2 universalSliderAt{600, -260}, universalSliderSize{320, 44};
     float universalStepX = 220;
     glm::vec2 universalCostAt{500, -320}, universalCountAt{700, -320}, universalButtonAt{600, -380}, universalButtonSize{260, 70};

@@ -53,7 +53,7 @@ Node Column(size_t r, const RuneScreenLayout& l) {
     column.Anchor(Anchor::Top).At({x, 0}).Size({l.columnWidth, h}).Children(
         Box("Back", Anchor::Center, {0, 0}, {l.columnWidth, h}, l.columnBack).Bind(kRankImages[r]),
         Label("Title", "", l.fontSize, l.text).Anchor(Anchor::Top).Size({l.columnWidth, l.columnTitleHeight}).Bind(&S::rankLabels, r),
-        Node("Runes").Anchor(Anchor::Top).At({0, l.runesTop}).Size({l.columnWidth, l.runesHeight})
+        Node("Runes").Anchor(Anchor::Top).At(l.runesAt).Size({l.columnWidth, l.runesHeight})
             .Column(l.runeSpacing).ChildAlign(Platform::TextAnchor::UpperCenter).ControlChildSize(false, false).ExpandChildren(false, false)
             .Bind(&S::runeContainers, r),
         RunesButton("Info", Anchor::TopRight, l.infoAt, l.infoSize, l.info, "?", l.fontSize, l.text)
@@ -89,7 +89,7 @@ Node Column(size_t r, const RuneScreenLayout& l) {
                 Node("AwardPopup").Stretch().Image(l.popup).Hits(false).Active(false).Bind(&S::rankAwardPopup, r).Children(
                     Label("Text", "Complete every rune of the rank to earn this award", l.smallFontSize, l.text).Stretch({12, 12, 12, 12}))));
     if (r == 0) column.Children(Label("Spacer", "", l.smallFontSize, Color{1, 1, 1, 0}).Anchor(Anchor::Top)
-                                    .At({0, -l.columnTitleHeight}).Size({l.columnWidth, 30}).Bind(&S::clanRuneSpacerLabel));
+                                    .At({0, -l.columnTitleHeight}).Size({l.columnWidth, l.spacerHeight}).Bind(&S::clanRuneSpacerLabel));
     return column;
 }
 
@@ -98,26 +98,26 @@ Node RequirementRow(size_t i, const RuneScreenLayout& l) {
     row.Rect().Preferred(l.rowSize.x, l.rowSize.y).Active(false).Bind(&S::runeUnlockRequirement, i).Children(
         Box("Box", Anchor::Left, {l.boxSize.x / 2 + 10, 0}, l.boxSize, l.text).Bind(&S::runeRequirementBox, i),
         Label("Text", kRowTexts[i], l.fontSize, l.text, Platform::TextAnchor::MiddleLeft).Anchor(Anchor::Left)
-            .At({l.boxSize.x + 40 + 200, 0}).Size({400, l.rowSize.y}));
+            .At({l.boxSize.x + l.requirementGap + l.requirementWidth / 2, 0}).Size({l.requirementWidth, l.rowSize.y}));
     const auto progress = [&] {
-        return Label("Progress", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.progressAt).Size({160, l.rowSize.y})
-                   .Bind(&S::runeUnlockLabel, i);
+        return Label("Progress", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.progressAt)
+                   .Size({l.progressWidth, l.rowSize.y}).Bind(&S::runeUnlockLabel, i);
     };
     switch (static_cast<S::RuneUnlockType>(i)) {
         case S::RuneUnlockType::ReachTier:
             row.Children(Box("TierIcon", Anchor::Right, {-260, 0}, l.tierIconSize, l.text).Bind(&S::runeRequirementTier),
-                         Label("Tier", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.tierLabelAt).Size({200, l.rowSize.y})
-                             .Bind(&S::runeRequirementTierLabel));
+                         Label("Tier", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.tierLabelAt)
+                             .Size({l.tierLabelWidth, l.rowSize.y}).Bind(&S::runeRequirementTierLabel));
             break;
         case S::RuneUnlockType::SpendRunePoints:
         case S::RuneUnlockType::DonateCards: row.Children(progress()); break;
         case S::RuneUnlockType::UnlockRuneRank:
-            row.Children(Label("Rank", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.rankLabelAt).Size({420, l.rowSize.y})
-                             .Bind(&S::unlockRankText));
+            row.Children(Label("Rank", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.rankLabelAt)
+                             .Size({l.rankLabelWidth, l.rowSize.y}).Bind(&S::unlockRankText));
             break;
         case S::RuneUnlockType::ReachRuneLevel:
-            row.Children(Label("Levels", "", l.smallFontSize, l.text).Anchor(Anchor::Right).At(l.levelsLabelAt).Size({300, l.rowSize.y})
-                             .Bind(&S::unlockRuneLevelsText),
+            row.Children(Label("Levels", "", l.smallFontSize, l.text).Anchor(Anchor::Right).At(l.levelsLabelAt)
+                             .Size({l.levelsLabelWidth, l.rowSize.y}).Bind(&S::unlockRuneLevelsText),
                          progress());
             break;
         case S::RuneUnlockType::JoinClan: break;
@@ -170,8 +170,8 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
         .OnClick(&T::OnRuneProgressPress)
         .Bind(&T::mainCanvasGroup)
         .Children(
-            Node("Bar").Anchor(Anchor::Bottom).At({0, l.barHeight / 2}).Size({l.tileSize.x - 20, l.barHeight}).Image(l.bar).Hits(false)
-                .Slider(0, 1, 0).Interactable(false).Active(false).Bind(&T::progressBar).Children(
+            Node("Bar").Anchor(Anchor::Bottom).At({0, l.barHeight / 2}).Size({l.tileSize.x - 2 * l.barInset, l.barHeight}).Image(l.bar)
+                .Hits(false).Slider(0, 1, 0).Interactable(false).Active(false).Bind(&T::progressBar).Children(
                     Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill)),
             Node("Content").Anchor(Anchor::Center).At(l.tileRaise).Size(l.tileSize).Bind(&RuneProgressEntryUI::contentParent).Children(
                 Box("Glow", Anchor::Center, {0, 10}, l.tileSize + glm::vec2(10), l.selected).Active(false).Bind(&T::runeSelectedGlow),
@@ -189,7 +189,7 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
                     .Children(Label("Cost", "", l.tileFontSize, l.text).Stretch().Bind(&T::manaCostLabel)),
                 Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.tileNameAt).Size({l.tileSize.x, 36})
                     .Bind(&T::nameLabel),
-                Label("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, 10})
+                Label("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, l.descriptionHeight})
                     .Active(false).Bind(&T::descriptionLabel),
                 Node("Buttons").Anchor(Anchor::Bottom).At(l.origin).Size({l.tileSize.x, 0}).Bind(&T::buttonContainer)));
 }
@@ -197,7 +197,7 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
 Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeInfoPopup) {
     const Platform::Prefab tile = Toolkit::PrefabOf(RuneTileDescription(l));
     Node columns("Columns");
-    columns.Anchor(Anchor::Top).At({0, l.columnsTop}).Size({l.contentSize.x, l.columnHeight});
+    columns.Anchor(Anchor::Top).At(l.columnsAt).Size({l.contentSize.x, l.columnHeight});
     for (size_t r = 0; r < S::Ranks; ++r) columns.Children(Column(r, l));
     Node locks("Locks");
     locks.Stretch().Children(Node("UnlockEffect").Anchor(Anchor::Center).Size(l.lockSize * 2.0f).Image(Color{1, 1, 1, 0.6f}).Hits(false)
@@ -226,13 +226,13 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
             .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Content").Anchor(Anchor::Center).Size(l.contentSize).Image(l.panel).Group(1)
                     .Bind(&RuneSelectionUI::contentRoot).Bind(&S::mainCanvasGroup)
-                    .Children(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, l.titleY}).Size(l.seasonTitleSize)
+                    .Children(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At(l.titleAt).Size(l.seasonTitleSize)
                                   .Bind(&S::seasonTitleLabel),
-                              Node("Countdown").Anchor(Anchor::Top).At({0, l.countdownY}).Size(l.countdownSize).RichText("").FontSize(l.fontSize)
+                              Node("Countdown").Anchor(Anchor::Top).At(l.countdownAt).Size(l.countdownSize).RichText("").FontSize(l.fontSize)
                                   .Color(l.text).Hits(false).Bind(&S::seasonCountdownLabel),
-                              Label("Points", "0", l.fontSize, l.accent).Anchor(Anchor::Top).At({0, l.pointsY}).Size(l.pointsSize)
+                              Label("Points", "0", l.fontSize, l.accent).Anchor(Anchor::Top).At(l.pointsAt).Size(l.pointsSize)
                                   .Bind(&S::runePointsLabel),
-                              Node("PurchasedOps").Anchor(Anchor::Top).At({0, l.pointsY - 50}).Size(l.purchasedSize).RichText("")
+                              Node("PurchasedOps").Anchor(Anchor::Top).At(l.purchasedAt).Size(l.purchasedSize).RichText("")
                                   .FontSize(l.smallFontSize).Color(l.text).Hits(false).Active(false).Bind(&S::purchasedOpsLabel),
                               RunesButton("Help", Anchor::Top, l.helpAt, l.cornerButton, l.info, "?", l.fontSize, l.text)
                                   .OnClick(&S::OnHelpPress),

@@ -35,7 +35,7 @@ struct RuneScreenLayout {
         close{0.7f, 0.25f, 0.2f, 1}, ret{0.45f, 0.45f, 0.5f, 1}, info{0.3f, 0.5f, 0.8f, 1};
     float titleFontSize = 56, fontSize = 36, smallFontSize = 26, tileFontSize = 22;
     glm::vec2 contentSize{1040, 1760};
-    float titleY = -70, countdownY = -140, pointsY = -200;
+    glm::vec2 titleAt{0, -70}, countdownAt{0, -140}, pointsAt{0, -200}, purchasedAt{0, -250};
     glm::vec2 helpAt{-440, -70}, closeAt{440, -70}, cornerButton{100, 100};
     glm::vec2 battleAt{90, 20}, battleSize{440, 160}, returnAt{-330, 35}, returnSize{240, 130};
     glm::vec2 seasonTitleSize{700, 80}, countdownSize{800, 56}, pointsSize{400, 56}, purchasedSize{800, 40};
@@ -44,9 +44,11 @@ struct RuneScreenLayout {
     glm::vec2 origin{0, 0}, point{0, 0};
 
     // The columns, left to right: rank one, two, three, then the clan's.
-    float columnsTop = -260, columnWidth = 250, columnHeight = 1280, columnStep = 258;
+    glm::vec2 columnsAt{0, -260};
+    float columnWidth = 250, columnHeight = 1280, columnStep = 258;
     Platform::Color columnBack{0.2f, 0.18f, 0.3f, 1};
-    float columnTitleHeight = 70, runesTop = -80, runesHeight = 920, runeSpacing = 12;
+    float columnTitleHeight = 70, runesHeight = 920, runeSpacing = 12, spacerHeight = 30;
+    glm::vec2 runesAt{0, -80};
     glm::vec2 infoAt{-8, -8}, infoSize{56, 56};
     glm::vec2 awardAt{0, 10}, awardSize{230, 260}, collectSize{200, 60}, awardIconSize{50, 50}, popupSize{300, 180};
     Platform::Color frame{0.3f, 0.3f, 0.4f, 1}, glow{1, 0.9f, 0.3f, 0.5f}, collect{0.3f, 0.7f, 0.35f, 1},
@@ -65,13 +67,16 @@ struct RuneScreenLayout {
     glm::vec2 rowsAt{0, -130}, rankTitleAt{0, -60};
     // A requirement row's right-hand labels, from the row's right edge.
     glm::vec2 progressAt{-80, 0}, tierLabelAt{-100, 0}, rankLabelAt{-220, 0}, levelsLabelAt{-330, 0};
+    float progressWidth = 160, tierLabelWidth = 200, rankLabelWidth = 420, levelsLabelWidth = 300;
+    float requirementGap = 40, requirementWidth = 400;   // the requirement's text, past its box
     Platform::Color rankInfoPanel{0.16f, 0.16f, 0.26f, 1};
     // The help page.
     glm::vec2 helpSize{820, 700}, helpTextAt{0, 80};
 
     // The rune tile.
     glm::vec2 tileSize{220, 220}, iconSize{100, 100}, blipSize{18, 18}, manaSize{44, 44};
-    float blipRadius = 72, barHeight = 14;
+    float blipRadius = 72, barHeight = 14, barInset = 10;   // the bar in from each side of the tile
+    float descriptionHeight = 10;
     glm::vec2 tileRaise{0, 10}, tileNameAt{0, 24};   // the content above the tile's centre; the name above its bottom
     int blips = 6;   // at least the battle rules' rune levels
     Platform::Color tileFrame{1, 1, 1, 1}, icon{0.92f, 0.92f, 0.95f, 1}, blip{0.1f, 0.1f, 0.12f, 1}, blipCenter{1, 0.95f, 0.6f, 1},

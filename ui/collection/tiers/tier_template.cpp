@@ -8,6 +8,7 @@
 #include "ui/collection/tiers/tier_ui.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -15,6 +16,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using Toolkit::Node;
+using Toolkit::Label;
 namespace Anchor = Toolkit::Anchor;
 using Toolkit::Role;
 using Platform::Color;
@@ -22,10 +24,6 @@ using E = TierEntryUI;
 using L = TierScreen;
 using Fit = Platform::ContentSizeFitter::FitMode;
 
-Node TierLabel(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, Color color, std::string_view text = "") {
-    return Node(std::move(name)).Anchor(anchor).At(at).Size(size).Text(text).FontSize(fontSize).Color(color)
-               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
-}
 
 // A chest's placeholder picture in a pressable holder.
 Node TierChest(std::string name, float x, void (E::*press)(), Platform::Ref<ChestUI> E::*member, const TierListLayout& l) {
@@ -46,14 +44,16 @@ Node Prestige(const TierListLayout& l) {
                   TierChest("BattleChest", l.battleChestX, &E::OnBattleChestPress, &E::prestigeBattleReward, l),
                   Node("BattleChestInfo").Anchor(Anchor::Left).At(l.infoAt).Size(l.infoSize).Image(l.info).Button()
                       .OnClick(&E::OnBattleChestInfoPress)
-                      .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.infoSize, l.smallFontSize, l.text, "?")));
+                      .Children(Label("Label", Anchor::Center, {0, 0}, l.infoSize, l.smallFontSize, l.text, "?")));
     for (int i = 0; i < 3; ++i)
         prestige.Children(Node("Bonus" + std::to_string(i)).Anchor(Anchor::Left).At({l.bonusX0 + l.bonusStep * static_cast<float>(i), 0})
                               .Size(l.bonusSize).Image(l.bonus).Hits(false).Active(false).Bind(&E::bonusCards)
-                              .Children(TierLabel("Quantity", Anchor::Bottom, {0, 20}, {l.bonusSize.x, 36}, l.smallFontSize, l.text)
-                                                      .Bind(&E::bonusCardQuantity),
-                                                  TierLabel("Chance", Anchor::Top, {0, -20}, {l.bonusSize.x, 36}, l.smallFontSize, l.accent)
-                                                      .Bind(&E::bonusCardChance)));
+                              .Children(Label("Quantity", Anchor::Bottom, l.bonusQuantityAt, {l.bonusSize.x, l.bonusLineHeight},
+                                              l.smallFontSize, l.text)
+                                            .Bind(&E::bonusCardQuantity),
+                                        Label("Chance", Anchor::Top, l.bonusChanceAt, {l.bonusSize.x, l.bonusLineHeight},
+                                              l.smallFontSize, l.accent)
+                                            .Bind(&E::bonusCardChance)));
     prestige.Children(Node("DropRate").Anchor(Anchor::Right).At(l.dropRateAt).Size(l.dropRateSize).Image(l.track).Slider(0, 9, 0, true)
                           .Interactable(false).Bind(&E::dropRateSlider)
                           .Children(Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(l.fill).Hits(false)
@@ -83,19 +83,20 @@ Toolkit::Node TierEntryDescription(const TierListLayout& l) {
                                                                .Children(Node("Shine").Anchor(Anchor::Center).Size(l.shineSize)
                                                                                        .Image(l.shine).Hits(false).Active(false)
                                                                                        .Bind(&E::iconShine)),
-                                                           TierLabel("Name", Anchor::Bottom, {0, 30}, {l.battlefieldSize.x, 50},
+                                                           Label("Name", Anchor::Bottom, {0, 30}, {l.battlefieldSize.x, 50},
                                                                                l.smallFontSize, l.text)
                                                                .Bind(&E::battlefieldName)),
-                                   TierLabel("TierLabel", Anchor::TopLeft, l.labelAt, l.labelSize, l.fontSize, l.text).Bind(&E::tierLabel),
+                                   Label("TierLabel", Anchor::TopLeft, l.labelAt, l.labelSize,
+                                         l.fontSize, l.text).Bind(&E::tierLabel),
                                    Node("PrestigeBanner").Anchor(Anchor::TopLeft).At(l.labelAt).Size(l.labelSize).Active(false)
                                        .Bind(&E::prestigeBannerParent)
-                                       .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.labelSize, l.fontSize, l.accent)
+                                       .Children(Label("Label", Anchor::Center, {0, 0}, l.labelSize, l.fontSize, l.accent)
                                                                .Bind(&E::prestigeBannerLabel)),
                                    Node("VictoryPoints").Anchor(Anchor::TopRight).At(l.pointsAt).Size(l.labelSize).Group(1, false, false)
                                        .Bind(&E::victoryPointsAlpha)
-                                       .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.labelSize, l.fontSize, l.accent)
+                                       .Children(Label("Label", Anchor::Center, {0, 0}, l.labelSize, l.fontSize, l.accent)
                                                                .Bind(&E::requiredVictoryPoints)),
-                                   TierLabel("SeasonMarker", Anchor::TopRight, l.markerAt, l.labelSize, l.smallFontSize, l.text)
+                                   Label("SeasonMarker", Anchor::TopRight, l.markerAt, l.labelSize, l.smallFontSize, l.text)
                                        .Active(false).Bind(&E::seasonMarkerBar),
                                    Node("Cards").Anchor(Anchor::Top).At(l.cardsAt).Pivot({0.5f, 1}).Size(l.cardsSize)
                                        .Grid(l.cell, l.cellSpacing, l.columns).ChildAlign(Platform::TextAnchor::UpperCenter)
@@ -114,12 +115,12 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
     Node info("PrestigeInfo");
     info.Stretch().Popup(&L::HidePrestigeBattleChestInfo).Bind(&L::prestigeBattleChestInfo)
         .Children(Node("Panel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
-            Node("Dialogue").Anchor(Anchor::Center).Size({820, 520}).Image(l.panel).Children(
-                TierLabel("Text", Anchor::Center, {0, 90}, {740, 240}, l.fontSize, l.text,
+            Node("Dialogue").Anchor(Anchor::Center).Size(l.dialogueSize).Image(l.panel).Children(
+                Label("Text", Anchor::Center, l.dialogueTextAt, l.dialogueTextSize, l.fontSize, l.text,
                           "Win battles at this tier for its battle chest and its bonus cards."),
-                Node("Close").Anchor(Anchor::Center).At({0, -170}).Size({300, 100}).Image(l.close).Button()
+                Node("Close").Anchor(Anchor::Center).At(l.dialogueCloseAt).Size(l.dialogueCloseSize).Image(l.close).Button()
                     .OnClick(&L::HidePrestigeBattleChestInfo)
-                    .Children(TierLabel("Label", Anchor::Center, {0, 0}, {300, 100}, l.fontSize, l.text, "Close")))));
+                    .Children(Label("Label", Anchor::Center, {0, 0}, l.dialogueCloseSize, l.fontSize, l.text, "Close")))));
     Node root("");
     root.Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder).Scaler(l.reference, 1).With<L>()
         .Configure<L>([entry, offset = l.scrollOffset](L& list) {
@@ -140,9 +141,9 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
                         .ControlChildSize(true, true).ExpandChildren(true, false).FitContent(Fit::Unconstrained, Fit::PreferredSize)
                         .Group(0).Bind(&L::tierEntryContainer).Bind(&L::contentGroup))),
             Node("Top").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, l.topHeight}).Image(l.panel).Children(
-                TierLabel("Title", Anchor::Center, {0, 0}, {600, 90}, l.titleFontSize, l.text, "Tiers"),
+                Label("Title", Anchor::Center, {0, 0}, l.titleSize, l.titleFontSize, l.text, "Tiers"),
                 Node("Close").Anchor(Anchor::Right).At(l.closeAt).Size(l.closeSize).Image(l.close).Button().OnClick(&L::Hide)
-                    .Children(TierLabel("Label", Anchor::Center, {0, 0}, l.closeSize, l.fontSize, l.text, "X"))),
+                    .Children(Label("Label", Anchor::Center, {0, 0}, l.closeSize, l.fontSize, l.text, "X"))),
             std::move(info))));
 }
 

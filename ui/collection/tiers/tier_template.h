@@ -34,7 +34,7 @@ struct TierListLayout {
     // A tier scrolled to shows the lower part of the tier above it.
     float scrollOffset = 400;
     int stripes = 16;
-    glm::vec2 closeAt{-70, 0}, closeSize{100, 100};
+    glm::vec2 closeAt{-70, 0}, closeSize{100, 100}, titleSize{600, 90};
     // An entry.
     glm::vec2 battlefieldAt{0, -40}, battlefieldSize{560, 260}, shineSize{60, 260};
     glm::vec2 labelAt{140, -60}, labelSize{260, 70}, pointsAt{-140, -60}, markerAt{-140, -130};
@@ -46,6 +46,12 @@ struct TierListLayout {
     glm::vec2 infoAt{400, 80}, infoSize{60, 60};
     float bonusX0 = 520, bonusStep = 120;
     glm::vec2 bonusSize{100, 140}, dropRateAt{-130, 0}, dropRateSize{200, 30};
+    // A bonus card's quantity above its bottom and its chance below its top.
+    glm::vec2 bonusQuantityAt{0, 20}, bonusChanceAt{0, -20};
+    float bonusLineHeight = 36;
+    // The battle chest's information dialogue.
+    glm::vec2 dialogueSize{820, 520}, dialogueTextAt{0, 90}, dialogueTextSize{740, 240}, dialogueCloseAt{0, -170},
+        dialogueCloseSize{300, 100};
 };
 
 Toolkit::Node TierEntryDescription(const TierListLayout& layout = {});

@@ -26,7 +26,7 @@ constexpr struct {
     float closeSize = 90;
     float chestX = 235, chestY = 200;
     glm::vec2 chestBlockSize{360, 520}, artSize{220, 220};
-    float artY = 120, cardsY = -40, goldY = -100, gemsY = -160, infoY = -225;
+    glm::vec2 artAt{0, 120}, cardsAt{0, -40}, goldAt{0, -100}, gemsAt{0, -160}, infoAt{0, -225};   // down a chest's block
     glm::vec2 lineSize{340, 56}, infoSize{200, 60};
     glm::vec2 arrowAt{0, 220}, arrowSize{90, 90};
     glm::vec2 progressAt{0, -170}, progressSize{800, 150}, progressLabelAt{0, 40}, sliderAt{0, -30}, sliderSize{700, 40};
@@ -42,11 +42,11 @@ Node ChestBlock(const char* name, float x, Platform::Ref<Platform::RectTransform
     return Node(name).Anchor(Toolkit::Anchor::Center).At({x, k.chestY}).Size(k.chestBlockSize).Image(k.block).Hits(false)
                .Bind(container).Children(
                              Node("Art").Template(PlaceholderChestTemplate("Chest", k.artSize)).Anchor(Toolkit::Anchor::Center)
-                                 .At({0, k.artY}).Size(k.artSize).Bind(art),
-                             Label("Cards", {0, k.cardsY}, k.lineSize, k.font, k.text).Bind(cards),
-                             Label("Gold", {0, k.goldY}, k.lineSize, k.font, k.gold).Bind(gold),
-                             Label("Gems", {0, k.gemsY}, k.lineSize, k.font, k.gems).Bind(gems),
-                             CaptionButton("Info", {0, k.infoY}, k.infoSize, k.info, info)
+                                 .At(k.artAt).Size(k.artSize).Bind(art),
+                             Label("Cards", k.cardsAt, k.lineSize, k.font, k.text).Bind(cards),
+                             Label("Gold", k.goldAt, k.lineSize, k.font, k.gold).Bind(gold),
+                             Label("Gems", k.gemsAt, k.lineSize, k.font, k.gems).Bind(gems),
+                             CaptionButton("Info", k.infoAt, k.infoSize, k.info, info)
                                  .Children(Label("Label", {0, 0}, k.infoSize, k.smallFont, k.text, "Info")));
 }
 

@@ -34,7 +34,7 @@ constexpr struct {
     glm::vec2 infoAt{0, -200}, infoSize{760, 340};
     glm::vec2 nameAt{0, 120}, nameSize{720, 70}, rarityAt{-180, 55}, levelAt{180, 55}, labelSize{340, 50};
     float nameFont = 56, labelFont = 38;
-    glm::vec2 counterAt{0, -40}, counterSize{640, 90}, numbersSize{300, 60}, barSize{600, 34}, barAt{0, -30};
+    glm::vec2 counterAt{0, -40}, counterSize{640, 90}, numbersAt{0, 20}, numbersSize{300, 60}, barSize{600, 34}, barAt{0, -30};
     glm::vec2 upgradeAt{0, 60}, upgradeSize{220, 50};
     float counterFont = 44;
     glm::vec2 balanceAt{0, -110}, balanceSize{420, 80};
@@ -51,12 +51,8 @@ constexpr struct {
     int chestArts = 8, rarities = 5;
 } kLook;
 
-Node Label(const char* name, glm::vec2 at, glm::vec2 size, float font, std::string_view text = "") {
-    return Node(name).Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(font).Color(kLook.text)
-               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
-}
-
 using Toolkit::Box;
+using Toolkit::Label;
 
 // A placeholder effect: a short-lived glow in the reward's colour.
 Platform::Prefab Glow(const std::string& name, Color color, glm::vec2 size) {
@@ -136,15 +132,16 @@ Node RewardCard() {
         Node("Face").Stretch({kLook.cardInset.x, kLook.cardInset.x, kLook.cardInset.y, kLook.cardInset.y})
             .Image(kLook.cardFace).Hits(false).Bind(&S::cardFace),
         Box("Rarity", kLook.rarityIconAt, kLook.rarityIconSize, kLook.cardFace).Bind(&S::cardRarity),
-        Label("Quantity", kLook.quantityAt, kLook.quantitySize, kLook.quantityFont).Bind(&S::rewardCardQuantity));
+        Label("Quantity", kLook.quantityAt, kLook.quantitySize, kLook.quantityFont, kLook.text).Bind(&S::rewardCardQuantity));
 }
 
 Node CardCounter() {
     return Node("Counter").Anchor(Anchor::Center).At(kLook.counterAt).Size(kLook.counterSize).Active(false)
                .Bind(&S::cardCounter).Children(
-                             Node("Numbers").Anchor(Anchor::Center).At({0, 20}).Size(kLook.numbersSize)
+                             Node("Numbers").Anchor(Anchor::Center).At(kLook.numbersAt).Size(kLook.numbersSize)
                                  .Bind(&S::rewardCardNumbers).Children(
-                                               Label("Label", {0, 0}, kLook.numbersSize, kLook.counterFont).Bind(&S::cardQtyLabel)),
+                                               Label("Label", {0, 0}, kLook.numbersSize, kLook.counterFont, kLook.text)
+                                                   .Bind(&S::cardQtyLabel)),
                              Node("SliderBox").Anchor(Anchor::Center).At(kLook.barAt).Size(kLook.barSize)
                                  .Bind(&S::rewardCardSliderBox).Children(
                                                Node("Background").Stretch().Image(kLook.bar).Hits(false).Bind(&S::cardQtyFillBG),
@@ -154,20 +151,20 @@ Node CardCounter() {
                              Node("Upgrade").Anchor(Anchor::Center).At(kLook.upgradeAt).Size(kLook.upgradeSize).Active(false)
                                  .Bind(&S::upgradeLabel).Children(
                                                Box("Glow", {0, 0}, kLook.upgradeSize, kLook.upgrade).Bind(&S::upgradeLabelGlow),
-                                               Label("Text", {0, 0}, kLook.upgradeSize, kLook.labelFont, "Upgrade!")));
+                                               Label("Text", {0, 0}, kLook.upgradeSize, kLook.labelFont, kLook.text, "Upgrade!")));
 }
 
 Node Balance(const char* name, Platform::Ref<Platform::GameObject> S::*counter, Platform::Ref<Platform::Text> S::*label) {
     return Node(name).Anchor(Anchor::Center).Size(kLook.balanceSize).Image(kLook.counterBack).Hits(false).Active(false)
                .Bind(counter).Children(
-                             Label("Label", {0, 0}, kLook.balanceSize, kLook.balanceFont).Bind(label));
+                             Label("Label", {0, 0}, kLook.balanceSize, kLook.balanceFont, kLook.text).Bind(label));
 }
 
 Node RewardInfo() {
     return Node("Info").Anchor(Anchor::Center).At(kLook.infoAt).Size(kLook.infoSize).Bind(&S::rewardInfo).Children(
-        Label("Name", kLook.nameAt, kLook.nameSize, kLook.nameFont).Bind(&S::cardNameLabel),
-        Label("Rarity", kLook.rarityAt, kLook.labelSize, kLook.labelFont).Bind(&S::cardRarityLabel),
-        Label("Level", kLook.levelAt, kLook.labelSize, kLook.labelFont).Bind(&S::cardLevelLabel),
+        Label("Name", kLook.nameAt, kLook.nameSize, kLook.nameFont, kLook.text).Bind(&S::cardNameLabel),
+        Label("Rarity", kLook.rarityAt, kLook.labelSize, kLook.labelFont, kLook.text).Bind(&S::cardRarityLabel),
+        Label("Level", kLook.levelAt, kLook.labelSize, kLook.labelFont, kLook.text).Bind(&S::cardLevelLabel),
         CardCounter(),
         Node("Progress").Anchor(Anchor::Center).At(kLook.balanceAt).Size(kLook.balanceSize).Bind(&S::rewardProgress).Children(
             Balance("Gold", &S::goldCounter, &S::goldQtyLabel), Balance("Gems", &S::gemCounter, &S::gemQtyLabel),
@@ -184,12 +181,14 @@ Node FlipCard() {
                              Node("Face").Stretch({kLook.cardInset.x, kLook.cardInset.x, kLook.cardInset.y, kLook.cardInset.y})
                                  .Image(kLook.cardFace).Hits(false).Bind(&S::flipCardFace),
                              Box("Rarity", kLook.rarityIconAt, kLook.rarityIconSize, kLook.cardFace).Bind(&S::flipCardRarity),
-                             Label("Quantity", kLook.quantityAt, kLook.quantitySize, kLook.quantityFont).Bind(&S::flipCardQuantity),
+                             Label("Quantity", kLook.quantityAt, kLook.quantitySize, kLook.quantityFont, kLook.text)
+                                 .Bind(&S::flipCardQuantity),
                              Node("Name").Anchor(Anchor::Center).At(kLook.flipNameAt).Size(kLook.flipNameSize).Group(0, false, false)
                                  .Active(false).Bind(&S::flipCardNameGroup).Children(
                                                Node("Glow").Stretch().Image(kLook.banner).Hits(false).Bind(&S::flipCardNameGlow),
-                                               Label("Text", {0, 15}, kLook.flipNameSize, kLook.nameFont).Bind(&S::flipCardNameText),
-                                               Label("Rarity", kLook.flipRarityTextAt, kLook.labelSize, kLook.labelFont)
+                                               Label("Text", {0, 15}, kLook.flipNameSize, kLook.nameFont, kLook.text)
+                                                   .Bind(&S::flipCardNameText),
+                                               Label("Rarity", kLook.flipRarityTextAt, kLook.labelSize, kLook.labelFont, kLook.text)
                                                    .Bind(&S::flipCardRarityText)),
                              Node("Back").Stretch().Image(kLook.cardBack).Hits(false).Bind(&S::flipCardBack),
                              Node("Effects").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::flipEffectsParent));
@@ -205,16 +204,17 @@ Node DraftChoiceDescription() {
             Node("Face").Stretch({inset.x, inset.x, inset.x, inset.y}).Image(kLook.cardFace).Hits(false).Bind(&D::cardFace),
             Node("UlmogBorder").Stretch().Image(kLook.border).Hits(false).Active(false).Bind(&D::ulmogBorder),
             Box("Rarity", {0, -130}, {50, 50}, kLook.cardFace).Bind(&D::raritySprite),
-            Label("Quantity", kLook.draftQuantityAt, {220, 50}, kLook.draftFont).Bind(&D::quantity),
-            Label("Name", kLook.draftNameAt, {320, 40}, kLook.draftFont).Bind(&D::cardName),
-            Label("Level", kLook.draftLevelAt, {320, 40}, kLook.draftFont).Bind(&D::levelText),
+            Label("Quantity", kLook.draftQuantityAt, {220, 50}, kLook.draftFont, kLook.text).Bind(&D::quantity),
+            Label("Name", kLook.draftNameAt, {320, 40}, kLook.draftFont, kLook.text).Bind(&D::cardName),
+            Label("Level", kLook.draftLevelAt, {320, 40}, kLook.draftFont, kLook.text).Bind(&D::levelText),
             Node("Progress").Anchor(Anchor::Center).At(kLook.draftBarAt).Size(kLook.draftBarSize).Bind(&D::progressionDisplay)
                 .Children(Node("Background").Stretch().Image(kLook.bar).Hits(false).Bind(&D::fillBG),
                                     Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&D::progresSlider).Children(
                                         Node("Fill").Stretch().Image(kLook.fill).Hits(false)
                                             .Part(Toolkit::Role::SliderFill).Bind(&D::sliderFill)),
                                     Box("Arrow", {-125, 0}, {26, 26}, kLook.upgrade).Bind(&D::levelUpArrow),
-                                    Label("Text", {0, 0}, kLook.draftBarSize, kLook.draftFont - 8).Bind(&D::levelProgressText)),
+                                    Label("Text", {0, 0}, kLook.draftBarSize, kLook.draftFont - 8, kLook.text)
+                                        .Bind(&D::levelProgressText)),
             Node("Back").Stretch().Image(kLook.cardBack).Hits(false).Active(false).Bind(&D::cardBack));
 }
 
@@ -252,10 +252,11 @@ Node ChestPopupDescription() {
                     .Configure<Platform::Image>([](Platform::Image& i) { i.SetEnabled(false); })
                     .Bind(&S::draftBackgroundFader),
                 Node("Draft").Anchor(Anchor::Center).Size({0, 0}).Bind(&S::draftButtonParent).Children(
-                    Label("Caption", kLook.draftLabelAt, kLook.draftLabelSize, kLook.draftLabelFont, "Pick a card")
+                    Label("Caption", kLook.draftLabelAt, kLook.draftLabelSize, kLook.draftLabelFont, kLook.text, "Pick a card")
                         .Active(false).Bind(&S::draftLabel)),
                 Node("Close").Anchor(Anchor::TopRight).At(kLook.closeAt).Size(kLook.closeSize).Image(kLook.close).Button()
-                    .OnClick(&S::CloseIfNotDrafting).Children(Label("X", {0, 0}, kLook.closeSize, kLook.closeFont, "X")),
+                    .OnClick(&S::CloseIfNotDrafting)
+                        .Children(Label("X", {0, 0}, kLook.closeSize, kLook.closeFont, kLook.text, "X")),
                 Effect("GoldParticles").Bind(&S::chestOpenGoldParticles),
                 Effect("GemParticles").Bind(&S::chestOpenGemParticles),
                 Effect("DustParticles").Bind(&S::chestOpenDustParticles),

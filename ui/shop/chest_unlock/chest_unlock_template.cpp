@@ -18,7 +18,8 @@ using ShopParts::Label;
 
 // The slot, for the battle page's 200 square (the frame fills whatever square it is given).
 constexpr struct {
-    float artSize = 130, artY = 14, font = 30, smallFont = 26;
+    glm::vec2 artAt{0, 14}, artSize{130, 130};
+    float font = 30, smallFont = 26;
     glm::vec2 lineAt{0, -78}, lineSize{200, 40};
     glm::vec2 tabAt{0, -78}, tabSize{190, 40}, flashSize{36, 40}, maskSize{32, 32};
     glm::vec2 gemsAt{50, 78}, gemsSize{90, 40}, gemIconAt{0, 78}, gemIconSize{28, 28};
@@ -37,7 +38,7 @@ constexpr struct {
     glm::vec2 chestAt{0, 300}, chestSize{260, 260};
     glm::vec2 infoAt{0, -70}, infoSize{840, 440};
     glm::vec2 rowSize{380, 60};
-    float goldY = 170, gemsY = 100, cardsY = 30, rarityY = -80, bonusY = -180;
+    glm::vec2 goldAt{0, 170}, gemsAt{0, 100}, cardsAt{0, 30}, raritiesAt{0, -80}, bonusAt{0, -180};   // down the information box
     glm::vec2 raritySize{800, 80}, rarityBoxSize{170, 70}, pointerSize{30, 30}, pointerAt{-420, 0};
     glm::vec2 bonusSize{800, 90}, bonusCardSize{250, 80};
     glm::vec2 buttonAt{0, -470}, buttonSize{440, 170}, openNowSize{840, 260}, timeLeftAt{0, 80}, openNowButtonAt{0, -40};
@@ -51,10 +52,6 @@ constexpr struct {
 using Slot = ChestSlotView;
 using Popup = UnlockChestScreen;
 
-Node SlotLine(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, std::string_view text = "") {
-    return Label(name, at, size, font, colour, text);
-}
-
 }  // namespace
 
 Node ChestSlotViewDescription(std::string name) {
@@ -63,30 +60,30 @@ Node ChestSlotViewDescription(std::string name) {
     return Node(std::move(name)).With<Slot>().Children(
         Node("Frame").Stretch().Image(s.frame).Hits(false).Bind(&Slot::enableOnChestInSlot),
         Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
-            Node("Chest").Anchor(Toolkit::Anchor::Center).At({0, s.artY}).Size({s.artSize, s.artSize}).Active(false)
+            Node("Chest").Anchor(Toolkit::Anchor::Center).At(s.artAt).Size(s.artSize).Active(false)
                 .Bind(&ChestUnlockUI::chestUI)
-                .Children(Node("Art").Template(PlaceholderChestTemplate("Chest", {s.artSize, s.artSize})).Anchor(Toolkit::Anchor::Center)
-                              .Size({s.artSize, s.artSize}))),
-        SlotLine("TimeToOpen", s.lineAt, s.lineSize, s.font, s.text).Bind(&Slot::enableOnChestInSlot).Bind(&Slot::timeToOpenLabel),
-        SlotLine("Countdown", s.lineAt, s.lineSize, s.font, s.text).Active(false).Bind(&Slot::enableOnChestCountdown)
+                .Children(Node("Art").Template(PlaceholderChestTemplate("Chest", s.artSize)).Anchor(Toolkit::Anchor::Center)
+                              .Size(s.artSize))),
+        Label("TimeToOpen", s.lineAt, s.lineSize, s.font, s.text).Bind(&Slot::enableOnChestInSlot).Bind(&Slot::timeToOpenLabel),
+        Label("Countdown", s.lineAt, s.lineSize, s.font, s.text).Active(false).Bind(&Slot::enableOnChestCountdown)
             .Bind(&Slot::countdownTimerLabel),
-        SlotLine("GemsToOpen", s.gemsAt, s.gemsSize, s.font, s.text).Active(false).Bind(&Slot::enableOnChestCountdown)
+        Label("GemsToOpen", s.gemsAt, s.gemsSize, s.font, s.text).Active(false).Bind(&Slot::enableOnChestCountdown)
             .Bind(&Slot::gemsToUnlockLabel),
         Box("GemIcon", s.gemIconAt, s.gemIconSize, s.gem).Active(false).Bind(&Slot::enableOnChestCountdown),
         Box("CountdownTab", s.tabAt, s.tabSize, s.tab).Active(false).Mask().Bind(&Slot::enableOnChestCountdown).Children(
             Box("ChestMask", {-s.tabSize.x / 2 + s.maskSize.x / 2 + 4, 0}, s.maskSize, s.text).Bind(&Slot::countdownMask),
             Node("Flash").Anchor({0, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 0}).Size(s.flashSize).Image(s.flash).Hits(false)
                 .Bind(&Slot::countdownInProgressFlash)),
-        SlotLine("Open", s.lineAt, s.lineSize, s.font, s.ready, "Open").Active(false).Bind(&Slot::enableOnChestUnlocked),
+        Label("Open", s.lineAt, s.lineSize, s.font, s.ready, "Open").Active(false).Bind(&Slot::enableOnChestUnlocked),
         Box("ReadyTab", s.readyTabAt, s.readyTabSize, s.ready).Active(false).Bind(&Slot::enableOnChestUnlocked)
-            .Children(SlotLine("Label", {0, 0}, s.readyTabSize, s.smallFont, s.text, "Ready")),
-        SlotLine("Empty", {0, 0}, s.lineSize, s.smallFont, s.dimText, "Empty").Bind(&Slot::disableOnChestInSlot));
+            .Children(Label("Label", {0, 0}, s.readyTabSize, s.smallFont, s.text, "Ready")),
+        Label("Empty", {0, 0}, s.lineSize, s.smallFont, s.dimText, "Empty").Bind(&Slot::disableOnChestInSlot));
 }
 
 Node UnlockChestPopupDescription() {
     const auto& p = kPopup;
-    const auto row = [&](const char* name, float y, Color colour, Platform::Ref<Platform::Text> Popup::*text) {
-        return Node(name).Anchor(Toolkit::Anchor::Center).At({0, y}).Size(p.rowSize).Children(
+    const auto row = [&](const char* name, glm::vec2 at, Color colour, Platform::Ref<Platform::Text> Popup::*text) {
+        return Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(p.rowSize).Children(
             Label("Value", {0, 0}, p.rowSize, p.font, colour).Bind(text));
     };
     const auto rarityBox = [&](const char* name, int i, Platform::Ref<Platform::GameObject> Popup::*container,
@@ -96,7 +93,7 @@ Node UnlockChestPopupDescription() {
             Label("Count", {0, 0}, p.rarityBoxSize, p.font, p.text).Bind(count));
     };
     Node bonus("BonusCards");
-    bonus.Anchor(Toolkit::Anchor::Center).At({0, p.bonusY}).Size(p.bonusSize).Bind(&Popup::bonusCardArea);
+    bonus.Anchor(Toolkit::Anchor::Center).At(p.bonusAt).Size(p.bonusSize).Bind(&Popup::bonusCardArea);
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * (p.bonusCardSize.x + 20);
         bonus.Children(Box(("Card" + std::to_string(i)).c_str(), {x, 0}, p.bonusCardSize, p.info).With<UnlockBonusCard>()
@@ -116,9 +113,9 @@ Node UnlockChestPopupDescription() {
                         .Bind(&Popup::chestUI)),
                 Node("Info").Anchor(Toolkit::Anchor::Center).At(p.infoAt).Size(p.infoSize).Image(p.info).Hits(false)
                     .Bind(&Popup::unlockChestScaleRect).Children(
-                        row("Gold", p.goldY, p.gold, &Popup::goldText), row("Gems", p.gemsY, p.gems, &Popup::gemsText),
-                        row("Cards", p.cardsY, p.text, &Popup::cardsText),
-                        Node("Rarities").Anchor(Toolkit::Anchor::Center).At({0, p.rarityY}).Size(p.raritySize).Bind(&Popup::rarityContainer)
+                        row("Gold", p.goldAt, p.gold, &Popup::goldText), row("Gems", p.gemsAt, p.gems, &Popup::gemsText),
+                        row("Cards", p.cardsAt, p.text, &Popup::cardsText),
+                        Node("Rarities").Anchor(Toolkit::Anchor::Center).At(p.raritiesAt).Size(p.raritySize).Bind(&Popup::rarityContainer)
                             .Children(Box("Pointer", p.pointerAt, p.pointerSize, p.text).Bind(&Popup::rarityPointer),
                                       rarityBox("Uncommon", 0, &Popup::uncommonContainer, &Popup::uncommonCountText),
                                       rarityBox("Ulmog", 1, &Popup::ulmogContainer, &Popup::ulmogCountText),

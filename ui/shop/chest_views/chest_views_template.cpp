@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "ui/shop/chest_views/chest_views.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
 using Toolkit::Node;
+using Toolkit::Label;
 using Platform::Color;
 namespace Anchor = Toolkit::Anchor;
 
@@ -20,13 +22,8 @@ constexpr struct {
     glm::vec2 lineSize{200, 36};
     float font = 28;
     glm::vec2 panelSize{420, 260}, countAt{0, 80}, blockAt{0, -40}, blockSize{380, 120}, rowSize{360, 50};
-    float uncommonY = 25, rareY = -30;
+    glm::vec2 uncommonAt{0, 25}, rareAt{0, -30};   // the guaranteed rows, in their block
 } kViews;
-
-Node ViewLabel(std::string name, glm::vec2 at, glm::vec2 size, std::string_view text = "") {
-    return Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(kViews.font)
-               .Color(kViews.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
-}
 
 }  // namespace
 
@@ -40,21 +37,24 @@ Node ChestPopupCardDescription(std::string name) {
                                  Node("Icon").Stretch({10, 10, 40, 40}).Image(kViews.art).Hits(false).Bind(&C::icon),
                                  Node("Rarity").Anchor(Anchor::Center).At(kViews.rarityAt).Size(kViews.raritySize)
                                      .Image(kViews.frame).Hits(false).Bind(&C::rarity),
-                                 ViewLabel("Quantity", kViews.quantityAt, kViews.lineSize).Bind(&C::quantityText),
-                                 ViewLabel("Chance", kViews.chanceAt, kViews.lineSize).Bind(&C::chanceText)));
+                                 Label("Quantity", kViews.quantityAt, kViews.lineSize, kViews.font, kViews.text)
+                                     .Bind(&C::quantityText),
+                                 Label("Chance", kViews.chanceAt, kViews.lineSize, kViews.font, kViews.text).Bind(&C::chanceText)));
 }
 
 Node ChestInfoPanelDescription(std::string name) {
     using P = ChestInfoPanelUI;
     return Node(std::move(name)).Anchor(Anchor::Center).Size(kViews.panelSize).Active(false).With<P>().Children(
             Node("Bubble").Stretch().Image(kViews.bubble).Hits(false).Bind(&P::infoDialogueRect).Children(
-                ViewLabel("CardCount", kViews.countAt, kViews.rowSize).Bind(&P::cardGuaranteeLabel),
+                Label("CardCount", kViews.countAt, kViews.rowSize, kViews.font, kViews.text).Bind(&P::cardGuaranteeLabel),
                 Node("Guaranteed").Anchor(Anchor::Center).At(kViews.blockAt).Size(kViews.blockSize).Image(kViews.block).Hits(false)
                     .Bind(&P::guaranteeContainer).Children(
-                        Node("Uncommon").Anchor(Anchor::Center).At({0, kViews.uncommonY}).Size(kViews.rowSize).Image(kViews.uncommon)
-                            .Hits(false).Children(ViewLabel("Count", {0, 0}, kViews.rowSize).Bind(&P::uncommonGuaranteeLabel)),
-                        Node("Rare").Anchor(Anchor::Center).At({0, kViews.rareY}).Size(kViews.rowSize).Image(kViews.rare).Hits(false)
-                            .Children(ViewLabel("Count", {0, 0}, kViews.rowSize).Bind(&P::rareGuaranteeLabel)))));
+                        Node("Uncommon").Anchor(Anchor::Center).At(kViews.uncommonAt).Size(kViews.rowSize).Image(kViews.uncommon)
+                            .Hits(false).Children(Label("Count", {0, 0}, kViews.rowSize, kViews.font, kViews.text)
+                                                      .Bind(&P::uncommonGuaranteeLabel)),
+                        Node("Rare").Anchor(Anchor::Center).At(kViews.rareAt).Size(kViews.rowSize).Image(kViews.rare).Hits(false)
+                            .Children(Label("Count", {0, 0}, kViews.rowSize, kViews.font, kViews.text)
+                                          .Bind(&P::rareGuaranteeLabel)))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

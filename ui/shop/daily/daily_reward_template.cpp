@@ -10,6 +10,7 @@
 #include "platform/render/particles.h"
 #include "ui/shop/daily/daily_reward_screen.h"
 #include "ui/shop/shop_parts.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -17,6 +18,8 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using Toolkit::Node;
+using Toolkit::ColumnItem;
+using Toolkit::Label;
 using Platform::Color;
 using Platform::TextAnchor;
 namespace Anchor = Toolkit::Anchor;
@@ -62,14 +65,9 @@ constexpr struct {
         shine{1, 1, 0.9f, 0.5f};
     glm::vec2 rankAt{60, 0}, rankSize{100, 80}, nameAnchorMin{0.15f, 0.5f}, nameAnchorMax{0.7f, 1}, vpAnchorMin{0.15f, 0},
         vpAnchorMax{0.7f, 0.5f};
-    glm::vec2 diffAt{-90, 0}, diffSize{160, 80}, arrowAt{-50, 0}, arrowSize{40, 40}, shineSize{80, 180};
+    glm::vec2 diffAt{-90, 0}, diffSize{160, 80}, arrowAt{-50, 0}, arrowSize{40, 40}, shineAt{-120, 0}, shineSize{80, 180};
 } kDaily;
 
-Node DailyLabel(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, glm::vec2 anchor = Anchor::Center,
-                std::string_view text = "") {
-    return Node(name).Anchor(anchor).At(at).Size(size).Text(text).FontSize(font).Color(colour)
-               .Align(TextAnchor::MiddleCenter).Hits(false);
-}
 
 Node DailyEffect(const char* name) {
     return Node(name).Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
@@ -85,7 +83,7 @@ Node RewardRowNode(const char* name, size_t day, Platform::Ref<Platform::GameObj
     const auto& k = kDaily;
     Node iconNode = Node("Icon").Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize).Image(icon).Hits(false);
     if (iconRef) iconNode.Bind(&S::columns, day, iconRef);
-    return Node(name).Size({0, k.rowHeight}).Preferred(-1, k.rowHeight).Image(k.row).Hits(false)
+    return ColumnItem(name, k.rowHeight).Image(k.row).Hits(false)
                .Bind(&S::columns, day, row).Children(
                              std::move(iconNode),
                              Node("Amount").Anchors({0.3f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
@@ -95,18 +93,18 @@ Node RewardRowNode(const char* name, size_t day, Platform::Ref<Platform::GameObj
 Node DayColumn(const char* name, size_t day, const char* header, void (S::*chestInfo)()) {
     const auto& k = kDaily;
     using T = RewardDealTile;
-    Node headerLabel = DailyLabel("Header", k.headerAt, k.headerSize, k.font, k.text, Anchor::Top, header);
+    Node headerLabel = Label("Header", Anchor::Top, k.headerAt, k.headerSize, k.font, k.text, header);
     if (day == 0) headerLabel.Bind(&S::leftHeaderText);
-    return Node(name).Size({0, k.columnHeight}).Preferred(-1, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
+    return ColumnItem(name, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
         .Bind(&S::columns, day, &C::column).Children(
             std::move(headerLabel),
             // A tap on the tile describes its chest.
             Node("Single").Anchor(Anchor::Top).At(k.tileAt).Size(k.tileSize).Image(k.tile).With<T>().Button()
                 .OnClick(chestInfo).Bind(&S::columns, day, &C::singleRewardUI).Children(
                               Node("Art").Anchor(Anchor::Center).At(k.tileArtAt).Size(k.tileArtSize).Image().Hits(false).Bind(&T::art),
-                              DailyLabel("Caption", k.tileCaptionAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::caption),
-                              DailyLabel("Amount", k.tileAmountAt, k.tileLabelSize, k.font, k.text).Bind(&T::amount),
-                              DailyLabel("Price", k.tilePriceAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::price)),
+                              Label("Caption", k.tileCaptionAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::caption),
+                              Label("Amount", k.tileAmountAt, k.tileLabelSize, k.font, k.text).Bind(&T::amount),
+                              Label("Price", k.tilePriceAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::price)),
             Node("List").Anchor(Anchor::Top).At(k.listAt).Size(k.listSize).Column(0, {0, 0, 4, 4})
                 .ControlChildSize(true, true).ExpandChildren(true, false)
                 .Bind(&S::columns, day, &C::multiRewardContainer).Children(
@@ -144,7 +142,7 @@ Node RankingRowDescription(std::string name) {
         .Children(
             Node("FirstPlaceIcon").Anchor(Anchor::Left).At(k.rankAt).Size(k.iconSize).Image(k.firstIcon).Hits(false)
                 .Bind(&R::firstPlaceIcon),
-            DailyLabel("Rank", k.rankAt, k.rankSize, k.font, k.text, Anchor::Left).Bind(&R::rankLabel),
+            Label("Rank", Anchor::Left, k.rankAt, k.rankSize, k.font, k.text).Bind(&R::rankLabel),
             Node("Name").Anchors(k.nameAnchorMin, k.nameAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
                 .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::nameLabel),
             Node("Points").Anchors(k.vpAnchorMin, k.vpAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.smallFont)
@@ -154,7 +152,7 @@ Node RankingRowDescription(std::string name) {
                 Node("Down").Anchor(Anchor::Right).At(k.arrowAt).Size(k.arrowSize).Image(k.down).Hits(false).Bind(&R::downArrow),
                 Node("Label").Anchors({0, 0}, {0.6f, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
                     .Color(k.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&R::diffLabel)),
-            Node("Shine").Anchor(Anchor::Left).At({-120, 0}).Size(k.shineSize).Image(k.shine).Hits(false)
+            Node("Shine").Anchor(Anchor::Left).At(k.shineAt).Size(k.shineSize).Image(k.shine).Hits(false)
                 .Bind(&R::firstPlaceShineRect),
             DailyEffect("ShineEffect").Bind(&R::firstPlaceShineEffect));
 }
@@ -164,8 +162,8 @@ Node DailyRewardDescription(Node seasonStrip) {
     return ShopParts::PopupRoot(k.order, &S::disabler, &S::Hide).Children(
         Node("Panel").Stretch().Image(k.dim).Active(false).Bind(&PopupHandler::disabler).Bind(&S::backgroundFade).Children(
             Node("Box").Anchor(Anchor::Center).At(k.boxAt).Size(k.boxSize).Image(k.box).Bind(&S::background).Children(
-                DailyLabel("Title", k.titleAt, k.titleSize, k.titleFont, k.text, Anchor::Top).Bind(&S::title),
-                DailyLabel("Countdown", k.countdownAt, k.countdownSize, k.smallFont, k.countdown, Anchor::Top)
+                Label("Title", Anchor::Top, k.titleAt, k.titleSize, k.titleFont, k.text).Bind(&S::title),
+                Label("Countdown", Anchor::Top, k.countdownAt, k.countdownSize, k.smallFont, k.countdown)
                     .Bind(&S::countdownLabel),
                 Node("Rewards").Stretch(k.rewardsInsets).Row(k.columnSpacing)
                     .ControlChildSize(true, true).ExpandChildren(true, false).Bind(&S::foregroundRewards).Children(

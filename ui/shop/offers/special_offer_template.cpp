@@ -6,6 +6,7 @@
 #include "app/main_menu_horizontal_scroll_lock.h"
 #include "ui/shop/offers/special_offer_ui.h"
 #include "ui/toolkit/builder.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -13,6 +14,7 @@ namespace {
 
 namespace Anchor = Toolkit::Anchor;
 using Toolkit::Node;
+using Toolkit::RichLabel;
 using Platform::Color;
 using Panel = SpecialOfferUI;
 using Carousel = SpecialOfferCarousel;
@@ -20,7 +22,7 @@ using Carousel = SpecialOfferCarousel;
 constexpr struct {
     glm::vec2 reference{1080, 1920};
     int launchOrder = 20;   // over the menu's pages (12), under its popups (26 and up)
-    float launchTop = 260;  // the launch carousel's top under the header
+    glm::vec2 launchAt{0, -260};   // the launch carousel's top under the header
     OfferCarouselLook launch{{1000, 620}, 1000, 420, 4};
 
     float font = 36, smallFont = 28;
@@ -33,10 +35,6 @@ constexpr struct {
         gem{0.4f, 0.9f, 0.55f, 1}, gold{0.95f, 0.8f, 0.3f, 1}, blip{1, 1, 1, 0.35f}, mark{1, 1, 1, 1};
 } kOffers;
 
-Node OfferLabel(const char* name) {
-    return Node(name).Stretch().RichText("").FontSize(kOffers.font).Color(kOffers.label)
-               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
-}
 
 // One panel of the track: the picture at the top, the countdown over it, the buttons below.
 Node OfferPanel(const std::string& track, size_t index, const OfferCarouselLook& look) {
@@ -49,14 +47,14 @@ Node OfferPanel(const std::string& track, size_t index, const OfferCarouselLook&
     const float pictureY = height / 2 - pictureHeight / 2;
     Node buy = Node("Buy").Stretch().Image(k.buy).Button().Group(1).OnClick(&Panel::OnSpecialOfferButtonPress)
                    .Bind(&Panel::specialOfferButton)
-                   .Children(OfferLabel("Label").Bind(&Panel::specialOfferButtonLabel),
+                   .Children(RichLabel("Label", "", k.font, k.label).Stretch().Bind(&Panel::specialOfferButtonLabel),
                                        Node("GemIcon").Anchor(Anchor::Left).At({k.iconSize, 0}).Size({k.iconSize, k.iconSize})
                                            .Image(k.gem).Hits(false).Active(false).Bind(&Panel::specialOfferGemIcon),
                                        Node("GoldIcon").Anchor(Anchor::Left).At({k.iconSize, 0}).Size({k.iconSize, k.iconSize})
                                            .Image(k.gold).Hits(false).Active(false).Bind(&Panel::specialOfferGoldIcon));
     Node link = Node("Link").Stretch().Image(k.link).Button().Group(1).OnClick(&Panel::OnLinkPress)
                     .Bind(&Panel::specialOfferLinkButton)
-                    .Children(OfferLabel("Label").Bind(&Panel::specialOfferLinkButtonLabel));
+                    .Children(RichLabel("Label", "", k.font, k.label).Stretch().Bind(&Panel::specialOfferLinkButtonLabel));
     return Node("Offer" + std::to_string(index)).Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({width, height}).Active(false)
         .With<Panel>().Configure<Panel>([track](Panel& p) { p.trackId = track; }).Bind(&Carousel::specialOfferContainers)
         .Children(
@@ -68,9 +66,7 @@ Node OfferPanel(const std::string& track, size_t index, const OfferCarouselLook&
             Node("Ends").Anchor(Anchor::Center).At({0, pictureY + pictureHeight / 2 - k.endsHeight / 2})
                 .Size({width, k.endsHeight}).Image(k.ends).Group(1).Hits(false).Active(false)
                 .Bind(&Panel::specialOfferEndsContainer)
-                .Children(Node("Label").Stretch().RichText("").FontSize(k.smallFont).Color(k.endsText)
-                                        .Align(Platform::TextAnchor::MiddleCenter).Hits(false)
-                                        .Bind(&Panel::specialOfferEndsLabel)),
+                .Children(RichLabel("Label", "", k.smallFont, k.endsText).Stretch().Bind(&Panel::specialOfferEndsLabel)),
             Node("ButtonPlace").Anchor(Anchor::Center).At({k.buttonWidth / 2 + k.gap, buttonsY})
                 .Size({k.buttonWidth, k.buttonHeight}).Children(std::move(buy)),
             Node("LinkPlace").Anchor(Anchor::Center).At({-k.buttonWidth / 2 - k.gap, buttonsY})
@@ -129,7 +125,7 @@ Node LaunchCarouselDescription() {
     root.Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, k.launchOrder).Scaler(k.reference, 1);
     root.Configure<Platform::Canvas>(OfferSortsByItsOwnOrder);
     root.With<Carousel>().Configure<Carousel>([pageWidth](Carousel& c) { c.pageWidth = pageWidth; });
-    root.Children(OfferContainer({"launch"}, k.launch).Anchor(Anchor::Top).Pivot({0.5f, 1}).At({0, -k.launchTop})
+    root.Children(OfferContainer({"launch"}, k.launch).Anchor(Anchor::Top).Pivot({0.5f, 1}).At(k.launchAt)
                       .Size(k.launch.size));
     return root;
 }

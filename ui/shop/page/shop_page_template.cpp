@@ -6,6 +6,7 @@
 #include "ui/shop/offers/special_offer_template.h"
 #include "ui/shop/page/shop_screen.h"
 #include "ui/shop/shop_parts.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -17,6 +18,7 @@ using Toolkit::Node;
 using Platform::Color;
 using ShopParts::Box;
 using ShopParts::Label;
+using Toolkit::RichLabel;
 using S = ShopScreen;
 using Tile = ShopCardUI;
 using ChestPopup = ShopChestPopup;
@@ -31,7 +33,8 @@ constexpr struct {
     // The sections, from the content's top: deals, carousel A, chests, gold, carousel B, gems.
     float dealsTop = 0, dealsHeight = 1060, carouselATop = 1060, carouselHeight = 320, chestsTop = 1380, chestsHeight = 560,
           goldTop = 1940, goldHeight = 560, carouselBTop = 2500, gemsTop = 2820, gemsHeight = 480;
-    float contentHeight = 3300, sectionWidth = 1040;
+    glm::vec2 contentSize{0, 3300};   // as wide as the page
+    float sectionWidth = 1040;
     glm::vec2 sectionTitleAt{-260, -45}, sectionTitleSize{480, 70};
     glm::vec2 resetLabelAt{260, -30}, resetTimerAt{260, -75}, resetSize{460, 44};
 
@@ -67,7 +70,8 @@ constexpr struct {
         popupTierSize{600, 60}, chestArtAt{0, 290}, chestArtSize{260, 260}, chestInfoAt{0, -90}, chestInfoSize{840, 420},
         chestRowSize{380, 60}, chestRaritySize{800, 80}, chestRarityBoxSize{170, 70}, chestPointerAt{-420, 0},
         chestPointerSize{30, 30}, chestBuyAt{0, -470}, chestBuySize{440, 170}, chestCloseAt{390, 590};
-    float chestGoldY = 150, chestGemsY = 80, chestCardsY = 10, chestRarityY = -100, chestCloseSize = 100;
+    glm::vec2 chestGoldAt{0, 150}, chestGemsAt{0, 80}, chestCardsAt{0, 10}, chestRaritiesAt{0, -100};   // down the information box
+    float chestCloseSize = 100;
 
     Color background{0.55f, 0.4f, 0.15f, 1}, section{0, 0, 0, 0.18f}, tile{0.22f, 0.24f, 0.34f, 1}, lock{0.1f, 0.1f, 0.12f, 0.92f},
         resource{0.35f, 0.3f, 0.5f, 1}, mystery{0.15f, 0.15f, 0.25f, 1}, xp{0.35f, 0.8f, 0.4f, 1}, discount{0.85f, 0.2f, 0.2f, 1},
@@ -81,10 +85,6 @@ constexpr struct {
     int32_t chestIds[ShopScreen::kChestTiles] = {1, 2, 3};
 } kShop;
 
-Node RichLabel(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, std::string_view text = "") {
-    return Node(name).Anchor(Anchor::Center).At(at).Size(size).RichText(text).FontSize(font).Color(colour)
-               .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
-}
 
 // A section of the content: its top at `top` from the content's top, its title.
 Node Section(const char* name, float top, float height, const char* title) {
@@ -257,8 +257,8 @@ Node DealPopup(const ShopCardViewDescription& cardView) {
 Node ChestPopupNode() {
     const auto& k = kShop;
     using P = ChestPopup;
-    const auto row = [&](const char* name, float y, Color colour, Platform::Ref<Platform::Text> P::*text) {
-        return Node(name).Anchor(Anchor::Center).At({0, y}).Size(k.chestRowSize).Children(
+    const auto row = [&](const char* name, glm::vec2 at, Color colour, Platform::Ref<Platform::Text> P::*text) {
+        return Node(name).Anchor(Anchor::Center).At(at).Size(k.chestRowSize).Children(
             Label("Value", {0, 0}, k.chestRowSize, k.font, colour).Bind(text));
     };
     const auto rarityBox = [&](const char* name, int i, Platform::Ref<Platform::GameObject> P::*box, Platform::Ref<Platform::Text> P::*count) {
@@ -277,9 +277,9 @@ Node ChestPopupNode() {
                     Node("Art").Template(PlaceholderChestTemplate("Chest", k.chestArtSize)).Anchor(Anchor::Center).Size(k.chestArtSize)
                         .Bind(&P::chestUI)),
                 Node("Info").Anchor(Anchor::Center).At(k.chestInfoAt).Size(k.chestInfoSize).Image(k.info).Hits(false).Children(
-                    row("Gold", k.chestGoldY, k.gold, &P::goldText), row("Gems", k.chestGemsY, k.gems, &P::gemsText),
-                    row("Cards", k.chestCardsY, k.text, &P::cardsText),
-                    Node("Rarities").Anchor(Anchor::Center).At({0, k.chestRarityY}).Size(k.chestRaritySize).Bind(&P::rarityContainer).Children(
+                    row("Gold", k.chestGoldAt, k.gold, &P::goldText), row("Gems", k.chestGemsAt, k.gems, &P::gemsText),
+                    row("Cards", k.chestCardsAt, k.text, &P::cardsText),
+                    Node("Rarities").Anchor(Anchor::Center).At(k.chestRaritiesAt).Size(k.chestRaritySize).Bind(&P::rarityContainer).Children(
                         Box("Pointer", k.chestPointerAt, k.chestPointerSize, k.text).Bind(&P::rarityPointer),
                         rarityBox("Uncommon", 0, &P::uncommonContainer, &P::uncommonCountText),
                         rarityBox("Ulmog", 1, &P::ulmogContainer, &P::ulmogCountText),
@@ -310,7 +310,7 @@ Node ShopPageDescription(const ShopCardViewDescription& cardView) {
         Node("Scroll").Stretch({0, 0, k.headerHeight, k.footerHeight}).Image(Color{0, 0, 0, 0})
             .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
             .Children(Node("Viewport").Stretch().Part(Toolkit::Role::Viewport).Mask().Children(
-                Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, k.contentHeight}).Part(Toolkit::Role::Content)
+                Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(k.contentSize).Part(Toolkit::Role::Content)
                     .Bind(&S::scrollerTransform)
                     .Children(DealsSection(cardView),
                               CarouselPlace("CarouselA", k.carouselATop, &ShopUI::specialOfferCarouselA, ShopCarouselTracksA()),

@@ -22,12 +22,8 @@ using Fit = Platform::ContentSizeFitter::FitMode;
 
 using Toolkit::Label;
 using Toolkit::Box;
-
-Node RuneInfoRich(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color,
-                  Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
-    return Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).RichText("").FontSize(fontSize).Color(color)
-               .Align(align).Hits(false);
-}
+using Toolkit::RichLabel;
+using Toolkit::ColumnItem;
 
 // An effect's placeholder: a particle system the popup tints and plays.
 Platform::Prefab RuneInfoEffect(std::string name) {
@@ -36,7 +32,7 @@ Platform::Prefab RuneInfoEffect(std::string name) {
 
 Node Tile(const RuneInfoLayout& l) {
     Node marks("Marks");
-    marks.Anchor(Anchor::Center).At({0, l.marksY}).Size({l.tileSize.x, l.markSize.y});
+    marks.Anchor(Anchor::Center).At(l.marksAt).Size({l.tileSize.x, l.markSize.y});
     const float first = -l.markSpacing * static_cast<float>(l.marks - 1) / 2;
     for (int i = 0; i < l.marks; ++i) {
         const glm::vec2 at{first + l.markSpacing * static_cast<float>(i), 0};
@@ -44,10 +40,10 @@ Node Tile(const RuneInfoLayout& l) {
                        Box("Mark" + std::to_string(i), at, l.markSize, l.mark).Bind(&T::blipCenters));
     }
     return Box("Tile", l.tileAt, l.tileSize, l.tile).With<T>().Bind(&T::contentParent).Bind(&R::runeDisplay).Children(
-        Node("IconRoot").Anchor(Anchor::Center).At({0, l.iconY}).Size(l.iconSize).Bind(&T::runeIconRoot).Children(
+        Node("IconRoot").Anchor(Anchor::Center).At(l.iconAt).Size(l.iconSize).Bind(&T::runeIconRoot).Children(
             Node("Icon").Stretch().Image(l.mark).PreserveAspect().Hits(false).Bind(&T::runeIcon)),
         std::move(marks),
-        Box("Progress", {0, l.progressY}, l.progressSize, l.bar).Children(
+        Box("Progress", l.progressAt, l.progressSize, l.bar).Children(
             Node("Fill").Stretch().Image(l.fill).Fill(Platform::Image::FillMethod::Horizontal, 0, 0).Hits(false).Bind(&T::progressBar)));
 }
 
@@ -57,7 +53,7 @@ Node Header(const RuneInfoLayout& l) {
         Label("Level", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::runeLevelLabel),
         Label("LevelSmall", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::upgradeLevelTextSmall),
         Label("LevelLarge", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::upgradeLevelTextLarge),
-        RuneInfoRich("Description", l.descriptionAt, l.descriptionSize, l.smallFontSize, l.text, Platform::TextAnchor::UpperLeft)
+        RichLabel("Description", l.descriptionAt, l.descriptionSize, l.smallFontSize, l.text, "", Platform::TextAnchor::UpperLeft)
             .Bind(&R::runeDescriptionLabel));
 }
 
@@ -115,11 +111,11 @@ Node ActionButtons(const RuneInfoLayout& l) {
         Node("Upgrade").Anchor(Anchor::Center).At({l.upgradeX, 0}).Size(l.actionSize).Image(l.upgrade).Button()
             .OnClick(&R::OnRuneUpgradePress).Bind(&R::upgradeButton).Children(
                           Label("Label", {0, l.actionSize.y / 4}, half, l.fontSize, l.text).Bind(&R::upgradeLabel),
-                          RuneInfoRich("Amount", {0, -l.actionSize.y / 4}, half, l.smallFontSize, l.text).Bind(&R::upgradeAmountLabel)),
+                          RichLabel("Amount", {0, -l.actionSize.y / 4}, half, l.smallFontSize, l.text).Bind(&R::upgradeAmountLabel)),
         Node("Boost").Anchor(Anchor::Center).At({l.boostX, 0}).Size(l.actionSize).Image(l.boost).Button()
             .OnClick(&R::OnRuneBoostPress).Active(false).Bind(&R::boostCooldownButton).Children(
-                          RuneInfoRich("Label", {0, l.actionSize.y / 4}, half, l.smallFontSize, l.text).Bind(&R::boostLabel),
-                          RuneInfoRich("Amount", {0, -l.actionSize.y / 4}, half, l.smallFontSize, l.text).Bind(&R::boostAmountLabel)));
+                          RichLabel("Label", {0, l.actionSize.y / 4}, half, l.smallFontSize, l.text).Bind(&R::boostLabel),
+                          RichLabel("Amount", {0, -l.actionSize.y / 4}, half, l.smallFontSize, l.text).Bind(&R::boostAmountLabel)));
 }
 
 Node ContributeButtons(const RuneInfoLayout& l) {
@@ -129,7 +125,7 @@ Node ContributeButtons(const RuneInfoLayout& l) {
         area.Children(Node("Button" + std::to_string(i)).Anchor(Anchor::Center).At({l.contributeStep * static_cast<float>(i - 1), 0})
                           .Size(l.contributeSize).Image(l.contribute).Button().OnClick(&R::OnContributePress, int32_t{i})
                           .Bind(&R::contributeButtons).Children(
-                                        RuneInfoRich("Label", {0, 0}, l.contributeSize, l.fontSize, l.text).Bind(&R::contributeButtonLabels)));
+                                        RichLabel("Label", {0, 0}, l.contributeSize, l.fontSize, l.text).Bind(&R::contributeButtonLabels)));
     return area;
 }
 
@@ -149,10 +145,10 @@ Node StatPopup(const RuneInfoLayout& l) {
 
 Toolkit::Node RuneInfoRowDescription(const RuneInfoLayout& l) {
     const float w = l.listSize.x, h = l.rowHeight;
-    return Node("Row").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, h}).Preferred(-1, h).With<E>().Children(
+    return ColumnItem("Row", h).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).With<E>().Children(
         Node("Background").Stretch().Image(l.row).Hits(false).Bind(&E::backgroundImages),
         Label("Rank", {-w / 2 + 50, 0}, {80, h}, l.fontSize, l.text).Bind(&E::rankLabel),
-        RuneInfoRich("Content", {-20, 0}, {w - 300, h}, l.smallFontSize, l.text, Platform::TextAnchor::MiddleLeft)
+        RichLabel("Content", {-20, 0}, {w - 300, h}, l.smallFontSize, l.text, "", Platform::TextAnchor::MiddleLeft)
             .Bind(&E::contentLabel),
         Box("Check", {w / 2 - 70, 0}, {50, 50}, l.check).Active(false).Bind(&E::checkContainer),
         Box("Points", {w / 2 - 70, 0}, {110, 56}, l.points).Bind(&E::runePointContainer).Children(

@@ -34,7 +34,8 @@ struct RuneInfoLayout {
 
     glm::vec2 bodySize{960, 1500};
     glm::vec2 tileAt{-330, 560}, tileSize{220, 220}, iconSize{150, 150}, markSize{26, 26}, progressSize{200, 16};
-    float iconY = 20, marksY = -78, markSpacing = 36, progressY = -100;
+    glm::vec2 iconAt{0, 20}, marksAt{0, -78}, progressAt{0, -100};
+    float markSpacing = 36;
     int marks = 5;
     glm::vec2 nameAt{100, 640}, nameSize{560, 80}, levelAt{100, 560}, levelSize{560, 60}, descriptionAt{100, 440},
         descriptionSize{600, 150};
