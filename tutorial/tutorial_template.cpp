@@ -51,7 +51,6 @@ TutorialLayout DefaultTutorialLayout() {
 }
 
 Platform::Prefab UIPointerTemplate(const TutorialLayout& l) {
-    const float arrowY = l.swipeArrowOffset;
     return Toolkit::PrefabOf(
         Node("Pointer")
             .Anchor(Anchor::Center)
@@ -73,9 +72,9 @@ Platform::Prefab UIPointerTemplate(const TutorialLayout& l) {
                           .Bind(&UIPointer::pointerRoot)
                           .Children(Node("Ring").Anchor(Anchor::Center).Size(l.ringSize).Image(l.ringColor).Hits(false).Active(false)
                                         .Bind(&UIPointer::touchRing),
-                                    Node("SwipeUpArrow").Anchor(Anchor::Center).At({0, arrowY}).Size(l.swipeArrowSize)
+                                    Node("SwipeUpArrow").Anchor(Anchor::Center).At(l.swipeUpArrowOffset).Size(l.swipeArrowSize)
                                         .Image(l.swipeArrowColor).Hits(false).Active(false).Bind(&UIPointer::swipeUpArrow),
-                                    Node("SwipeDownArrow").Anchor(Anchor::Center).At({0, -arrowY}).Size(l.swipeArrowSize)
+                                    Node("SwipeDownArrow").Anchor(Anchor::Center).At(l.swipeDownArrowOffset).Size(l.swipeArrowSize)
                                         .Image(l.swipeArrowColor).Hits(false).Active(false).Bind(&UIPointer::swipeDownArrow),
                                     Node("HandUp").Anchor(Anchor::Center).At(l.handUpPos).Size(l.handSize).Image(l.handUpColor)
                                         .Hits(false).Bind(&UIPointer::handUpRect)
@@ -127,9 +126,9 @@ Platform::Prefab TutorialTemplate(TutorialLayout l) {
                               TemplateSelectionBar("Bottom", {0, 0}, {1, 0}, {0, bar}, l)),
                 Node("TimerBorder").Anchor(Anchor::Top).At(l.timerBorderAt).Size(l.timerBorderSize).Image(Platform::Colors::White)
                     .Hits(false).Active(false).Bind(&TutorialDriver::timerBorder),
-                Node("CastFireballPointer").Anchor(Anchor::Center).At(l.castFireballAt).Size({0, 0}).Bind(&TutorialDriver::castFireballPointer),
-                Node("SwipeArrow").Anchor(Anchor::Center).At(l.swipeArrowAt).Size({0, 0}).Bind(&TutorialDriver::swipeArrow),
-                Node("SwipeUpArrow").Anchor(Anchor::Center).At(l.swipeUpArrowAt).Size({0, 0}).Bind(&TutorialDriver::swipeUpArrow),
+                Node("CastFireballPointer").Anchor(Anchor::Center).At(l.castFireballAt).Size(l.pointerAnchorSize).Bind(&TutorialDriver::castFireballPointer),
+                Node("SwipeArrow").Anchor(Anchor::Center).At(l.swipeArrowAt).Size(l.pointerAnchorSize).Bind(&TutorialDriver::swipeArrow),
+                Node("SwipeUpArrow").Anchor(Anchor::Center).At(l.swipeUpArrowAt).Size(l.pointerAnchorSize).Bind(&TutorialDriver::swipeUpArrow),
                 Node("BattleInfo")
                     .Stretch()
                     .Group(0, false, false)
@@ -202,13 +201,13 @@ Platform::Prefab TutorialTemplate(TutorialLayout l) {
                                                         .Anchor(Anchor::Center)
                                                         .Size(l.confirmSize)
                                                         .Image(l.confirmColor)
-                                                        .Children(Node("Title").Anchor(Anchor::Top).At({0, l.confirmTitleY})
-                                                                      .Size({l.confirmSize.x, 80})
+                                                        .Children(Node("Title").Anchor(Anchor::Top).At(l.confirmTitleAt)
+                                                                      .Size({l.confirmSize.x, l.confirmLineHeight})
                                                                       .Text(TutorialDriver::LocalizedTextDefault("LeaveTutorialTitle"))
                                                                       .FontSize(l.confirmFontSize).Align(Platform::TextAnchor::MiddleCenter)
                                                                       .Hits(false),
-                                                                  Node("Message").Anchor(Anchor::Top).At({0, l.confirmTextY})
-                                                                      .Size({l.confirmSize.x, 80})
+                                                                  Node("Message").Anchor(Anchor::Top).At(l.confirmTextAt)
+                                                                      .Size({l.confirmSize.x, l.confirmLineHeight})
                                                                       .Text(TutorialDriver::LocalizedTextDefault("LeaveTutorialText"))
                                                                       .FontSize(l.confirmFontSize * 0.8f)
                                                                       .Align(Platform::TextAnchor::MiddleCenter).Hits(false),

@@ -38,6 +38,7 @@ struct TutorialLayout {
 
     // Anchors of the scripts' pointers: the spell's target on the field and the swipe starts.
     glm::vec2 castFireballAt{0, 200}, swipeArrowAt{0, -300}, swipeUpArrowAt{0, 300};
+    glm::vec2 pointerAnchorSize{0, 0};   // points: the pointer takes only their places
 
     // The first battle's objective panel: the text and its icon under the top, one arrow at each
     // castle and tower of the field as the opening's camera frames them.
@@ -62,7 +63,8 @@ struct TutorialLayout {
     glm::vec2 confirmButtonSize{300, 110};
     float confirmButtonY = 50, confirmButtonX = 180;
     Platform::Color confirmYesColor{0.75f, 0.25f, 0.2f, 1}, confirmNoColor{0.25f, 0.55f, 0.3f, 1};
-    float confirmTitleY = -70, confirmTextY = -170;
+    glm::vec2 confirmTitleAt{0, -70}, confirmTextAt{0, -170};   // from the box's top
+    float confirmLineHeight = 80;
     float confirmFontSize = 44;
 
     // The hand pointer: placeholder hands, glow, ring and swipe arrows.
@@ -76,7 +78,7 @@ struct TutorialLayout {
     glm::vec2 ringSize{90, 90};
     Platform::Color ringColor{1, 1, 1, 1};
     glm::vec2 swipeArrowSize{60, 160};
-    float swipeArrowOffset = 110;
+    glm::vec2 swipeUpArrowOffset{0, 110}, swipeDownArrowOffset{0, -110};   // above and below the hand
     Platform::Color swipeArrowColor{1, 1, 1, 1};
     float handTouchDuration = 0.3f, swipeDistance = 220, swipeDuration = 0.6f, fadeInDuration = 0.5f;
     Platform::Ease ringScaleEase = Platform::Ease::OutQuad;

@@ -1,7 +1,6 @@
 #pragma once
 // The kit of the headless client (app/client_kit.h) built of the presentation's headless
-// stand-ins, until the real screens and visuals replace each of them: the presentation's headless
-// templates, with the main menu joined to the application (it writes itself into the
+// stand-ins: the presentation's headless templates, with the main menu joined to the application (it writes itself into the
 // coordinator's mainMenu and reports its progress to the splash loading display), and no
 // visualizer factories (the battle runs without visuals).
 //

@@ -21,6 +21,12 @@ namespace {
 
 using Toolkit::Node;
 
+// The stand-ins' places on the pages' 1080 x 1920 canvas.
+constexpr struct {
+    glm::vec2 targetSize{100, 100};
+    glm::vec2 victoryPointsAt{0, 700}, victoryPointsSize{300, 80};
+} N;
+
 // A child carrying one stand-in.
 template <class T>
 Node Holding(std::string name) {
@@ -38,7 +44,7 @@ void PanelHandler(Platform::GameObject& screen) {
 
 // A rectangle of the pages' 1080 x 1920 canvas that a reward flies to.
 Node Target(std::string name, glm::vec2 at) {
-    return Node(std::move(name)).Anchor(Toolkit::Anchor::Center).At(at).Size({100, 100});
+    return Node(std::move(name)).Anchor(Toolkit::Anchor::Center).At(at).Size(N.targetSize);
 }
 
 // The battle page with the targets of the victory reward animation: the rune counter's icon,
@@ -57,7 +63,7 @@ Node BattlePageStandIn() {
                .Canvas(Platform::RenderMode::ScreenSpaceOverlay, 0)
                .Scaler({1080, 1920}, 1)
                .Children(Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup),
-                                   Node("VictoryPoints").Anchor(Toolkit::Anchor::Center).At({0, 700}).Size({300, 80})
+                                   Node("VictoryPoints").Anchor(Toolkit::Anchor::Center).At(N.victoryPointsAt).Size(N.victoryPointsSize)
                                        .Text("").Color({1, 1, 1, 0}).Bind(&BattleScreenUI::victoryPointAmtLabel),
                                    Target("RunePointIcon", {380, 700}).Bind(&BattleScreenUI::runePointIcon),
                                    Target("ChampionChestShield", {-380, 300}).Bind(&BattleScreenUI::championChestShield),

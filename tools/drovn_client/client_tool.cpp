@@ -116,13 +116,12 @@ struct BadArguments : std::runtime_error {
 
 }  // namespace
 
-// The client's kit: the stand-in screens until the real ones replace them, the main menu and the
-// screens built so far (each slot set below), the interface toolkit's popups and sprite manager
-// (the menu reads the back key itself), the victory reward overlay beside the menu, the way into a
-// battle (the transition and the loading screen), the battle display (the hand, the troop buttons,
-// placement by mouse and touch), the sound hub with its placeholder tones, and the battle's visuals
-// (the visualizer factories with the placeholder units, the two camera rigs carrying the listener,
-// the ground).
+// The client's kit: the main menu and every screen of its slots (each set below), the interface
+// toolkit's popups and sprite manager (the menu reads the back key itself), the victory reward
+// overlay beside the menu, the way into a battle (the transition and the loading screen), the
+// battle display (the hand, the troop buttons, placement by mouse and touch), the sound hub with
+// its placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
+// units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     Game::ClientKit kit = Game::ToolkitClientKit();
     Game::PutMainMenu(kit);
@@ -606,8 +605,7 @@ public:
             scenes.localBattleRulesJson = ReadText(data / "rules" / "battle_rules.json");
             scenes.localChallengeRulesJson = ReadText(data / "rules" / "local_challenges.json");
         }
-        // The screens are the stand-ins until the real ones replace them; the interface toolkit's
-        // own components are in, and the battle is drawn.
+        // The client's own screens, the interface toolkit's own components, and the battle drawn.
         Game::RegisterClientScenes(engine, scenes, ClientKitWithVisuals(options_));
         engine.Boot(0);
 

@@ -5,8 +5,10 @@
 
 #include "ui/battle/battle_controls.h"
 #include "ui/battle/connection_notices.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/expanding_menu.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -15,14 +17,6 @@ namespace {
 using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 using Platform::Color;
-
-Node NoticesLabel(std::string name, glm::vec2 size, float fontSize, std::string_view text = "",
-           Color color = Platform::Colors::White) {
-    Node node(std::move(name));
-    node.Anchor(Anchor::Center).Size(size).Text(text).FontSize(fontSize).Color(color).Align(Platform::TextAnchor::MiddleCenter);
-    node.Hits(false);
-    return node;
-}
 
 // A canvas of its own over the battle display, with the component S at its root.
 template <class S>
@@ -34,10 +28,9 @@ Node Root(const BattleNoticesLayout& l) {
 
 Node SquareButton(std::string name, const BattleNoticesLayout& l, Color color, std::string_view caption) {
     Node button(std::move(name));
-    button.Size({l.menuButtonSize, l.menuButtonSize})
-        .Image(color)
-        .Button()
-        .Children(NoticesLabel("Text", {l.menuButtonSize, l.menuButtonSize}, 40, caption));
+    const glm::vec2 square{l.menuButtonSize, l.menuButtonSize};
+    button.Size(square).Image(color).Button().Children(
+        Toolkit::Label("Text", HudParts::Zero, square, l.menuCaptionFontSize, Platform::Colors::White, caption));
     return button;
 }
 
@@ -48,6 +41,7 @@ Node ExpandingMenu(const BattleNoticesLayout& l, Node toggle, std::vector<Node> 
     for (size_t i = 0; i < buttons.size(); ++i)
         buttons[i].Anchor(Anchor::Left).At({l.menuButtonSpacing + static_cast<float>(i) * step, 0});
     const float open = l.menuOpenWidth;
+    const glm::vec2 closed{0, l.menuButtonSize};   // the container's size while the menu is closed
     return Node("Menu")
         .Anchor(Anchor::TopLeft)
         .At({l.menuMargin, -l.menuMargin})
@@ -58,7 +52,7 @@ Node ExpandingMenu(const BattleNoticesLayout& l, Node toggle, std::vector<Node> 
                   Node("Container")
                       .Anchors({1, 0.5f}, {1, 0.5f})
                       .Pivot({0, 0.5f})
-                      .Size({0, l.menuButtonSize})
+                      .Size(closed)
                       .Mask()
                       .Image({0, 0, 0, 0.35f})
                       .Hits(false)
@@ -77,9 +71,7 @@ Platform::Prefab ConnectionBannerTemplate(BattleNoticesLayout l) {
     const float fadeDelay = l.fadeDelay;
     Node root = Root<ConnectionBanner>(l);
     root.Configure<ConnectionBanner>([fadeDelay](ConnectionBanner& banner) { banner.fadeDelay = fadeDelay; })
-        .Children(NoticesLabel("Notice", {l.bannerWidth, l.bannerHeight}, l.bannerFontSize, "", l.bannerColor)
-                      .Anchor(Anchor::Center)
-                      .At({0, l.bannerY})
+        .Children(Toolkit::Label("Notice", l.bannerAt, l.bannerSize, l.bannerFontSize, l.bannerColor)
                       .Bind(&ConnectionBanner::opponentConnectionDisplay));
     return Toolkit::PrefabOf(std::move(root));
 }
@@ -91,15 +83,17 @@ Platform::Prefab RelayStatusTemplate(BattleNoticesLayout l) {
                       .Stretch()
                       .Image(l.panelColor)
                       .Bind(&S::disablerObject)
-                      .Children(NoticesLabel("Status", {1000, 120}, l.statusFontSize).Bind(&S::connectionStatusValueText),
+                      .Children(Toolkit::Label("Status", HudParts::Zero, l.statusSize, l.statusFontSize, Platform::Colors::White)
+                                    .Bind(&S::connectionStatusValueText),
                                 Node("BattleABot")
                                     .Anchor(Anchor::Center)
-                                    .At({0, -240})
-                                    .Size({520, 140})
+                                    .At(l.botButtonAt)
+                                    .Size(l.botButtonSize)
                                     .Image(l.normalColor)
                                     .Button()
                                     .Bind(&S::battleABotButton)
-                                    .Children(NoticesLabel("Text", {520, 140}, 44, "Battle a Bot"))));
+                                    .Children(Toolkit::Label("Text", HudParts::Zero, l.botButtonSize, l.botFontSize,
+                                                             Platform::Colors::White, "Battle a Bot"))));
     return Toolkit::PrefabOf(std::move(root));
 }
 

@@ -172,13 +172,13 @@ Node StripBlip(const BuildingStripLook& l, const char* name, float x, Platform::
 }
 
 // A side's row: castle, fore tower and back tower from the left, the score at the right.
-Node StripRow(const BuildingStripLook& l, const char* name, float y, Platform::Color color,
+Node StripRow(const BuildingStripLook& l, const char* name, glm::vec2 at, Platform::Color color,
               Platform::Ref<Platform::Image> B::*castle, Blips towers, Platform::Ref<Platform::Text> B::*score) {
     return Node(name)
         .Anchors(Anchor::TopLeft, Anchor::TopRight)
         .Pivot(Anchor::Top)
-        .Size({0, l.rowHeight})
-        .At({0, y})
+        .Size(l.rowSize)
+        .At(at)
         .Children(StripBlip(l, "Castle", l.castleX, color, Node("Fill").Bind(castle)),
                   StripBlip(l, "ForeTower", l.foreTowerX, color, Node("Fill").Bind(towers, 1)),
                   StripBlip(l, "BackTower", l.backTowerX, color, Node("Fill").Bind(towers, 0)),
@@ -205,9 +205,9 @@ Toolkit::Node BuildingStateStrip(BuildingStripLook l) {
                .Configure<BuildingStateUI>([boost = l.manaBoostColor](BuildingStateUI& ui) {
                              ui.manaBoost = MedalEffectTemplate(boost);
                })
-               .Children(StripRow(l, "Opponent", 0, l.opponentColor, &B::opponentCastleBlip,
+               .Children(StripRow(l, "Opponent", l.opponentRowAt, l.opponentColor, &B::opponentCastleBlip,
                                             &B::opponentTowerBlips, &B::bluePlayerScore),
-                                   StripRow(l, "Player", l.playerRowY, l.playerColor, &B::playerCastleBlip,
+                                   StripRow(l, "Player", l.playerRowAt, l.playerColor, &B::playerCastleBlip,
                                             &B::playerTowerBlips, &B::redPlayerScore));
 }
 

@@ -57,7 +57,8 @@ private:
 // The placeholder strip's sizes, places and colours (y up, from the top centre of its parent).
 struct BuildingStripLook {
     glm::vec2 at{0, -170}, size{300, 130};   // under the opponent's header, between the rune and kingdom panels
-    float rowHeight = 60, playerRowY = -68;
+    glm::vec2 rowSize{0, 60};   // as wide as the strip
+    glm::vec2 opponentRowAt{0, 0}, playerRowAt{0, -68};
     glm::vec2 blipSize{56, 44};
     float castleX = 35, foreTowerX = 100, backTowerX = 165;
     glm::vec2 scoreAt{-25, 0}, scoreSize{50, 50};

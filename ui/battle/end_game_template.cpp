@@ -3,6 +3,7 @@
 #include "ui/battle/end_game_ui.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/chest_ui.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -12,15 +13,6 @@ using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 using Platform::Color;
 using S = EndGameUI;
-
-Node EndGameLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color = Platform::Colors::White,
-           std::string_view text = "") {
-    Node node(std::move(name));
-    node.Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(fontSize).Color(color).Align(
-        Platform::TextAnchor::MiddleCenter);
-    node.Hits(false);
-    return node;
-}
 
 Node Shield(std::string name, glm::vec2 at, float size, Color color, Platform::Ref<Platform::CanvasGroup> S::*group,
             Platform::Ref<Platform::ParticleSystem> S::*effect) {
@@ -43,9 +35,9 @@ Node EndGameBanner(const EndGameLayout& l, bool player, Color color) {
                      .Image(color)
                      .Hits(false);
     plate.Bind(player ? &S::playerNamePlate : &S::opponentNamePlate);
-    Node name = EndGameLabel("Name", {0, 30}, {l.bannerWidth - 20, 60}, 40);
+    Node name = Toolkit::Label("Name", {0, 30}, {l.bannerWidth - 20, 60}, 40, Platform::Colors::White);
     name.Bind(player ? &S::playerNameLabel : &S::opponentNameLabel);
-    Node clan = EndGameLabel("Clan", {0, -35}, {l.bannerWidth - 20, 50}, 30);
+    Node clan = Toolkit::Label("Clan", {0, -35}, {l.bannerWidth - 20, 50}, 30, Platform::Colors::White);
     clan.Bind(player ? &S::playerClanLabel : &S::opponentClanLabel);
     Node badge = Node("ClanBackground").Anchor(Anchor::Left).At(l.clanBadgeAt).Size(l.clanBadgeSize).Image({0.3f, 0.3f, 0.3f, 1}).Hits(false);
     badge.Bind(player ? &S::playerClanBackground : &S::opponentClanBackground);
@@ -92,9 +84,9 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                                              &S::opponentTowerRight, &S::opponentTowerRightEffect),
                                       Shield("Castle", {0, l.shieldsY}, l.shieldSize * 1.3f, l.opponentShieldColor,
                                              &S::opponentCastle, &S::opponentCastleEffect));
-    Node outcome = EndGameLabel("Outcome", {0, 260}, {900, 140}, 96);
+    Node outcome = Toolkit::Label("Outcome", {0, 260}, {900, 140}, 96, Platform::Colors::White);
     outcome.Group(1, false, false).Bind(&S::outcomeLabel);
-    Node surrendered = EndGameLabel("Surrendered", {0, 150}, {900, 70}, 40, {1, 0.85f, 0.4f, 1});
+    Node surrendered = Toolkit::Label("Surrendered", {0, 150}, {900, 70}, 40, {1, 0.85f, 0.4f, 1});
     surrendered.Group(1, false, false).Active(false).Bind(&S::surrenderedLabel);
     Node victoryPoints = Node("VictoryPoints")
                              .Anchor(Anchor::Center)
@@ -105,13 +97,14 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                              .Group(0, false, false)
                              .Bind(&S::victoryPointsRect)
                              .Bind(&S::victoryPointsGroup)
-                             .Children(EndGameLabel("Points", {0, 0}, l.victoryPointsSize, 56).Bind(&S::victoryPointsLabel));
+                             .Children(Toolkit::Label("Points", {0, 0}, l.victoryPointsSize, 56, Platform::Colors::White)
+                                           .Bind(&S::victoryPointsLabel));
 
     Node chestRow =
         Node("ChestReward")
             .Anchor(Anchor::Center)
-            .At({-220, l.rowY})
-            .Size({400, l.rowHeight})
+            .At(l.chestRowAt)
+            .Size(l.rewardRowSize)
             .Group(0, false, false)
             .Bind(&S::chestRewardGroup)
             .Children(Node("Chest")
@@ -122,7 +115,7 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                           .Hits(false)
                           .With<ChestUI>()
                           .Bind(&S::chestUI),
-                      EndGameLabel("ChestName", {60, 0}, {260, 60}, 34).Bind(&S::chestLabel),
+                      Toolkit::Label("ChestName", {60, 0}, {260, 60}, 34, Platform::Colors::White).Bind(&S::chestLabel),
                       Node("SlotsFull")
                           .Stretch()
                           .Image({0.5f, 0.1f, 0.1f, 0.8f})
@@ -130,12 +123,12 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                           .Group(1, false, false)
                           .Active(false)
                           .Bind(&S::chestWarning)
-                          .Children(EndGameLabel("Text", {0, 0}, {380, 60}, 30, Platform::Colors::White, "Chest slots full")));
+                          .Children(Toolkit::Label("Text", {0, 0}, {380, 60}, 30, Platform::Colors::White, "Chest slots full")));
     Node goldRow =
         Node("GoldReward")
             .Anchor(Anchor::Center)
-            .At({220, l.rowY})
-            .Size({400, l.rowHeight})
+            .At(l.goldRowAt)
+            .Size(l.rewardRowSize)
             .Group(0, false, false)
             .Bind(&S::goldRewardGroup)
             .Children(Node("Amount")
@@ -148,17 +141,18 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                                         .Image(l.goldColor)
                                         .Hits(false)
                                         .Bind(&S::goldImage),
-                                    EndGameLabel("Value", {60, 0}, {200, 70}, 48, l.goldColor).Bind(&S::goldRewardAmount)),
+                                    Toolkit::Label("Value", {60, 0}, {200, 70}, 48, l.goldColor).Bind(&S::goldRewardAmount)),
                       Node("Cap")
                           .Stretch()
                           .Active(false)
                           .Bind(&S::goldRewardCapObject)
-                          .Children(EndGameLabel("Text", {0, 0}, {390, 120}, 28).Bind(&S::goldRewardCapText)));
+                          .Children(Toolkit::Label("Text", {0, 0}, {390, 120}, 28, Platform::Colors::White)
+                                        .Bind(&S::goldRewardCapText)));
 
     Node close = Node("Close")
                      .Anchor(Anchor::Bottom)
-                     .At({0, l.closeY})
-                     .Size({l.closeWidth, l.closeHeight})
+                     .At(l.closeAt)
+                     .Size(l.closeSize)
                      .Image(l.closeColor)
                      .Button()
                      .OnClick(&S::CloseEndGameUI)
@@ -166,16 +160,16 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                      .Active(false)
                      .Bind(&S::closeButtonGroup)
                      .Bind(&S::closeButton)
-                     .Children(EndGameLabel("Text", {0, 0}, {l.closeWidth, l.closeHeight}, 48, Platform::Colors::White, "OK"));
+                     .Children(Toolkit::Label("Text", {0, 0}, l.closeSize, 48, Platform::Colors::White, "OK"));
 
     Node root = Node("")
                     .Stretch()
                     .With<EndGameUI>()
-                    .Configure<EndGameUI>([l](EndGameUI& screen) { screen.outcomeContainerStartY = l.outcomeStartY; })
+                    .Configure<EndGameUI>([l](EndGameUI& screen) { screen.outcomeContainerStartY = l.outcomeStartAt.y; })
                     .Children(Node("Background").Stretch().Image({0, 0, 0, 0}).Bind(&S::background),
                               Node("OutcomeContainer")
                                   .Anchor(Anchor::Center)
-                                  .At({0, l.outcomeStartY})
+                                  .At(l.outcomeStartAt)
                                   .Size(l.outcomeContainerSize)
                                   .Bind(&S::outcomeContainer)
                                   .Children(std::move(outcome), std::move(surrendered),

@@ -10,11 +10,11 @@
 namespace Quarrystone::Drovn::Game {
 
 struct EndGameLayout {
-    float outcomeStartY = 300;          // the outcome container's anchored y at the start
+    glm::vec2 outcomeStartAt{0, 300};   // the outcome container's anchored position at the start
     float bannerWidth = 440, bannerHeight = 160, bannerY = -40;
     float shieldSize = 110, shieldsY = -250;
-    float rowY = -560, rowHeight = 150;
-    float closeY = 160, closeWidth = 420, closeHeight = 150;
+    glm::vec2 chestRowAt{-220, -560}, goldRowAt{220, -560}, rewardRowSize{400, 150};
+    glm::vec2 closeAt{0, 160}, closeSize{420, 150};
     glm::vec2 outcomeContainerSize{1080, 600}, victoryPointsAt{0, 130}, victoryPointsSize{300, 90};
     glm::vec2 clanBadgeAt{-40, 0}, clanBadgeSize{70, 70}, clanIconSize{40, 40}, flagSize{90, 60};
     glm::vec2 rewardIconAt{70, 0}, chestSize{120, 120}, goldIconSize{100, 100};   // from a reward row's left edge

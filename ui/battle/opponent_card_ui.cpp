@@ -578,7 +578,7 @@ Toolkit::Node OpponentSpawnDisplay(OpponentPlayLook l) {
         slots.push_back(Node("Slot" + std::to_string(i))
                             .Anchors(Anchor::Top, Anchor::Top)
                             .Size(l.unitSize)
-                            .At({0, l.firstSlotY - l.slotSpacing * static_cast<float>(i)})
+                            .At(l.firstSlotAt + l.slotStep * static_cast<float>(i))
                             .Bind(&OpponentSpawnDisplayUI::unitCardPositions, i));
     }
     return Node("OpponentSpawnDisplay")

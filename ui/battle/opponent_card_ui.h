@@ -206,7 +206,7 @@ struct OpponentPlayLook {
     HudParts::LabelSpot unitLevel{{0.5f, 0}, {0, 14}, {100, 28}, 22};
     glm::vec2 cardAreaAt{-30, -450};                 // from the top right, below the kingdom panel
     glm::vec2 slotsAt{20, -420}, slotsSize{110, 460};   // from the top left, below the rune panel
-    float firstSlotY = -60, slotSpacing = 115;
+    glm::vec2 firstSlotAt{0, -60}, slotStep{0, -115};   // each slot one step below the one before
 };
 
 // Placeholder templates: a small spell card (frame, art, name, cost, level) and a unit card (icon

@@ -1,8 +1,10 @@
 #include "ui/battle/surrender_template.h"
 
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/expanding_menu.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -11,29 +13,27 @@ namespace {
 using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 
-Node MenuLabel(float width, const SurrenderMenuLayout& l, std::string_view text) {
-    return Node("Text").Anchor(Anchor::Center).Size({width, l.buttonSize}).Text(text).FontSize(l.fontSize)
-        .Align(Platform::TextAnchor::MiddleCenter).Hits(false);
-}
-
 }  // namespace
 
 Node SurrenderMenu(const SurrenderMenuLayout& l) {
     const float open = l.openWidth;
     const float confirmWidth = l.openWidth - 2 * l.spacing;
+    const glm::vec2 button{l.buttonSize, l.buttonSize};
+    const glm::vec2 confirmSize{confirmWidth, l.buttonSize};
+    const glm::vec2 closed{0, l.buttonSize};   // the container's size while the menu is closed
     // The container grows to the toggle's left and masks the confirm button while closed.
     Node confirm = Node("Confirm")
                        .Anchor(Anchor::Right)
                        .At({-l.spacing, 0})
-                       .Size({confirmWidth, l.buttonSize})
+                       .Size(confirmSize)
                        .Image(l.surrenderColor)
                        .Button()
                        .OnClick(&GameplayHud::ActivateSurrender)
-                       .Children(MenuLabel(confirmWidth, l, "Surrender"));
+                       .Children(Toolkit::Label("Text", HudParts::Zero, confirmSize, l.fontSize, Platform::Colors::White, "Surrender"));
     return Node("Surrender")
                     .Anchor(Anchor::Right)
                     .At({-l.margin, l.aboveMiddle})
-                    .Size({l.buttonSize, l.buttonSize})
+                    .Size(button)
                     .Image(l.buttonColor)
                     .Button()
                     .Group()   // dimmed while the button is disabled
@@ -41,11 +41,11 @@ Node SurrenderMenu(const SurrenderMenuLayout& l) {
                     .Configure<ExpandingMenuUI>([open](ExpandingMenuUI& m) { m.openDistance = open; })
                     .OnClick(&ExpandingMenuUI::ToggleDisplay)
                     .Bind(&GameplayHud::surrenderButton)
-                    .Children(MenuLabel(l.buttonSize, l, "Give up"),
+                    .Children(Toolkit::Label("Text", HudParts::Zero, button, l.fontSize, Platform::Colors::White, "Give up"),
                               Node("Container")
                                   .Anchors({0, 0.5f}, {0, 0.5f})
                                   .Pivot({1, 0.5f})
-                                  .Size({0, l.buttonSize})
+                                  .Size(closed)
                                   .Mask()
                                   .Image({0, 0, 0, 0.35f})
                                   .Hits(false)

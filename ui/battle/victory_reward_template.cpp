@@ -28,8 +28,8 @@ Node RewardShield(std::string name, glm::vec2 at, float size, Platform::Color co
 }
 
 // A marker that turns a place of the battle page into the overlay's space.
-Node Marker(std::string name, Platform::Ref<Platform::RectTransform> V::*member) {
-    return Node(std::move(name)).Anchor(Anchor::Center).Size({10, 10}).Bind(member);
+Node Marker(std::string name, glm::vec2 size, Platform::Ref<Platform::RectTransform> V::*member) {
+    return Node(std::move(name)).Anchor(Anchor::Center).Size(size).Bind(member);
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ Platform::Prefab VictoryRewardTemplate(VictoryRewardLayout l) {
                     .Children(Node("Dimmer").Stretch().Image(l.dimmerColor).Bind(&V::dimmer),
                               Node("LoadingText")
                                   .Anchor(Anchor::Bottom)
-                                  .At({0, 200})
-                                  .Size({600, 80})
+                                  .At(l.loadingAt)
+                                  .Size(l.loadingSize)
                                   .Text("Loading")
-                                  .FontSize(40)
+                                  .FontSize(l.loadingFontSize)
                                   .Align(Platform::TextAnchor::MiddleCenter)
                                   .Hits(false)
                                   .Group(1, false, false)
@@ -72,8 +72,9 @@ Platform::Prefab VictoryRewardTemplate(VictoryRewardLayout l) {
                                   .With<ChestUI>()
                                   .Active(false)
                                   .Bind(&V::chestUI),
-                              std::move(rune), Marker("ShieldTarget", &V::shieldTargetRect),
-                              Marker("ChestTarget", &V::chestTargetRect), Marker("RunePointTarget", &V::runePointTargetRect));
+                              std::move(rune), Marker("ShieldTarget", l.markerSize, &V::shieldTargetRect),
+                              Marker("ChestTarget", l.markerSize, &V::chestTargetRect),
+                              Marker("RunePointTarget", l.markerSize, &V::runePointTargetRect));
     return Toolkit::PrefabOf(std::move(root));
 }
 

@@ -18,6 +18,9 @@ struct VictoryRewardLayout {
     glm::vec2 chestAt{0, -40};
     float chestSize = 180;
     float runeSize = 64;
+    glm::vec2 loadingAt{0, 200}, loadingSize{600, 80};   // from the bottom
+    float loadingFontSize = 40;
+    glm::vec2 markerSize{10, 10};   // the targets the overlay's flights take their places from
     Platform::Color dimmerColor{0, 0, 0, 0};
     Platform::Color shieldColor{0.25f, 0.45f, 0.95f, 1};
     Platform::Color chestColor{0.6f, 0.35f, 0.15f, 1};

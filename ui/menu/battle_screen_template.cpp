@@ -44,10 +44,11 @@ Node NewsButton(const BattlePageLayout& l) {
 
 Node PlayerInfo(const BattlePageLayout& l) {
     const float inset = l.playerInfoInset;
+    const glm::vec2 size{0, l.playerInfoHeight};   // as wide as the body
     return Node("PlayerInfo")
         .Anchors({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
-        .Size({0, l.playerInfoHeight})
+        .Size(size)
         .Image(l.panel)
         .Hits(false)
         .Bind(&BattlePage::playerInfoPannel)
@@ -58,10 +59,10 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                 Label("DisplayName", {60, 220}, {600, 70}, l.nameFontSize, l.text, "",
                                       Platform::TextAnchor::MiddleLeft)
                                     .Bind(&BattlePage::playerDisplayName),
-                                Node("Clan").Anchor(Anchor::Center).At({-140, 120}).Size({70, 70}).Children(
-                                    Box("Background", {0, 0}, {70, 70}, l.banner).Bind(&BattlePage::clanBackground),
-                                    Box("Border", {0, 0}, {70, 70}, l.text).Bind(&BattlePage::clanBorder),
-                                    Box("Icon", {0, 0}, {50, 50}, l.text).Bind(&BattlePage::clanIcon)),
+                                Node("Clan").Anchor(Anchor::Center).At(l.clanAt).Size(l.clanSize).Children(
+                                    Box("Background", {0, 0}, l.clanSize, l.banner).Bind(&BattlePage::clanBackground),
+                                    Box("Border", {0, 0}, l.clanSize, l.text).Bind(&BattlePage::clanBorder),
+                                    Box("Icon", {0, 0}, l.clanIconSize, l.text).Bind(&BattlePage::clanIcon)),
                                 Label("ClanName", {120, 120}, {460, 60}, l.smallFontSize, l.text, "",
                                       Platform::TextAnchor::MiddleLeft)
                                     .Bind(&BattlePage::playerClanName),
@@ -169,7 +170,7 @@ Node ChampionChest(const BattlePageLayout& l) {
     const float w = l.championSize.x, h = l.championSize.y;
     return Node("ChampionChest").Anchor(Anchor::Center).At(l.championAt).Size(l.championSize).Image(l.panel).Hits(false).Children(
         Box("Shield", {-w / 2 + h / 2, 0}, {h - 10, h - 10}, l.shield).Bind(&BattleScreenUI::championChestShield),
-        Node("Progress").Anchor(Anchor::Center).At({-60, 0}).Size(l.gaugeSize).Image(l.gaugeBack).Hits(false)
+        Node("Progress").Anchor(Anchor::Center).At(l.gaugeAt).Size(l.gaugeSize).Image(l.gaugeBack).Hits(false)
             .Slider(0, 1, 0).Bind(&BattlePage::championProgressSlider).Children(
                 Node("Area").Stretch().Children(Node("Fill").Stretch().Image(l.gaugeFill).Hits(false).Part(Toolkit::Role::SliderFill))),
         Node("Available").Anchor(Anchor::Center).At({w / 2 - 110, 10}).Size({h, h - 20}).Image(l.battle).Button()
@@ -178,8 +179,9 @@ Node ChampionChest(const BattlePageLayout& l) {
             .Children(Node("Art").Template(PlaceholderChestTemplate("ChampionChest", {h - 30, h - 30})).Anchor(Anchor::Center)
                           .Size({h - 30, h - 30}).Bind(&BattlePage::championChest)),
         Box("Unavailable", {w / 2 - 110, 10}, {h, h - 20}, l.chestSlot).Bind(&BattlePage::championChestUnAvailableContainer),
-        Node("Countdown").Anchor(Anchor::Center).At({w / 2 - 110, -h / 2 + 8}).Size({220, 36}).Bind(&BattlePage::championCountdownGroup)
-            .Children(Label("TimeLeft", {0, 0}, {220, 36}, l.slotFontSize, l.text).Bind(&BattlePage::championChestTimeLeft)));
+        Node("Countdown").Anchor(Anchor::Center).At({w / 2 - 110, -h / 2 + 8}).Size(l.countdownSize)
+            .Bind(&BattlePage::championCountdownGroup)
+            .Children(Label("TimeLeft", {0, 0}, l.countdownSize, l.slotFontSize, l.text).Bind(&BattlePage::championChestTimeLeft)));
 }
 
 Node BattleButton(const BattlePageLayout& l) {
@@ -234,6 +236,8 @@ Node ChestSlotsFullWarning(const BattlePageLayout& l) {
 }  // namespace
 
 Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdomBenefit, ChestSlotDescription chestSlot) {
+    // The banner band across the body, under the player's block.
+    const glm::vec2 bannersAt{0, -l.playerInfoHeight}, bannersSize{0, l.bannerHeight};
     return Toolkit::PrefabOf(
         Node("")
             .Stretch()
@@ -245,14 +249,14 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                       Node("Foreground")
                           .Anchors({0, 1}, {1, 1})
                           .Pivot({0.5f, 1})
-                          .Size({0, 1920 - l.footerHeight})
+                          .Size(l.bodySize)
                           .Bind(&BattlePage::foregroundContainer)
                           .Children(PlayerInfo(l),
                                     Node("Banners")
                                         .Anchors({0, 1}, {1, 1})
                                         .Pivot({0.5f, 1})
-                                        .At({0, -l.playerInfoHeight})
-                                        .Size({0, l.bannerHeight})
+                                        .At(bannersAt)
+                                        .Size(bannersSize)
                                         .Image(l.banner)
                                         .Hits(false)
                                         .Bind(&BattlePage::bannerGroup)

@@ -17,10 +17,12 @@ struct BattlePageLayout {
     // Over the battle display (10), whose playfield takes hits over the whole screen, and under
     // the victory reward overlay (20): the menu is switched off during battles.
     int sortingOrder = 12;
-    float footerHeight = 178;                                   // 1080 / 6.07
+    glm::vec2 bodySize{0, 1742};   // as wide as the screen, over the 178 high footer (1080 / 6.07)
+    // Bands across the body from its top: the player's block, the banners under it.
     float playerInfoHeight = 690, playerInfoInset = 30;
-    float avatarSize = 180, nameFontSize = 56, smallFontSize = 40;
     float bannerHeight = 170;
+    float avatarSize = 180, nameFontSize = 56, smallFontSize = 40;
+    glm::vec2 clanAt{-140, 120}, clanSize{70, 70}, clanIconSize{50, 50};   // the player's clan badge
     // From the top of the 1742 high body: the popup openers' row at 180 (below the header bar and
     // its notice strip), the player's block to 690, the banner band to 860, the kingdom 877 to
     // 1147, the champion row 1170 to 1260, the chest row 1265 to 1465, the battle button's row from
@@ -33,7 +35,7 @@ struct BattlePageLayout {
     glm::vec2 battleButtonAt{0, 50}, battleButtonSize{520, 200};
     float battleFontSize = 72;
     float chestSlotSize = 200, chestSlotSpacing = 250, chestRowY = -494, slotFontSize = 30;
-    glm::vec2 championAt{0, -344}, championSize{900, 90}, gaugeSize{520, 36};
+    glm::vec2 championAt{0, -344}, championSize{900, 90}, gaugeAt{-60, 0}, gaugeSize{520, 36}, countdownSize{220, 36};
     float crownSize = 60;
     glm::vec2 freeChestAt{430, 160};
     float freeChestSize = 100;

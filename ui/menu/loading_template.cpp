@@ -36,7 +36,8 @@ struct BannerFields {
 Node RuneTileNode(glm::vec2 at, const LoadingLayout& l) {
     const float size = l.runeTileSize, mark = l.runeMarkSize, step = l.runeMarkSize + l.runeMarkGap;
     Node marks("Levels");
-    marks.Anchor(Anchor::Center).At({0, -size / 2 - mark}).Size({step * static_cast<float>(l.runeMarks), mark});
+    const glm::vec2 underIcon{0, -size / 2 - mark};
+    marks.Anchor(Anchor::Center).At(underIcon).Size({step * static_cast<float>(l.runeMarks), mark});
     for (int i = 0; i < l.runeMarks; ++i)
         marks.Children(Box("Level" + std::to_string(i + 1), {(static_cast<float>(i) - (l.runeMarks - 1) / 2.0f) * step, 0},
                            {mark, mark}, l.fill)
@@ -49,20 +50,20 @@ Node RuneTileNode(glm::vec2 at, const LoadingLayout& l) {
         std::move(marks));
 }
 
-Node Banner(std::string name, float y, Color color, const BannerFields& f, const LoadingLayout& l) {
+Node Banner(std::string name, glm::vec2 at, Color color, const BannerFields& f, const LoadingLayout& l) {
     const float w = l.bannerWidth, h = l.bannerHeight;
     Node level = Box("LevelIcon", {-w / 2 + 230, -h / 4}, {70, 70}, l.fill);
     if (f.levelIcon) level.Bind(f.levelIcon);
     return Node(std::move(name))
                .Anchor(Anchor::Center)
-               .At({0, y})
+               .At(at)
                .Size({w, h})
                .Image(color)
                .Hits(false)
-               .Children(Node("Clan").Anchor(Anchor::Center).At({-w / 2 + 90, 0}).Size({120, 120}).Children(
-                                       Box("Background", {0, 0}, {120, 120}, l.bar).Bind(f.clanBackground),
-                                       Box("Border", {0, 0}, {120, 120}, l.text).Bind(f.clanBorder),
-                                       Box("Icon", {0, 0}, {80, 80}, l.text).Bind(f.clanIcon)),
+               .Children(Node("Clan").Anchor(Anchor::Center).At({-w / 2 + 90, 0}).Size(l.clanSize).Children(
+                                       Box("Background", {0, 0}, l.clanSize, l.bar).Bind(f.clanBackground),
+                                       Box("Border", {0, 0}, l.clanSize, l.text).Bind(f.clanBorder),
+                                       Box("Icon", {0, 0}, l.clanIconSize, l.text).Bind(f.clanIcon)),
                                    Label("Name", {60, h / 4}, {w - 300, 80}, l.nameFontSize, l.text).Bind(f.name),
                                    Label("ClanName", {60, 0}, {w - 300, 60}, l.smallFontSize, l.text).Bind(f.clan),
                                    std::move(level),
@@ -82,11 +83,11 @@ Platform::Prefab LoadingScreenTemplate(LoadingLayout l) {
                               &S::opponentClanBorder,     &S::opponentClanIcon,  &S::opponentFlag,
                               &S::opponentRune};
     Node strips("Energy");
-    strips.Anchor(Anchor::Center).At({0, l.stripY}).Size({1080, l.stripHeight * 2});
+    strips.Anchor(Anchor::Center).At(l.stripsAt).Size(l.stripsSize);
     for (int j = 0; j < 2; ++j)
         strips.Children(Node("Strip" + std::to_string(j))
                             .Anchors({0, 0.5f}, {1, 0.5f})
-                            .Size({0, l.stripHeight})
+                            .Size(l.stripSize)
                             .RawImage("", l.strip)
                             .Hits(false)
                             .Bind(&S::loadingEnergy));
@@ -106,26 +107,26 @@ Platform::Prefab LoadingScreenTemplate(LoadingLayout l) {
             .Bind(&LoadingUI::canvas)
             .Children(Node("Background").Stretch().Image(l.background),
                       std::move(strips),
-                      Banner("MyBanner", l.myBannerY, l.banner, mine, l),
-                      Label("Versus", {0, l.myBannerY - l.bannerHeight / 2 - 110}, {300, 140}, l.vsFontSize, l.text, "VS")
+                      Banner("MyBanner", l.myBannerAt, l.banner, mine, l),
+                      Label("Versus", {0, l.myBannerAt.y - l.bannerHeight / 2 - 110}, {300, 140}, l.vsFontSize, l.text, "VS")
                           .Active(false)
                           .Bind(&S::vsText),
-                      Banner("OpponentBanner", l.opponentBannerY, l.opponent, theirs, l).Active(false).Bind(&S::opponentInfoObjects),
-                      Label("Status", {0, l.barY + 110}, {l.barWidth, 80}, l.statusFontSize, l.text).Bind(&S::connectionStatusValueText),
-                      Node("Bar").Anchor(Anchor::Center).At({0, l.barY}).Size({l.barWidth, l.barHeight}).Image(l.bar).Hits(false).Children(
+                      Banner("OpponentBanner", l.opponentBannerAt, l.opponent, theirs, l).Active(false).Bind(&S::opponentInfoObjects),
+                      Label("Status", {0, l.barAt.y + 110}, {l.barSize.x, 80}, l.statusFontSize, l.text).Bind(&S::connectionStatusValueText),
+                      Node("Bar").Anchor(Anchor::Center).At(l.barAt).Size(l.barSize).Image(l.bar).Hits(false).Children(
                           Node("Fill").Stretch().Image(l.fill).Fill(Platform::Image::FillMethod::Horizontal, 0, 0).Hits(false)
                               .Bind(&S::loadingFill),
-                          Label("Percent", {0, 0}, {l.barWidth, l.barHeight}, l.percentFontSize, l.text).Bind(&S::loadingText)),
-                      Label("Tip", {0, l.tipY}, {l.barWidth, 120}, l.smallFontSize, l.text).Bind(&S::tipsAndTricks),
-                      Label("Reconnecting", {0, l.barY + 200}, {l.barWidth, 80}, l.statusFontSize, l.fill, "Reconnecting")
+                          Label("Percent", {0, 0}, l.barSize, l.percentFontSize, l.text).Bind(&S::loadingText)),
+                      Label("Tip", {0, l.tipY}, {l.barSize.x, 120}, l.smallFontSize, l.text).Bind(&S::tipsAndTricks),
+                      Label("Reconnecting", {0, l.barAt.y + 200}, {l.barSize.x, 80}, l.statusFontSize, l.fill, "Reconnecting")
                           .Active(false)
                           .Bind(&S::reconnectingMsg),
-                      Node("Cancel").Anchor(Anchor::Center).At({0, l.opponentBannerY}).Size({420, 140}).Image(l.cancel).Button()
+                      Node("Cancel").Anchor(Anchor::Center).At(l.opponentBannerAt).Size(l.matchButtonSize).Image(l.cancel).Button()
                           .OnClick(&S::CancelMatchmaking)
                           .Active(false)
                           .Bind(&S::cancelMatchButton)
-                          .Children(Label("Text", {0, 0}, {420, 140}, l.statusFontSize, l.text, "Cancel")),
-                      Node("BattleABot").Anchor(Anchor::Center).At({0, l.opponentBannerY - 180}).Size({420, 140}).Image(l.bar)
+                          .Children(Label("Text", {0, 0}, l.matchButtonSize, l.statusFontSize, l.text, "Cancel")),
+                      Node("BattleABot").Anchor(Anchor::Center).At(l.opponentBannerAt + l.botButtonOffset).Size(l.matchButtonSize).Image(l.bar)
                           .Button()
                           .OnClick(&S::BattleABotButtonClick)
                           .Active(false)

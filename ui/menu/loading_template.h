@@ -9,10 +9,15 @@ namespace Quarrystone::Drovn::Game {
 
 struct LoadingLayout {
     int sortingOrder = 30;   // over the battle display (10) and its notices (20)
-    float bannerWidth = 900, bannerHeight = 300, myBannerY = 520, opponentBannerY = -220;
+    float bannerWidth = 900, bannerHeight = 300;
+    glm::vec2 myBannerAt{0, 520}, opponentBannerAt{0, -220};
+    glm::vec2 clanSize{120, 120}, clanIconSize{80, 80};   // a banner's clan badge
     float nameFontSize = 56, smallFontSize = 40, statusFontSize = 48, percentFontSize = 52, vsFontSize = 110;
-    float barY = -560, barWidth = 860, barHeight = 60, tipY = -720;
-    float stripHeight = 120, stripY = 150;
+    glm::vec2 barAt{0, -560}, barSize{860, 60};
+    float tipY = -720;
+    // While matching, the cancel button in the opponent banner's place, the bot button under it.
+    glm::vec2 matchButtonSize{420, 140}, botButtonOffset{0, -180};
+    glm::vec2 stripsAt{0, 150}, stripsSize{1080, 240}, stripSize{0, 120};   // two strips across the screen
     float gateWidth = 540;
     // A banner's rune tile: its icon, the level marks under it, the name to its left.
     float runeTileSize = 80, runeMarkSize = 14, runeMarkGap = 4, runeNameWidth = 240, runeFontSize = 32;

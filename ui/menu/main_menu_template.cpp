@@ -4,6 +4,7 @@
 #include "ui/menu/footer_button_ui.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -14,17 +15,12 @@ namespace Anchor = Toolkit::Anchor;
 using M = MainMenu;
 using F = MainMenuFooterButtonUI;
 
-// A centred line of text that takes no hits.
-Node Caption(std::string name, std::string_view text, float fontSize) {
-    return Node(std::move(name)).Text(text).FontSize(fontSize).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
-}
-
 Node Page(size_t index, const MainMenuLayout& l) {
     Node page(l.pageNames[index]);
     page.Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
         .Image(l.pageColors[index])
         .Bind(&M::pageCanvases)
-        .Children(Caption("Title", l.pageTitles[index], l.titleFontSize).Anchor(Anchor::Center).At(l.titleAt).Size(l.titleSize));
+        .Children(Toolkit::Label("Title", l.titleAt, l.titleSize, l.titleFontSize, Platform::Colors::White, l.pageTitles[index]));
     return page;
 }
 
@@ -48,7 +44,7 @@ Node FooterButton(size_t index, const MainMenuLayout& l) {
                                        .Image(l.iconColors[index])
                                        .Hits(false)
                                        .Bind(&F::icon),
-                                   Caption("Name", l.pageTitles[index], l.nameFontSize)
+                                   Toolkit::Label("Name", l.pageTitles[index], l.nameFontSize, Platform::Colors::White)
                                        .Anchor(Anchor::Bottom)
                                        .At(l.nameAt)
                                        .Size(l.nameSize)
@@ -63,7 +59,8 @@ Node FooterButton(size_t index, const MainMenuLayout& l) {
                                        .Active(false)
                                        .Bind(&F::pill)
                                        .Bind(&M::pills)
-                                       .Children(Caption("Label", "0", l.pillFontSize).Stretch().Bind(&M::pillLabels)));
+                                       .Children(Toolkit::Label("Label", "0", l.pillFontSize, Platform::Colors::White).Stretch()
+                                                     .Bind(&M::pillLabels)));
 }
 
 // A callout over the footer: a tag with its text, hidden until raised.
@@ -76,7 +73,7 @@ Node Callout(std::string name, float x, std::string text, const MainMenuLayout& 
                .Image(l.calloutColor)
                .Hits(false)
                .Active(false)
-               .Children(Caption("Text", text, l.calloutFontSize).Stretch().Color(l.calloutTextColor));
+               .Children(Toolkit::Label("Text", text, l.calloutFontSize, l.calloutTextColor).Stretch());
 }
 
 Node FloatingText(const MainMenuLayout& l) {
@@ -85,7 +82,7 @@ Node FloatingText(const MainMenuLayout& l) {
                .Size(l.floatingTextSize)
                .Group(0, false, false)
                .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.floatingTextSortingOrder)
-               .Children(Caption("Text", "", l.floatingTextFontSize).Stretch());
+               .Children(Toolkit::Label("Text", "", l.floatingTextFontSize, Platform::Colors::White).Stretch());
 }
 
 }  // namespace
@@ -105,7 +102,7 @@ Toolkit::Node MainMenuTree(const MainMenuLayout& l) {
     Node footer("Footer");
     footer.Anchors({0, 0}, {1, 0})
         .Pivot({0.5f, 0})
-        .Size({0, l.footerHeight})
+        .Size(l.footerSize)
         .Image(l.footerColor)
         .Row()
         .ChildAlign(Platform::TextAnchor::LowerCenter)

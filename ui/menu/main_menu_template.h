@@ -38,7 +38,7 @@ struct MainMenuLayout {
     glm::vec2 titleAt{0, 700}, titleSize{800, 120};
     float titleFontSize = 72;
 
-    float footerHeight = 200;
+    glm::vec2 footerSize{0, 200};   // across the bottom
     Platform::Color footerColor{0.12f, 0.1f, 0.09f, 1};
     std::array<std::string, 5> buttonNames{"ShopButton", "DeckButton", "BattleButton", "ClanButton", "ChallengesButton"};
     glm::vec2 buttonSize{200, 180};

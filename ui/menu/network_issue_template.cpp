@@ -24,8 +24,7 @@ constexpr struct {
     // The network-issue panel: a card in the middle of the dimmed screen.
     glm::vec2 issueCardSize{860, 420}, issueSpinnerAt{0, 70}, issueWordsAt{0, -110}, issueWordsSize{780, 140};
     // The waiting panel: a strip low on the screen.
-    float waitingStripY = 260;
-    glm::vec2 waitingStripSize{760, 150}, waitingSpinnerAt{-290, 0}, waitingWordsAt{70, 0}, waitingWordsSize{560, 120};
+    glm::vec2 waitingStripAt{0, 260}, waitingStripSize{760, 150}, waitingSpinnerAt{-290, 0}, waitingWordsAt{70, 0}, waitingWordsSize{560, 120};
     float spinnerSize = 110, spinnerDotSize = 30, spinnerDegreesPerSecond = -300;
     float font = 46;
     Color dim{0, 0, 0, 0.6f}, card{0.12f, 0.14f, 0.22f, 0.95f}, ring{0.3f, 0.34f, 0.5f, 1}, dot{0.95f, 0.75f, 0.2f, 1},
@@ -64,7 +63,7 @@ Node WaitingPanel() {
     const auto& k = kOverlay;
     return Panel("Waiting", NetworkIssuePanel::Kind::Waiting)
                .Anchor(Anchor::Bottom)
-               .At({0, k.waitingStripY})
+               .At(k.waitingStripAt)
                .Size(k.waitingStripSize)
                .Image(k.card)
                .Hits(false)

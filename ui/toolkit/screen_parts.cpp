@@ -36,4 +36,17 @@ std::string TextOrKey(const Platform::Localization& texts, std::string_view key)
 
 std::string TextOrKey(Platform::Engine& engine, std::string_view key) { return TextOrKey(Platform::Localization::Of(engine), key); }
 
+Node ColumnItem(std::string name, float height) {
+    Node node(std::move(name));
+    node.Size({0, height}).Preferred(-1, height);
+    return node;
+}
+
+Node ColumnLabel(std::string name, float height, std::string_view text, float fontSize, Platform::Color color,
+                 Platform::TextAnchor align) {
+    Node node = ColumnItem(std::move(name), height);
+    node.Text(text).FontSize(fontSize).Color(color).Align(align).Hits(false);
+    return node;
+}
+
 }  // namespace Quarrystone::Drovn::Game::Toolkit

@@ -50,4 +50,11 @@ void Show(const Platform::Ref<C>& part, bool shown) {
 std::string TextOrKey(const Platform::Localization& texts, std::string_view key);
 std::string TextOrKey(Platform::Engine& engine, std::string_view key);
 
+// An item of a column: as wide as the column lays it out, `height` high (its height and its
+// preferred height, so that it keeps it in a column that sizes its children and in one that does not).
+Node ColumnItem(std::string name, float height);
+// A text that takes no pointer hits as such an item.
+Node ColumnLabel(std::string name, float height, std::string_view text, float fontSize, Platform::Color color,
+                 Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
+
 }  // namespace Quarrystone::Drovn::Game::Toolkit

@@ -33,17 +33,19 @@ constexpr struct {
     float lockedFont = 48;
     Color text{1, 1, 1, 1}, darkText{0.1f, 0.08f, 0.06f, 1};
     Platform::Padding selection{0, 0, 120, 220};
-    float foregroundHeight = 1920;   // fitted above the footer once the page is drawn
-    float specialHeight = 600;
+    glm::vec2 foregroundSize{0, 1920};   // as wide as the page; fitted above the footer once the page is drawn
+    glm::vec2 specialSize{0, 600};
     float sectionGap = 20;
     Color section{0.1f, 0.08f, 0.1f, 0.55f};
-    float sectionTitleHeight = 70, sectionTitleFont = 40;
+    glm::vec2 sectionTitleSize{0, 70}, listAt{0, -70};   // a section's list under its title
+    float sectionTitleFont = 40;
     float listSpacing = 16;
     Platform::Padding listPadding{0, 0, 10, 10};
 
     // An entry.
     glm::vec2 entrySize{960, 240};
-    float stripHeight = 60, titleFont = 38;
+    glm::vec2 stripSize{0, 60};   // across the entry's top
+    float titleFont = 38;
     glm::vec2 bannerAt{-60, 0}, bannerSize{120, 44};
     glm::vec2 iconAt{-375, -30}, iconSize{170, 170};
     glm::vec2 prizeAt{-30, -10}, prizeSize{440, 60};
@@ -232,9 +234,9 @@ Node ChallengeEntryDescription() {
     return Node("Entry").Size(C.entrySize).Preferred(C.entrySize.x, C.entrySize.y).Image(Platform::Colors::White).With<E>()
         .Button().OnClick(&E::OnEventPressed).Bind(&E::darkTintedImages).Bind(&E::greyoutImages)
         .Children(
-            Node("Strip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.stripHeight}).Image(Platform::Colors::White)
+            Node("Strip").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size(C.stripSize).Image(Platform::Colors::White)
                 .Hits(false).Bind(&E::lightTintedImages).Bind(&E::greyoutImages)
-                .Children(Text("Title", {0, 0}, {C.entrySize.x - 2 * C.bannerSize.x, C.stripHeight}, C.titleFont).Bind(&E::title),
+                .Children(Text("Title", {0, 0}, {C.entrySize.x - 2 * C.bannerSize.x, C.stripSize.y}, C.titleFont).Bind(&E::title),
                           Node("Banner").Anchor(Anchor::Right).At(C.bannerAt).Size(C.bannerSize).Image(Platform::Colors::White)
                               .Hits(false).Bind(&E::bannerIcon)),
             Box("Icon", C.iconAt, C.iconSize, Platform::Colors::White).Bind(&E::challengeIcon).Bind(&E::greyoutImages),
@@ -396,12 +398,12 @@ Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
     Platform::Prefab popup = Toolkit::PrefabOf(ChallengeInfoPopupDescription());
     const auto section = [](const char* name, const char* title, Node content) {
         return Node(name).Image(C.section).Mask().ScrollArea(false, true).Children(
-            Label("Title", {0, 0}, {0, C.sectionTitleHeight}, C.sectionTitleFont, C.text, title)
+            Label("Title", {0, 0}, C.sectionTitleSize, C.sectionTitleFont, C.text, title)
                 .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}),
             std::move(content));
     };
     const auto content = [](Platform::Ref<Platform::RectTransform> ChallengesPageUI::*member) {
-        return Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -C.sectionTitleHeight})
+        return Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At(C.listAt)
                    .Part(Toolkit::Role::Content).Column(C.listSpacing, C.listPadding)
                    .ChildAlign(Platform::TextAnchor::UpperCenter).FitContent(Fit::Unconstrained, Fit::PreferredSize)
                    .Bind(member);
@@ -418,11 +420,11 @@ Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
                 Text("Text", {0, 0}, C.lockedTextSize, C.lockedFont).Bind(&ChallengesPageUI::lockedLabel)),
             Node("SelectionPage").Stretch(C.selection).Bind(&ChallengesPageUI::challengeSelectionPage).Children(
                 std::move(section("SpecialSection", "Events", content(&ChallengesPageUI::specialEventScrollContent))
-                              .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.specialHeight})),
+                              .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size(C.specialSize)),
                 std::move(section("StandardSection", "Challenges", content(&ChallengesPageUI::challengeScrollContent))
-                              .Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -(C.specialHeight + C.sectionGap)})
+                              .Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -(C.specialSize.y + C.sectionGap)})
                               .Bind(&ChallengesPageUI::challengeScroll))),
-            Node("Foreground").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.foregroundHeight})
+            Node("Foreground").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size(C.foregroundSize)
                 .Bind(&ChallengesPageUI::foregroundContainer));
 }
 

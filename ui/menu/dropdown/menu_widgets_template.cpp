@@ -23,7 +23,7 @@ constexpr struct {
     // wide), its right edge on the button's, clear of the leaderboard button beside it.
     int dropdownOrder = 44;
     glm::vec2 dropdownAt{245, -525}, dropdownSize{420, 560};
-    float entryHeight = 90, entrySpacing = 10, entryPadding = 20, font = 34, smallFont = 26;
+    float entryHeight = 90, entrySpacing = 10, entryPadding = 20, font = 34, smallFont = 26, versionHeight = 40;
     glm::vec2 badgeSize{34, 34}, badgeAt{180, 28}, iconSize{60, 60}, iconAt{-160, 0};
     // The games service popup.
     int serviceOrder = 46;
@@ -38,6 +38,7 @@ constexpr struct {
     int creditsOrder = 80;
     glm::vec2 crawlSize{900, 0};
     float creditsSpeed = 150, lineHeight = 80, titleFont = 56;
+    float creditsEndHeight = 1;   // the mark under the last line: the crawl stops once it reaches the top
     Color dim{0, 0, 0, 0.6f}, clear{0, 0, 0, 0}, panel{0.14f, 0.16f, 0.24f, 1}, entry{0.25f, 0.3f, 0.45f, 1}, text{1, 1, 1, 1};
     Color badge{0.9f, 0.2f, 0.2f, 1}, close{0.7f, 0.25f, 0.25f, 1}, confirm{0.25f, 0.6f, 0.3f, 1}, black{0, 0, 0, 0.92f};
     Color arrow{1, 1, 1, 1};
@@ -47,7 +48,7 @@ const char* const kCreditLines[] = {"Drovn", "", "Design", "The Drovn team", "",
                                     "Placeholders of our own", "", "Thanks for playing"};
 
 Node Entry(const char* name, const char* label, void (OptionsDropdownScreen::*press)()) {
-    return Node(name).Size({0, W.entryHeight}).Preferred(-1, W.entryHeight).Image(W.entry).Button().OnClick(press)
+    return Toolkit::ColumnItem(name, W.entryHeight).Image(W.entry).Button().OnClick(press)
                .Children(Label("Label", {0, 0}, {W.dropdownSize.x - 40, W.entryHeight}, W.font, W.text, label));
 }
 
@@ -109,8 +110,7 @@ Node OptionsDropdownDescription() {
                                       Entry("News", "News", &OptionsDropdownScreen::OpenNews)
                                           .Children(Badge(&OptionsDropdownScreen::newsNotif)),
                                       Entry("Leaderboards", "Leaderboards", &OptionsDropdownScreen::OpenOpenLeaderboard),
-                                      Node("Version").Size({0, 40}).Preferred(-1, 40).Text("").FontSize(W.smallFont).Color(W.text)
-                                          .Align(Platform::TextAnchor::MiddleCenter).Hits(false).With<VersionUI>()
+                                      Toolkit::ColumnLabel("Version", W.versionHeight, "", W.smallFont, W.text).With<VersionUI>()
                                           .Bind(&VersionUI::label)))));
 }
 
@@ -153,9 +153,8 @@ Node EndCreditsDescription() {
         .FitContent(Platform::ContentSizeFitter::FitMode::Unconstrained, Platform::ContentSizeFitter::FitMode::PreferredSize)
         .Bind(&EndCreditsScreen::container);
     for (const char* line : kCreditLines)
-        texts.Children(Node("Line").Size({0, W.lineHeight}).Preferred(-1, W.lineHeight).Text(line).FontSize(W.titleFont)
-                           .Color(W.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
-    texts.Children(Node("Bottom").Size({0, 1}).Preferred(-1, 1).Bind(&EndCreditsScreen::Bottom));
+        texts.Children(Toolkit::ColumnLabel("Line", W.lineHeight, line, W.titleFont, W.text));
+    texts.Children(Toolkit::ColumnItem("Bottom", W.creditsEndHeight).Bind(&EndCreditsScreen::Bottom));
     return std::move(MenuParts::PanelPopupRoot(std::move(root), &EndCreditsScreen::disabler, &EndCreditsScreen::ExitCredits)
         // A tap closes them, once they may close.
         .Children(Node("Panel").Stretch().Image(W.black).Button().OnClick(&EndCreditsScreen::ExitCredits).Active(false)

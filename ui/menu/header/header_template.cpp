@@ -12,7 +12,7 @@ using Platform::Color;
 
 constexpr struct {
     int order = 60;   // over the menu's pages
-    float barHeight = 96;
+    glm::vec2 headerSize{0, 96};   // across the top
     Color bar{0.08f, 0.09f, 0.14f, 0.92f};
     glm::vec2 counterSize{170, 52};
     glm::vec2 goldAt{-120, -48}, gemsAt{-310, -48}, xpAt{200, -48}, dustAt{-500, -48};
@@ -32,6 +32,7 @@ constexpr struct {
     Color notice{0.1f, 0.1f, 0.1f, 0.92f};
     // The effects: a burst of sparks from a counter as a reward reaches it, a longer, slower one
     // where a reward of experience, dust or rune points sets off.
+    glm::vec2 effectSize{0, 0};   // an effect's holder is a point
     int burst = 14, trailBurst = 10;
     float burstSeconds = 0.1f;
     float sparkLife = 0.6f, sparkSpeed = 90, sparkSize = 10;
@@ -51,7 +52,7 @@ Node Counter(const char* name, glm::vec2 at, Color accent, Platform::Ref<Platfor
 // A burst that stays put away (inactive) until the header plays it.
 Node Effect(const char* name, Color color, bool trail, Platform::Ref<Platform::ParticleSystem> HeaderStats::*member) {
     Node effect(name);
-    effect.Anchor(Toolkit::Anchor::Center).Size({0, 0}).Active(false).With<Platform::ParticleSystem>()
+    effect.Anchor(Toolkit::Anchor::Center).Size(N.effectSize).Active(false).With<Platform::ParticleSystem>()
         .Configure<Platform::ParticleSystem>([color, trail](Platform::ParticleSystem& p) {
             p.playOnAwake = false;
             p.loop = false;
@@ -79,7 +80,7 @@ Node Flying(const char* name, Color color, Platform::Ref<Platform::GameObject> H
 
 Node HeaderDescription() {
     return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).With<HeaderStats>().Children(
-        Node("Bar").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, N.barHeight}).Image(N.bar).Children(
+        Node("Bar").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(N.headerSize).Image(N.bar).Children(
             Counter("Gold", N.goldAt, N.gold, &HeaderStats::goldIconTarget, &HeaderStats::goldPunch, &HeaderStats::goldText)
                 .Children(Node("Flash").Stretch().Image(N.flash).Hits(false).Bind(&HeaderStats::recieveGoldFlash),
                 Effect("Effect", N.gold, false, &HeaderStats::goldUpdateParticleSystem)),

@@ -31,12 +31,6 @@ constexpr struct {
     float stripFont = 30;
 } B;
 
-Node Label(std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin, glm::vec2 offsetMax,
-           TextAnchor align, Color color) {
-    return Node(std::move(name)).Anchors(anchorMin, anchorMax).Offsets(offsetMin, offsetMax).Text("")
-               .FontSize(B.fontSize).Color(color).Align(align).Hits(false);
-}
-
 }  // namespace
 
 Node LeaderboardRowDescription(std::string name, const LeaderboardRowLook& look) {
@@ -50,20 +44,23 @@ Node LeaderboardRowDescription(std::string name, const LeaderboardRowLook& look)
         .Bind(&LeaderboardEntryUI::bgImages).Bind(&LeaderboardEntryUI::ownImage)
         .Button().OnClick(&LeaderboardEntryUI::OnClick)
         .Children(
-            Label("Rank", {0, 0}, {0, 1}, {B.margin, 0}, {B.rankWidth, 0}, TextAnchor::MiddleLeft, B.text)
+            Toolkit::Label("Rank", "", B.fontSize, B.text, TextAnchor::MiddleLeft)
+                .Anchors({0, 0}, {0, 1}).Offsets({B.margin, 0}, {B.rankWidth, 0})
                 .Bind(&LeaderboardEntryUI::rankDisplay),
             Node("Picture").Anchor(Anchor::Left).At({B.rankWidth + B.pictureSize / 2, 0})
                 .Size({B.pictureSize, B.pictureSize}).Image().Hits(false).Active(false)
                 .Bind(&LeaderboardEntryUI::profileImage),
-            Label("Name", {0, 0}, {1, 1}, {B.rankWidth + B.pictureSize + B.margin, 0},
-                  {-(B.scoreWidth + B.diffWidth + B.arrowSize), 0}, TextAnchor::MiddleLeft, B.text)
+            Toolkit::Label("Name", "", B.fontSize, B.text, TextAnchor::MiddleLeft)
+                .Anchors({0, 0}, {1, 1})
+                .Offsets({B.rankWidth + B.pictureSize + B.margin, 0}, {-(B.scoreWidth + B.diffWidth + B.arrowSize), 0})
                 .Bind(&LeaderboardEntryUI::nameDisplay),
             Node("Arrow").Anchor(Anchor::Right).At({-(B.scoreWidth + B.diffWidth + B.arrowSize / 2), 0})
                 .Size({B.arrowSize, B.arrowSize}).Image().Hits(false).Active(false).Bind(&LeaderboardEntryUI::arrow),
-            Label("Diff", {1, 0}, {1, 1}, {-(B.scoreWidth + B.diffWidth), 0}, {-B.scoreWidth, 0},
-                  TextAnchor::MiddleCenter, B.text)
+            Toolkit::Label("Diff", "", B.fontSize, B.text, TextAnchor::MiddleCenter)
+                .Anchors({1, 0}, {1, 1}).Offsets({-(B.scoreWidth + B.diffWidth), 0}, {-B.scoreWidth, 0})
                 .Active(false).Bind(&LeaderboardEntryUI::diffT),
-            Label("Score", {1, 0}, {1, 1}, {-B.scoreWidth, 0}, {-B.margin, 0}, TextAnchor::MiddleRight, B.score)
+            Toolkit::Label("Score", "", B.fontSize, B.score, TextAnchor::MiddleRight)
+                .Anchors({1, 0}, {1, 1}).Offsets({-B.scoreWidth, 0}, {-B.margin, 0})
                 .Bind(&LeaderboardEntryUI::victoryPointDisplay));
 }
 
@@ -89,9 +86,11 @@ Node SmartLeaderboardDescription(std::string name) {
 Node SeasonStatusDescription(std::string name) {
     return Node(std::move(name)).Size(B.stripSize).Preferred(-1, B.stripSize.y).Image(B.strip).With<SeasonStatusUI>()
         .Children(
-            Label("Title", {0, 0.5f}, {0.5f, 1}, {B.margin, 0}, {0, 0}, TextAnchor::MiddleLeft, B.text)
+            Toolkit::Label("Title", "", B.fontSize, B.text, TextAnchor::MiddleLeft)
+                .Anchors({0, 0.5f}, {0.5f, 1}).Offsets({B.margin, 0}, {0, 0})
                 .FontSize(B.stripFont).Bind(&SeasonStatusUI::seasonTitle),
-            Label("DaysRemaining", {0.5f, 0.5f}, {1, 1}, {0, 0}, {-B.margin, 0}, TextAnchor::MiddleRight, B.text)
+            Toolkit::Label("DaysRemaining", "", B.fontSize, B.text, TextAnchor::MiddleRight)
+                .Anchors({0.5f, 0.5f}, {1, 1}).Offsets({0, 0}, {-B.margin, 0})
                 .FontSize(B.stripFont).Bind(&SeasonStatusUI::seasonDaysRemaining),
             Node("Slider").Anchors({0, 0}, {1, 0.5f}).Offsets({B.margin, B.margin}, {-B.margin, -B.margin / 2})
                 .Image(B.sliderBack).Slider(0, 1, 0).Interactable(false).Bind(&SeasonStatusUI::daysRemainingSlider)
@@ -114,29 +113,34 @@ constexpr struct {
     Platform::Padding pageInsets{30, 30, 120, 120};
     Color dark[4] = {{0.08f, 0.1f, 0.18f, 1}, {0.14f, 0.08f, 0.08f, 1}, {0.06f, 0.12f, 0.08f, 1}, {0.1f, 0.08f, 0.14f, 1}};
     Color light[4] = {{0.2f, 0.3f, 0.6f, 1}, {0.6f, 0.25f, 0.2f, 1}, {0.2f, 0.55f, 0.3f, 1}, {0.45f, 0.3f, 0.6f, 1}};
-    float tabY = -40, tabWidth = 300, tabHeight = 110, tabSpacing = 320;
+    glm::vec2 tabsAt{0, -40}, tabSize{300, 110};   // the middle tab's place, the others tabSpacing either side
+    float tabSpacing = 320;
     Color tab{0.3f, 0.35f, 0.5f, 1}, shadow{0, 0, 0, 0.4f}, glow{1, 1, 1, 0.3f};
-    float titleY = -190, titleHeight = 70, titleFont = 48;
-    float filterY = -290, filterWidth = 300, filterHeight = 80, filterSpacing = 320;
+    glm::vec2 titleAt{0, -190}, titleSize{900, 70};
+    float titleFont = 48;
+    glm::vec2 filtersAt{0, -290}, filtersSize{960, 80}, filterSize{300, 80};
+    float filterSpacing = 320;
     Color filter{0.25f, 0.3f, 0.45f, 1};
-    float stripY = -400;
-    float bannerY = -560, bannerHeight = 170;
+    glm::vec2 stripAt{0, -400};
+    // The first place's banner.
+    glm::vec2 bannerAt{0, -560}, bannerSize{960, 170}, shineSize{60, 170};
+    glm::vec2 firstNameAt{0, -20}, firstNameSize{900, 70}, firstPointsAt{0, -100}, firstPointsSize{900, 60};
     Color banner{0.75f, 0.6f, 0.2f, 1};
     float listTop = 750, listBottom = 520;   // below the banner, above the preview
     float previewHeight = 480;
     float buttonHeight = 100;
+    glm::vec2 facebookAt{0, 40}, facebookSize{600, 100}, closeAt{-10, -10}, closeSize{90, 90};
     Color button{0.2f, 0.65f, 0.3f, 1}, close{0.7f, 0.2f, 0.2f, 1};
     float font = 36;
 } P;
 
 Node Text(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Ref<Platform::Text> L::*member) {
-    return Node(std::move(name)).Anchor(Anchor::Top).At(at).Size(size).Text("").FontSize(fontSize)
-               .Color(B.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(member);
+    return Toolkit::Label(std::move(name), at, size, fontSize, B.text).Anchor(Anchor::Top).Bind(member);
 }
 
 Node Tab(int32_t view, const char* name) {
     const float x = (static_cast<float>(view) - 1) * P.tabSpacing;
-    return Node(std::string(name) + "Tab").Anchor(Anchor::Top).At({x, P.tabY}).Size({P.tabWidth, P.tabHeight})
+    return Node(std::string(name) + "Tab").Anchor(Anchor::Top).At(P.tabsAt + glm::vec2{x, 0}).Size(P.tabSize)
                .Bind(&L::tabRects).Children(
                              Node("Shadow").Stretch({-6, -6, -6, -6}).Image(P.shadow).Hits(false).Bind(&L::tabShadows),
                              Node("Glow").Stretch({-10, -10, -10, -10}).Image(P.glow).Hits(false).Bind(&L::tabGlows),
@@ -148,7 +152,7 @@ Node Tab(int32_t view, const char* name) {
 
 Node FilterButton(int32_t filter, const char* name) {
     const float x = (static_cast<float>(filter) - 1) * P.filterSpacing;
-    return Node(name).Anchor(Anchor::Center).At({x, 0}).Size({P.filterWidth, P.filterHeight}).Image(P.filter)
+    return Node(name).Anchor(Anchor::Center).At({x, 0}).Size(P.filterSize).Image(P.filter)
                .Bind(&L::filterButtonImages).Button().OnClick(&L::SetFilter, filter)
                .Children(Node("Label").Stretch().Text(name).FontSize(P.font).Color(B.text)
                                        .Align(TextAnchor::MiddleCenter).Hits(false));
@@ -172,31 +176,31 @@ Node LeaderboardDescription() {
         .Children(Node("Panel").Stretch().Image(P.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Page").Stretch(P.pageInsets).Image(P.dark[0]).Bind(&L::pageContainer).Bind(&L::darkBackgroundImages).Children(
                 Tab(0, "Players"), Tab(1, "Clans"), Tab(2, "Friends"),
-                Text("Title", {0, P.titleY}, {900, P.titleHeight}, P.titleFont, &L::title),
-                Node("Filters").Anchor(Anchor::Top).At({0, P.filterY}).Size({960, P.filterHeight}).Bind(&L::filterArea)
+                Text("Title", P.titleAt, P.titleSize, P.titleFont, &L::title),
+                Node("Filters").Anchor(Anchor::Top).At(P.filtersAt).Size(P.filtersSize).Bind(&L::filterArea)
                     .Children(FilterButton(0, "Global"), FilterButton(1, "Regional"), FilterButton(2, "Country")),
-                SeasonStatusDescription("SeasonStatus").Anchor(Anchor::Top).At({0, P.stripY}).Bind(&L::seasonStatusUI),
-                Node("Banner").Anchor(Anchor::Top).At({0, P.bannerY}).Size({960, P.bannerHeight}).Image(P.light[0])
+                SeasonStatusDescription("SeasonStatus").Anchor(Anchor::Top).At(P.stripAt).Bind(&L::seasonStatusUI),
+                Node("Banner").Anchor(Anchor::Top).At(P.bannerAt).Size(P.bannerSize).Image(P.light[0])
                     .Bind(&L::lightBackgroundImages).Bind(&L::HideIfEmpty).Button().OnClick(&L::ShowFirstPlaceInfo)
-                    .Children(Node("Shine").Anchor(Anchor::Left).Size({60, P.bannerHeight}).Image(Color{1, 1, 1, 0.25f})
+                    .Children(Node("Shine").Anchor(Anchor::Left).Size(P.shineSize).Image(Color{1, 1, 1, 0.25f})
                                   .Hits(false).Bind(&L::topLeaderShineRect),
-                              Text("Name", {0, -20}, {900, 70}, P.titleFont, &L::FirstName),
-                              Text("VictoryPoints", {0, -100}, {900, 60}, P.font, &L::FirstVP),
+                              Text("Name", P.firstNameAt, P.firstNameSize, P.titleFont, &L::FirstName),
+                              Text("VictoryPoints", P.firstPointsAt, P.firstPointsSize, P.font, &L::FirstVP),
                               Node("Particles").Rect().With<Platform::ParticleSystem>().Bind(&L::leaderParticles)),
                 Node("List").Anchors({0, 0}, {1, 1}).Offsets({0, P.listBottom}, {0, -P.listTop}).Bind(&L::HideIfEmpty)
                     .Children(SmartLeaderboardDescription("Board").Bind(&L::smartLeaderboardList)),
                 Node("LastSeasonPreview").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Offsets({0, 20}, {0, 20 + P.previewHeight})
                     .Column(10).ControlChildSize(true, true).ExpandChildren(true, false).Bind(&L::lastSeasonPreviewArea)
                     .Children(PreviewRow(0), PreviewRow(1), PreviewRow(2),
-                              Node("SeasonButton").Size({0, P.buttonHeight}).Preferred(-1, P.buttonHeight).Image(P.button)
+                              Toolkit::ColumnItem("SeasonButton", P.buttonHeight).Image(P.button)
                                   .Button().OnClick(&L::GotoSeasonUI)
                                   .Children(Node("Label").Stretch().Text("Last season").FontSize(P.font).Color(B.text)
                                                 .Align(TextAnchor::MiddleCenter).Hits(false))),
-                Node("ReturnButton").Anchor(Anchor::Top).At({0, P.tabY}).Size({P.tabWidth, P.tabHeight}).Image(P.button)
+                Node("ReturnButton").Anchor(Anchor::Top).At(P.tabsAt).Size(P.tabSize).Image(P.button)
                     .Active(false).Bind(&L::lastReasonReturnButton).Button().OnClick(&L::ReturnToPlayers),
-                Node("FacebookArea").Anchor(Anchor::Bottom).At({0, 40}).Size({600, P.buttonHeight}).Image(P.tab)
+                Node("FacebookArea").Anchor(Anchor::Bottom).At(P.facebookAt).Size(P.facebookSize).Image(P.tab)
                     .Active(false).Bind(&L::facebookArea).Button().OnClick(&L::FacebookClick),
-                Node("Close").Anchor(Anchor::TopRight).At({-10, -10}).Size({90, 90}).Image(P.close).Button()
+                Node("Close").Anchor(Anchor::TopRight).At(P.closeAt).Size(P.closeSize).Image(P.close).Button()
                     .OnClick(&L::Hide))));
 }
 

@@ -7,6 +7,7 @@
 #include "ui/menu/news/news_ui.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -16,6 +17,7 @@ using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 using Platform::Color;
 using Fit = Platform::ContentSizeFitter::FitMode;
+using Toolkit::Label;
 
 constexpr struct {
     int order = 30;   // over the battle page, under the header
@@ -28,19 +30,13 @@ constexpr struct {
     float rowSpacing = 16, rowPadding = 20, rowGap = 8;
     float headlineHeight = 56, textHeight = 150, dailyTextHeight = 330, rewardsHeight = 60, buttonsHeight = 90;
     float buttonWidth = 240, rewardWidth = 150, chestSide = 60;
+    glm::vec2 videoMarkSize{120, 120};   // over a row's picture when it plays a video
     float titleFont = 40, textFont = 28, smallFont = 24, tabFont = 40;
     Color dim{0, 0, 0, 0.6f}, row{0.95f, 0.95f, 0.97f, 1}, dailyRow{1.0f, 0.93f, 0.7f, 1}, ink{0.1f, 0.1f, 0.15f, 1},
         white{1, 1, 1, 1}, shadow{0, 0, 0, 0.35f}, badge{0.9f, 0.15f, 0.1f, 1}, button{0.25f, 0.6f, 0.3f, 1},
         button2{0.7f, 0.3f, 0.25f, 1}, clanButton{0.3f, 0.35f, 0.6f, 1}, video{0, 0, 0, 0.5f},
         reward{0.85f, 0.85f, 0.9f, 1}, close{0.7f, 0.25f, 0.2f, 1}, picture{1, 1, 1, 1};
 } N;
-
-Node Label(std::string name, std::string_view text, float font, Color color,
-           Platform::TextAnchor align = Platform::TextAnchor::MiddleLeft) {
-    Node node(std::move(name));
-    node.Rect().Text(text).FontSize(font).Color(color).Align(align).Hits(false);
-    return node;
-}
 
 Node Reward(const char* name, Platform::Ref<Platform::Text> NewsItem::*text) {
     return Node(name).Rect().Preferred(N.rewardWidth, N.rewardsHeight).Image(N.reward).Hits(false).Children(
@@ -120,7 +116,8 @@ Node NewsRowDescription(bool dailyBonus) {
         .With<NewsItem>()
         .Children(
             Node("Top").Rect().Preferred(-1, N.headlineHeight).Children(
-                Label("HeadLine", "", N.titleFont, N.ink).Anchors({0, 0}, {0.75f, 1}).Offsets({0, 0}, {0, 0})
+                Label("HeadLine", "", N.titleFont, N.ink, Platform::TextAnchor::MiddleLeft)
+                    .Anchors({0, 0}, {0.75f, 1}).Offsets({0, 0}, {0, 0})
                     .Bind(&NewsItem::HeadLine),
                 Label("Date", "", N.smallFont, N.ink, Platform::TextAnchor::MiddleRight)
                     .Anchors({0.75f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&NewsItem::Date)),
@@ -130,7 +127,7 @@ Node NewsRowDescription(bool dailyBonus) {
                 .Bind(&NewsItem::ImageDisabler).Bind(&NewsItem::imageLayout).Children(
                     Node("ImageButton").Stretch().Image(Color{1, 1, 1, 0}).Button().Interactable(false)
                         .OnClick(&NewsItem::DoButton).Bind(&NewsItem::ImageButton),
-                    Node("Video").Anchor(Anchor::Center).Size({120, 120}).Image(N.video).Hits(false).Active(false)
+                    Node("Video").Anchor(Anchor::Center).Size(N.videoMarkSize).Image(N.video).Hits(false).Active(false)
                         .Bind(&NewsItem::videoImage)),
             Node("Rewards").Rect().Preferred(-1, N.rewardsHeight).Row(N.rowGap).ControlChildSize(true, true)
                 .ExpandChildren(false, false).Children(

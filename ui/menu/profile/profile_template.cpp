@@ -46,7 +46,8 @@ constexpr struct {
     float historyStep = 300;
     glm::vec2 clanRowAt{0, -160}, actionSize{170, 70};
     float actionStep = 185;
-    glm::vec2 tileSize{150, 190};
+    int clanActions = 5;   // kick, promote, demote, message and the immunity toggle, side by side
+    glm::vec2 tileSize{150, 190}, raritySize{40, 40};
     float tileStep = 170, troopY = -300, spellY = -500, spellRowStep = 200;
     glm::vec2 copyAt{-220, -860}, inviteAt{220, -860}, wideButton{380, 90};
     glm::vec2 copyBoxSize{700, 300}, deckButtonSize{180, 120};
@@ -79,7 +80,7 @@ Node Tile(std::string name, glm::vec2 at, std::vector<Platform::Ref<ProfileCardU
                                      Node("Art").Stretch().Image(N.art).Hits(false).Bind(&ProfileCardUI::cardImage),
                                      Node("Border").Stretch().Image(N.clear).Hits(false).Bind(&ProfileCardUI::border),
                                      Node("Ulmog").Stretch().Image(N.clear).Hits(false).Bind(&ProfileCardUI::ulmogDecoration),
-                                     Node("Rarity").Anchor(Anchor::Bottom).Size({40, 40}).Image(N.clear).Hits(false)
+                                     Node("Rarity").Anchor(Anchor::Bottom).Size(N.raritySize).Image(N.clear).Hits(false)
                                          .Bind(&ProfileCardUI::raritySprite)));
 }
 
@@ -145,7 +146,8 @@ Node Activity() {
 
 Node ClanRow() {
     const auto at = [](int i) { return glm::vec2{(static_cast<float>(i) - 2) * N.actionStep, 0}; };
-    return Node("ClanRow").Anchor(Anchor::Center).At(N.clanRowAt).Size({5 * N.actionStep, N.actionSize.y}).Children(
+    const glm::vec2 size{static_cast<float>(N.clanActions) * N.actionStep, N.actionSize.y};
+    return Node("ClanRow").Anchor(Anchor::Center).At(N.clanRowAt).Size(size).Children(
         Node("ClanButtons").Stretch().Active(false).Bind(&Screen::clanButtons).Children(
             Action("Kick", at(0), "Kick", &Screen::OnKickPress).Active(false).Bind(&Screen::kickButton),
             Action("Promote", at(1), "Promote", &Screen::OnPromotePress).Active(false).Bind(&Screen::promoteButton),

@@ -26,11 +26,12 @@ constexpr struct {
     float itemHeight = 360;
     glm::vec2 panelSize{400, 300};
     float panelX = 270;
-    glm::vec2 cardSize{44, 56};
+    glm::vec2 cardSize{44, 56}, raritySize{20, 20};
     float cardStep = 48, troopY = -40, spellY = -104;
     glm::vec2 badgeSize{56, 56}, badgeAt{-168, 110}, flagSize{44, 30}, flagAt{168, 110};
     glm::vec2 middleSize{200, 300};
     glm::vec2 kingdomSize{160, 90}, kingdomAt{0, 100};
+    glm::vec2 resultAt{-50, -60}, pointsAt{50, -60}, outcomeSize{100, 32};   // the result and the points won, side by side
     glm::vec2 watchSize{170, 70}, watchAt{0, -110}, shareSize{170, 56}, shareAt{0, -160};
     float nameFont = 30, font = 26, smallFont = 22;
     // The popup.
@@ -60,7 +61,7 @@ Node Card(std::string name, glm::vec2 at, std::vector<Platform::Ref<ProfileCardU
                                                  Node("Border").Stretch().Image(R.clear).Hits(false).Bind(&ProfileCardUI::border),
                                                  Node("Ulmog").Stretch().Image(R.clear).Hits(false)
                                                      .Bind(&ProfileCardUI::ulmogDecoration),
-                                                 Node("Rarity").Anchor(Anchor::Bottom).Size({20, 20}).Image(R.clear).Hits(false)
+                                                 Node("Rarity").Anchor(Anchor::Bottom).Size(R.raritySize).Image(R.clear).Hits(false)
                                                      .Bind(&ProfileCardUI::raritySprite)));
 }
 
@@ -133,7 +134,7 @@ Node SharePopup() {
 }  // namespace
 
 Node ReplayItemDescription() {
-    return Node("Replay").Size({0, R.itemHeight}).Preferred(-1, R.itemHeight).Image(R.dark).Group().With<ReplayDisplayItem>()
+    return Toolkit::ColumnItem("Replay", R.itemHeight).Image(R.dark).Group().With<ReplayDisplayItem>()
         .Bind(&ReplayDisplayItem::bgImage).Bind(&ReplayDisplayItem::replayItemRect).Bind(&ReplayDisplayItem::replayItemFade)
         .Children(
             PlayerPanel("Player0", -R.panelX), PlayerPanel("Player1", R.panelX),
@@ -144,10 +145,10 @@ Node ReplayItemDescription() {
                 Text("KingdomName", {0, 38}, {200, 30}, R.smallFont, &ReplayDisplayItem::kingdomLabel),
                 Text("Tier", {0, 8}, {200, 30}, R.smallFont, &ReplayDisplayItem::tierLabel),
                 Text("Score", {0, -24}, {200, 36}, R.nameFont, &ReplayDisplayItem::scoreText),
-                Node("ResultArea").Anchor(Anchor::Center).At({-50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::resultArea)
-                    .Children(Text("Result", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::resultText)),
-                Node("VictoryPointArea").Anchor(Anchor::Center).At({50, -60}).Size({100, 32}).Bind(&ReplayDisplayItem::vpArea)
-                    .Children(Text("VictoryPoints", {0, 0}, {100, 32}, R.smallFont, &ReplayDisplayItem::vpText)),
+                Node("ResultArea").Anchor(Anchor::Center).At(R.resultAt).Size(R.outcomeSize).Bind(&ReplayDisplayItem::resultArea)
+                    .Children(Text("Result", {0, 0}, R.outcomeSize, R.smallFont, &ReplayDisplayItem::resultText)),
+                Node("VictoryPointArea").Anchor(Anchor::Center).At(R.pointsAt).Size(R.outcomeSize).Bind(&ReplayDisplayItem::vpArea)
+                    .Children(Text("VictoryPoints", {0, 0}, R.outcomeSize, R.smallFont, &ReplayDisplayItem::vpText)),
                 Text("MatchTime", {0, 135}, {200, 30}, R.smallFont, &ReplayDisplayItem::matchTimeText),
                 Node("Watch").Anchor(Anchor::Center).At(R.watchAt).Size(R.watchSize).Image(R.watch).Button()
                     .OnClick(&ReplayDisplayItem::OnPressWatch).Bind(&ReplayDisplayItem::watchBtnImage)

@@ -16,6 +16,7 @@ using Platform::Color;
 using Platform::TextAnchor;
 namespace Anchor = Toolkit::Anchor;
 using S = SeasonResetScreen;
+using Toolkit::ColumnLabel;
 
 // The screen's numbers on a 1080 × 1920 canvas (R: one name per table across the folder).
 constexpr struct {
@@ -40,6 +41,8 @@ constexpr struct {
     float loadingHeight = 160;
     Color loading{0.4f, 0.4f, 0.5f, 1};
     float entryHeight = 220, thumbnailHeight = 300, chestHeight = 240, buttonHeight = 110;
+    glm::vec2 pictureAt{110, 0}, pictureSize{180, 200};   // a new card's or kingdom's, from the entry's left edge
+    glm::vec2 watchLabelSize{0, 60};   // across the video's bottom
     Color entry{0.14f, 0.15f, 0.24f, 1}, chest{0.75f, 0.55f, 0.2f, 1}, claim{0.2f, 0.65f, 0.3f, 1},
         link{0.25f, 0.35f, 0.7f, 1};
     glm::vec2 nextAt{0, 40}, nextSize{420, 130};
@@ -48,11 +51,6 @@ constexpr struct {
     Color scrollBar{1, 1, 1, 0.3f};
     glm::vec2 scrollBarSize{8, 0};
 } R;
-
-Node Label(std::string name, float height, float fontSize = R.labelFont, TextAnchor align = TextAnchor::MiddleCenter) {
-    return Node(std::move(name)).Size({0, height}).Preferred(-1, height).Text("").FontSize(fontSize)
-               .Color(R.title).Align(align).Hits(false);
-}
 
 // A vertical list of parts, as high as they are.
 Node Column(std::string name) {
@@ -82,7 +80,7 @@ Node Effect(std::string name) {
 }
 
 Node Button(std::string name, float height, Color color, void (S::*press)()) {
-    return Node(std::move(name)).Size({0, height}).Preferred(-1, height).Image(color).Button().OnClick(press);
+    return Toolkit::ColumnItem(std::move(name), height).Image(color).Button().OnClick(press);
 }
 
 Node NewCardEntry() {
@@ -91,9 +89,9 @@ Node NewCardEntry() {
         return Node(std::move(name)).Anchors(min, max).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
                    .Align(TextAnchor::MiddleLeft).Hits(false).Bind(member);
     };
-    return Node("NewCard").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<C>().Button()
+    return Toolkit::ColumnItem("NewCard", R.entryHeight).Image(R.entry).With<C>().Button()
         .OnClick(&C::OnCardPress)
-        .Children(Node("Art").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&C::cardImage),
+        .Children(Node("Art").Anchor(Anchor::Left).At(R.pictureAt).Size(R.pictureSize).Image().Hits(false).Bind(&C::cardImage),
                   Node("TitleContainer").Anchors({0.22f, 0.8f}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&C::titleContainer)
                       .Children(text("Title", &C::title, {0, 0}, {1, 1})),
                   text("Name", &C::cardName, {0.22f, 0.6f}, {0.7f, 0.8f}),
@@ -106,8 +104,8 @@ Node NewCardEntry() {
 
 Node NewKingdomEntry() {
     using K = SeasonResetNewKingdomUI;
-    return Node("NewKingdom").Size({0, R.entryHeight}).Preferred(-1, R.entryHeight).Image(R.entry).With<K>().Children(
-        Node("Banner").Anchor(Anchor::Left).At({110, 0}).Size({180, 200}).Image().Hits(false).Bind(&K::kingdomImage),
+    return Toolkit::ColumnItem("NewKingdom", R.entryHeight).Image(R.entry).With<K>().Children(
+        Node("Banner").Anchor(Anchor::Left).At(R.pictureAt).Size(R.pictureSize).Image().Hits(false).Bind(&K::kingdomImage),
         Node("Title").Anchors({0.22f, 0.6f}, {1, 1}).Offsets({0, 0}, {0, 0}).Text("").FontSize(34).Color(R.title)
             .Align(TextAnchor::MiddleLeft).Hits(false).Bind(&K::kingdomTitle),
         Node("Description").Anchors({0.22f, 0}, {1, 0.6f}).Offsets({0, 0}, {0, 0}).Text("").FontSize(28).Color(R.title)
@@ -135,41 +133,43 @@ Node Header() {
 
 Node LastSeasonPage() {
     return Page("LastSeason", {0, 0}, {0.5f, 1}, &S::lastSeasonScroll, Node("Content").Children(
-        Node("LoadingIcon").Size({0, R.loadingHeight}).Preferred(-1, R.loadingHeight).Image(R.loading).Hits(false)
+        Toolkit::ColumnItem("LoadingIcon", R.loadingHeight).Image(R.loading).Hits(false)
             .Bind(&S::loadingIcon),
         Column("SelfContent").Bind(&S::selfContent).Children(
-            Label("PlayerName", R.labelHeight).Bind(&S::playerNameText),
+            ColumnLabel("PlayerName", R.labelHeight, "", R.labelFont, R.title).Bind(&S::playerNameText),
             Column("PlayerRankings").Group().Bind(&S::playerRankingContainer).Bind(&S::sectionRects).Children(
                 OwnRow("Global", &S::globalRanking), OwnRow("Regional", &S::regionalRanking),
                 OwnRow("Country", &S::friendRanking),
                 Column("ClanRanking").Children(Column("Holder").Children(OwnRow("Clan", &S::clanRanking))))),
         Column("TopPlayers").Group().Bind(&S::topPlayersContent).Bind(&S::sectionRects).Children(
-            Label("Title", R.labelHeight).Bind(&S::seasonTopPlayers), Column("Rows").Bind(&S::topPlayersScroll)),
+            ColumnLabel("Title", R.labelHeight, "", R.labelFont, R.title).Bind(&S::seasonTopPlayers),
+            Column("Rows").Bind(&S::topPlayersScroll)),
         Column("TopClans").Group().Bind(&S::topClansContent).Bind(&S::sectionRects).Children(
-            Label("Title", R.labelHeight).Bind(&S::seasonTopClans), Column("Rows").Bind(&S::topClansScroll)),
+            ColumnLabel("Title", R.labelHeight, "", R.labelFont, R.title).Bind(&S::seasonTopClans),
+            Column("Rows").Bind(&S::topClansScroll)),
         Column("Stats").Group().Bind(&S::statsContent).Bind(&S::statContainer).Bind(&S::sectionRects)
             .Children(Column("Rows").Bind(&S::coolStatsScroll))));
 }
 
 Node NewSeasonPage() {
     return Page("NewSeason", {0.5f, 0}, {1, 1}, &S::newSeasonScroll, Node("Content").Bind(&S::newSeasonContent).Children(
-        Label("NewSeasonTitle", R.labelHeight, R.titleFont).Bind(&S::newSeasonTitle),
-        Label("PlayerName", R.labelHeight).Bind(&S::playerNameText2),
+        ColumnLabel("NewSeasonTitle", R.labelHeight, "", R.titleFont, R.title).Bind(&S::newSeasonTitle),
+        ColumnLabel("PlayerName", R.labelHeight, "", R.labelFont, R.title).Bind(&S::playerNameText2),
         Column("Reset").Bind(&S::resetContainer).Children(
             Column("StartingTier").Bind(&S::startingTierContainer).Children(
-                Label("Tier", R.labelHeight).Bind(&S::newTierText),
-                Label("VictoryPoints", R.labelHeight).Bind(&S::newVictoryPoints)),
+                ColumnLabel("Tier", R.labelHeight, "", R.labelFont, R.title).Bind(&S::newTierText),
+                ColumnLabel("VictoryPoints", R.labelHeight, "", R.labelFont, R.title).Bind(&S::newVictoryPoints)),
             Column("Prestige").Bind(&S::prestigeContainer).Children(
-                Label("Points", R.labelHeight).Bind(&S::newPrestigePoints),
-                Label("Diff", R.labelHeight).Bind(&S::prestigeDiff)),
+                ColumnLabel("Points", R.labelHeight, "", R.labelFont, R.title).Bind(&S::newPrestigePoints),
+                ColumnLabel("Diff", R.labelHeight, "", R.labelFont, R.title).Bind(&S::prestigeDiff)),
             Column("Runes").Bind(&S::opsContainer).Children(
-                Label("Label", R.labelHeight).Bind(&S::runePointsLabel),
-                Label("Points", R.labelHeight).Bind(&S::startingRunePointsText))),
-        Label("RuneTitle", R.labelHeight).Bind(&S::seasonRuneTitle),
+                ColumnLabel("Label", R.labelHeight, "", R.labelFont, R.title).Bind(&S::runePointsLabel),
+                ColumnLabel("Points", R.labelHeight, "", R.labelFont, R.title).Bind(&S::startingRunePointsText))),
+        ColumnLabel("RuneTitle", R.labelHeight, "", R.labelFont, R.title).Bind(&S::seasonRuneTitle),
         Column("PrestigeAward").Bind(&S::prestigeAwardContent).Children(
-            Node("Reward").Size({0, R.labelHeight}).Preferred(-1, R.labelHeight).RichText("").FontSize(R.labelFont)
+            Toolkit::ColumnItem("Reward", R.labelHeight).RichText("").FontSize(R.labelFont)
                 .Color(R.title).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::seasonRewardLabel),
-            Node("ChestSlot").Size({0, R.chestHeight}).Preferred(-1, R.chestHeight).Children(
+            Toolkit::ColumnItem("ChestSlot", R.chestHeight).Children(
                 Node("Chest").Size({R.chestHeight, R.chestHeight}).Image(R.chest).Hits(false).With<ChestUI>()
                     .Bind(&S::prestigeChest)),
             Button("Info", R.buttonHeight, R.link, &S::OnChestInfoPress),
@@ -178,7 +178,7 @@ Node NewSeasonPage() {
                                         .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::prestigeChestButtonLabel))),
         Button("Video", R.thumbnailHeight, R.entry, &S::OnVideoPress).Bind(&S::videoContainer).Children(
             Node("Thumbnail").Stretch({10, 10, 10, 70}).RawImage("").Hits(false).Bind(&S::seasonVideoImage),
-            Node("Label").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 60}).Text("").FontSize(R.labelFont).Color(R.title)
+            Node("Label").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size(R.watchLabelSize).Text("").FontSize(R.labelFont).Color(R.title)
                 .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&S::watchSeasonLabel)),
         Button("Blog", R.buttonHeight, R.link, &S::OnBlogPress).Bind(&S::blogContainer)));
 }

@@ -195,7 +195,7 @@ TEST_F(KinTween, EachSwingMovesItsPartAndEndsWhereItBegan) {
             const glm::vec4 now = c.read(o);
             moved = moved || now != before;
             EXPECT_EQ(glm::vec2(now[2], now[3]), glm::vec2(before[2], before[3])) << c.name << ": another part moved";
-            if (c.wholeUnits) EXPECT_EQ(glm::vec2(now), glm::round(glm::vec2(now))) << c.name;
+            if (c.wholeUnits) { EXPECT_EQ(glm::vec2(now), glm::round(glm::vec2(now))) << c.name; }
         }
         EXPECT_TRUE(moved) << c.name;
         eng.Step(2);
