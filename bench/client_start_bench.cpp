@@ -4,6 +4,9 @@
 // BM_Help: `drovn-client --help`, from exec to exit; the iteration time is the wall time, with
 // the CPU time of the process (user and system) and the median wall time as counters.
 //
+// BM_MenuDrawn: the player's window (bench_client_start_child --window) from exec to the end of
+// the frame that first presented the main menu, in a reused data folder.
+//
 // BM_FirstFrame/fresh and /reused: a headless offline run of the trainer battle, from exec to the
 // end of its first frame, in a new data folder each time or in one that earlier runs filled. It is
 // the run of bench_client_start_child, which is linked as drovn-client is: it stamps the clock as
@@ -103,14 +106,16 @@ void BM_Help(benchmark::State& state) {
 BENCHMARK(BM_Help)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 // One run to its first frame; false when it did not report one.
-bool RunToFirstFrame(const fs::path& data, FirstFrameReport& report, int64_t& spawnedAt) {
+bool RunToFirstFrame(const fs::path& data, FirstFrameReport& report, int64_t& spawnedAt, bool window = false) {
     // Above the standard files and kFirstFrameReportFd, so that the child's dup2 never meets an end.
     int made[2];
     if (pipe(made) != 0) return false;
     int ends[2] = {fcntl(made[0], F_DUPFD, 10), fcntl(made[1], F_DUPFD, 10)};
     close(made[0]);
     close(made[1]);
-    const Child child = Spawn({DROVN_CLIENT_START_CHILD, data.string()}, ends);
+    std::vector<std::string> arguments{DROVN_CLIENT_START_CHILD, data.string()};
+    if (window) arguments.emplace_back("--window");
+    const Child child = Spawn(arguments, ends);
     close(ends[1]);
     spawnedAt = child.spawnedAt;
     const bool read = child.pid > 0 && ::read(ends[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
@@ -151,6 +156,38 @@ void BM_FirstFrame(benchmark::State& state) {
     state.SetLabel(fresh ? "fresh data folder" : "reused data folder");
 }
 BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The player's window from exec to the end of the frame that first presented the main menu (the
+// start's splash gone), in a data folder that an earlier run filled: the iteration time; the
+// median, the time to the first present and the CPU time by the menu as counters. Needs a display
+// (DISPLAY, or SDL_VIDEODRIVER naming a driver).
+void BM_MenuDrawn(benchmark::State& state) {
+    std::random_device entropy;
+    const fs::path data = fs::temp_directory_path() / ("drovn-bench-start-menu-" + std::to_string(entropy()));
+    FirstFrameReport report;
+    int64_t spawnedAt = 0;
+    if (!RunToFirstFrame(data, report, spawnedAt, true)) state.SkipWithError("the first run drew no menu (no display?)");
+    double cpu = 0, firstPresent = 0;
+    std::vector<double> menus;
+    for (auto _ : state) {
+        if (!RunToFirstFrame(data, report, spawnedAt, true)) {
+            state.SkipWithError("the run drew no menu");
+            break;
+        }
+        cpu += static_cast<double>(report.cpuNanoseconds) * 1e-6;
+        firstPresent += static_cast<double>(report.firstPresentAt - spawnedAt) * 1e-6;
+        menus.push_back(static_cast<double>(report.menuDrawnAt - spawnedAt) * 1e-6);
+        state.SetIterationTime(static_cast<double>(report.menuDrawnAt - spawnedAt) * 1e-9);
+    }
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    if (menus.empty()) return;
+    const double runs = static_cast<double>(menus.size());
+    state.counters["cpuMs"] = cpu / runs;
+    state.counters["firstPresentMs"] = firstPresent / runs;
+    state.counters["medianMs"] = Median(menus);
+}
+BENCHMARK(BM_MenuDrawn)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

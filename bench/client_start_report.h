@@ -1,5 +1,6 @@
 #pragma once
-// What bench_client_start's child reports at its first frame, through a pipe on its file 3.
+// What bench_client_start's child reports at its first frame (a window run: once the main menu is
+// drawn), through a pipe on its file 3.
 
 #include <cstdint>
 #include <ctime>
@@ -14,6 +15,10 @@ struct FirstFrameReport {
     int64_t firstFrameAt = 0;
     int64_t cpuNanoseconds = 0;   // the process's, user and system, by the first frame
     int64_t libraries = 0;        // shared libraries mapped by then
+    // A window run: the end of the frame that first presented (after its wait for the frame rate)
+    // and of the first frame that presented the main menu, the start's loading bar gone (0: none).
+    int64_t firstPresentAt = 0;
+    int64_t menuDrawnAt = 0;
 };
 
 inline int64_t ClientStartNanoseconds(clockid_t clock) {

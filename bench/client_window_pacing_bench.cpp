@@ -12,6 +12,8 @@
 // (xvfb-run starts the server inside the pinned set.) Counters: cpuMsPerSecond, framesPerSecond,
 // longestFrameMs, trivialCpuMsPerSecond and ratio (the state's CPU over the trivial window's); the
 // deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens.
+// BM_FirstOpening/N opens page N (shop, deck, clan, challenges) by its footer button after a second
+// at rest and reports its longestOpeningFrameMs beside framePeriodMs.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -257,6 +259,51 @@ BENCHMARK(BM_DeckPageAtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTi
 
 void BM_DeckPageScrolling(benchmark::State& state) { MeasureMenu(state, 1, Gesture::ScrollCards); }
 BENCHMARK(BM_DeckPageScrolling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A page's first opening: the menu standing for a second at rest, then the page's footer button
+// pressed; the longest frame of the two seconds after (longestOpeningFrameMs) beside the frame
+// period, with the frames and CPU of those two seconds.
+void BM_FirstOpening(benchmark::State& state) {
+    UseDrivers();
+    const int page = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Stretch rest, opening;
+        int frame = 0;
+        enum { Waiting, Resting, Opening, Done } phase = Waiting;
+        std::string error;
+        RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
+            ++frame;
+            switch (phase) {
+                case Waiting:
+                    if (!MenuReady(window, frame)) break;
+                    phase = Resting;
+                    rest.Start();
+                    break;
+                case Resting:
+                    if (rest.Seconds() < 1.0) break;
+                    Game::ScreenTesting::PushClick(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
+                    phase = Opening;
+                    opening.Start();
+                    break;
+                case Opening:
+                    opening.Frame();
+                    if (opening.Seconds() < kSettleSeconds) break;
+                    state.counters["longestOpeningFrameMs"] = opening.LongestMs();
+                    state.counters["framePeriodMs"] = 1000.0 / kRate;
+                    state.counters["cpuMsPerSecond"] = opening.CpuMsPerSecond();
+                    state.counters["framesPerSecond"] = opening.FramesPerSecond();
+                    phase = Done;
+                    CloseWindow(window);
+                    break;
+                case Done: break;
+            }
+        }, error);
+        if (phase != Done) state.SkipWithError(("the page was not opened: " + error).c_str());
+    }
+    static constexpr const char* kPages[] = {"shop", "deck", "battle", "clan", "challenges"};
+    state.SetLabel(kPages[std::clamp(page, 0, 4)]);
+}
+BENCHMARK(BM_FirstOpening)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {
     Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);

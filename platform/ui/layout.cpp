@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -123,7 +124,106 @@ void Fit(const Fitted& fitted, int axis) {
                                                    mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred);
 }
 
+void RecordRect(LayoutInputs& inputs, const Rect& r) {
+    inputs.Number(r.x);
+    inputs.Number(r.y);
+    inputs.Number(r.width);
+    inputs.Number(r.height);
+}
+
+void RecordVector(LayoutInputs& inputs, glm::vec2 v) {
+    inputs.Number(v.x);
+    inputs.Number(v.y);
+}
+
+// What sizing `fitted`'s content reads: its fit, the content, and the parent's rectangle its size
+// is set in.
+void RecordInputs(LayoutInputs& inputs, const Fitted& fitted) {
+    if (!fitted.fitter || !fitted.content.rect) {
+        inputs.Bits(0);
+        return;
+    }
+    inputs.Bits(1 + static_cast<uint32_t>(fitted.fitter->horizontalFit) * 4 + static_cast<uint32_t>(fitted.fitter->verticalFit) * 16);
+    LayoutGroup::RecordInputs(inputs, fitted.content);
+    RecordRect(inputs, fitted.content.rect->parentRect());
+}
+
 }  // namespace
+
+void LayoutInputs::Number(float v) { Bits(std::bit_cast<uint32_t>(v)); }
+
+void LayoutInputs::Pointer(const void* p) {
+    const auto bits = reinterpret_cast<uintptr_t>(p);
+    Bits(static_cast<uint32_t>(bits));
+    Bits(static_cast<uint32_t>(static_cast<uint64_t>(bits) >> 32));
+}
+
+void LayoutInputs::Text(const std::string& text) {
+    if (textAt_ < texts_.size()) {
+        if (texts_[textAt_] != text) {
+            same_ = false;
+            texts_[textAt_] = text;
+        }
+    } else {
+        same_ = false;
+        texts_.push_back(text);
+    }
+    ++textAt_;
+}
+
+void LayoutGroup::RecordInputs(LayoutInputs& inputs, const LaidOut& child) {
+    const RectTransform& rect = *child.rect;
+    RecordVector(inputs, rect.anchorMin());
+    RecordVector(inputs, rect.anchorMax());
+    RecordVector(inputs, rect.pivot());
+    RecordVector(inputs, rect.sizeDelta());
+    const glm::vec3 at = rect.transform().localPosition();
+    inputs.Number(at.x);
+    inputs.Number(at.y);
+    if (const LayoutElement* e = child.element) {
+        inputs.Bits(e->ignoreLayout ? 2 : 1);
+        for (const float v : {e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth, e->flexibleHeight})
+            inputs.Number(v);
+    }
+    if (const Text* text = child.text) {
+        inputs.Pointer(&UiSystem::Of(text->engine()).textMetrics());
+        inputs.Text(text->font);
+        inputs.Bits(static_cast<uint32_t>(text->fontSize));
+        inputs.Text(text->text());
+    }
+    if (const RichText* rich = child.richText) {
+        inputs.Pointer(&UiSystem::Of(rich->engine()).textMetrics());
+        inputs.Text(rich->font);
+        inputs.Number(rich->fontSize);
+        inputs.Bits(static_cast<uint32_t>(rich->alignment) * 2 + (rich->richText ? 1 : 0));
+        inputs.Text(rich->text());
+    }
+}
+
+void LayoutGroup::RecordInputs(LayoutInputs& inputs) const {
+    inputs.Number(padding.left);
+    inputs.Number(padding.right);
+    inputs.Number(padding.top);
+    inputs.Number(padding.bottom);
+    inputs.Bits(static_cast<uint32_t>(childAlignment));
+    RecordOwnInputs(inputs);
+    const Children& c = children();
+    if (c.own) RecordRect(inputs, c.own->rect());
+    for (const LaidOut& child : c.laidOut) RecordInputs(inputs, child);
+}
+
+void HorizontalOrVerticalLayoutGroup::RecordOwnInputs(LayoutInputs& inputs) const {
+    inputs.Number(spacing);
+    inputs.Bits((childControlWidth ? 1 : 0) | (childControlHeight ? 2 : 0) | (childForceExpandWidth ? 4 : 0) |
+                (childForceExpandHeight ? 8 : 0));
+}
+
+void GridLayoutGroup::RecordOwnInputs(LayoutInputs& inputs) const {
+    inputs.Bits(static_cast<uint32_t>(startCorner) * 16 + static_cast<uint32_t>(startAxis) * 4 + static_cast<uint32_t>(constraint));
+    RecordVector(inputs, cellSize);
+    RecordVector(inputs, spacing);
+    inputs.Bits(static_cast<uint32_t>(constraintCount));
+}
 
 LayoutGroup::LaidOut LayoutGroup::Resolve(RectTransform& rect) {
     GameObject& o = rect.object();
@@ -349,6 +449,9 @@ void RunLayouts(GameObject& root) {
         std::vector<LayoutGroup*> groups;
         std::vector<Fitted> groupFitters;   // one a group
         std::vector<Fitted> fitters;
+        // What the last pass left, and whether that pass changed nothing it reads.
+        LayoutInputs inputs;
+        bool steady = false;
     };
     static constexpr size_t KeptWalks = 16;
     static std::vector<Walk> kept(KeptWalks);
@@ -384,9 +487,24 @@ void RunLayouts(GameObject& root) {
         groupFitters.clear();
         fitters.clear();
         Collect(root, groups, groupFitters, fitters);
-        if (walk) walk->version = version;
+        if (walk) {
+            walk->version = version;
+            walk->steady = false;
+        }
     }
     if (groups.empty() && fitters.empty()) return;
+    // The pass is a function of what it reads: when that stands as the last pass left it, and that
+    // pass left it as it found it, this one would change nothing.
+    const auto record = [&](LayoutInputs& inputs) {
+        inputs.Begin();
+        for (size_t i = 0; i < groups.size(); ++i) {
+            groups[i]->RecordInputs(inputs);
+            RecordInputs(inputs, groupFitters[i]);
+        }
+        for (const Fitted& f : fitters) RecordInputs(inputs, f);
+        return inputs.End();
+    };
+    if (walk && record(walk->inputs) && walk->steady) return;
     for (int axis = 0; axis < 2; ++axis) {
         for (const Fitted& f : fitters) Fit(f, axis);
         for (size_t i = groups.size(); i-- > 0;) {
@@ -395,6 +513,7 @@ void RunLayouts(GameObject& root) {
         }
         for (LayoutGroup* g : groups) g->SetChildrenAlong(axis);
     }
+    if (walk) walk->steady = StructureVersion() == version && record(walk->inputs);
 }
 
 }  // namespace Quarrystone::Platform

@@ -19,8 +19,12 @@
 // one, preferably about the square root of the count) and the height of its rows.
 //
 // Groups lay out after every frame's late hooks (nested groups inside out for the
-// sizes, then outside in for the places), or at once through UiSystem::ForceRebuildLayout.
+// sizes, then outside in for the places), or at once through UiSystem::ForceRebuildLayout. A
+// frame's pass under a root is left out when everything it reads stands as the last pass left it
+// and that pass changed nothing (so running it again would change nothing either).
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -46,6 +50,44 @@ public:
     float minWidth = Unset, minHeight = Unset;
     float preferredWidth = Unset, preferredHeight = Unset;
     float flexibleWidth = Unset, flexibleHeight = Unset;
+};
+
+// What a layout pass reads, in the order it was recorded, kept from one recording to the next:
+// each value is compared with the one kept at its place and then kept (bit for bit, so that a
+// value that compares the same gives the same sums). Nothing is allocated once the record has
+// reached its size, as long as its texts change little.
+class LayoutInputs {
+public:
+    void Begin() noexcept {
+        at_ = textAt_ = 0;
+        same_ = true;
+    }
+    void Bits(uint32_t v) {
+        if (at_ < numbers_.size()) {
+            same_ = same_ && numbers_[at_] == v;
+            numbers_[at_] = v;
+        } else {
+            same_ = false;
+            numbers_.push_back(v);
+        }
+        ++at_;
+    }
+    void Number(float v);
+    void Pointer(const void* p);
+    void Text(const std::string& text);
+    // Whether every value recorded since Begin was the one kept at its place (and as many).
+    bool End() {
+        same_ = same_ && at_ == numbers_.size() && textAt_ == texts_.size();
+        numbers_.resize(at_);
+        texts_.resize(textAt_);
+        return same_;
+    }
+
+private:
+    std::vector<uint32_t> numbers_;
+    std::vector<std::string> texts_;
+    size_t at_ = 0, textAt_ = 0;
+    bool same_ = true;
 };
 
 // What every layout group has: its padding, its alignment and what it asks of its parent.
@@ -74,8 +116,14 @@ public:
         RichText* richText = nullptr;
     };
     static LaidOut Resolve(RectTransform& rect);
+    // Records what the group's pass reads: its own numbers, its rectangle and each child's
+    // rectangle, element and text.
+    void RecordInputs(LayoutInputs& inputs) const;
+    static void RecordInputs(LayoutInputs& inputs, const LaidOut& child);
 
 protected:
+    // Its own numbers (those of its kind), as RecordInputs records them.
+    virtual void RecordOwnInputs(LayoutInputs& inputs) const = 0;
     LayoutGroup() = default;
     struct Totals {
         float min = 0, preferred = 0, flexible = 0;
@@ -119,6 +167,7 @@ public:
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+    void RecordOwnInputs(LayoutInputs& inputs) const override;
 
 private:
     bool vertical_;
@@ -149,6 +198,9 @@ public:
 
     void CalculateAlong(int axis) override;
     void SetChildrenAlong(int axis) override;
+
+protected:
+    void RecordOwnInputs(LayoutInputs& inputs) const override;
 
 private:
     // Columns and rows of cells for `count` children in the group's present rectangle.

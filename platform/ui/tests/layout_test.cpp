@@ -390,5 +390,118 @@ TEST_F(Groups, ColumnsSkipInactiveAndIgnoredChildrenAndNestedGroupsReportTheirSi
     EXPECT_EQ(LayoutBoxOf(*kids[1]).height, 50);   // ignored: left as it was
 }
 
+
+// A row that counts its passes.
+class CountedRow : public HorizontalLayoutGroup {
+public:
+    void CalculateAlong(int axis) override {
+        ++passes;
+        HorizontalLayoutGroup::CalculateAlong(axis);
+    }
+    int passes = 0;
+};
+
+// A frame whose layouts would change nothing leaves them out; a change of anything a group or
+// fitter reads lays the tree out again, to the places a fresh pass finds.
+TEST_F(Groups, APassIsLeftOutOnlyWhileNothingItReadsHasChanged) {
+    // A column stretched over the canvas holding a counted row of an element, a text and a rich
+    // text (each sized by the row), a fitted text, and a grid of two cells.
+    GameObject& column = Element(*canvasObject, "Column", {540, 960}, {0, 0}, false);
+    RectTransform& columnRect = RectOf(column);
+    columnRect.Stretch();
+    auto& col = column.Add<VerticalLayoutGroup>();
+    col.childControlWidth = col.childControlHeight = true;
+    col.childForceExpandHeight = false;
+    GameObject& rowObject = Element(column, "Row", {0, 0}, {100, 100}, false);
+    auto& row = rowObject.Add<CountedRow>();
+    row.childControlWidth = row.childControlHeight = true;
+    row.childForceExpandWidth = row.childForceExpandHeight = false;
+    GameObject& cell = Element(rowObject, "Cell", {0, 0}, {10, 10});
+    auto& element = cell.Add<LayoutElement>();
+    element.preferredWidth = 120;
+    element.preferredHeight = 40;
+    auto& label = Element(rowObject, "Label", {0, 0}, {10, 10}, false).Add<Text>();
+    label.SetText("seven");
+    label.fontSize = 20;
+    auto& rich = Element(rowObject, "Rich", {0, 0}, {10, 10}, false).Add<RichText>();
+    rich.fontSize = 20;
+    rich.SetText("<b>two</b> words");
+    GameObject& fittedObject = Element(*canvasObject, "Fitted", {300, 300}, {10, 10}, false);
+    auto& fitted = fittedObject.Add<Text>();
+    fitted.SetText("fitted");
+    auto& fitter = fittedObject.Add<ContentSizeFitter>();
+    fitter.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    GameObject& gridObject = Element(column, "Grid", {0, 0}, {100, 100}, false);
+    auto& grid = gridObject.Add<GridLayoutGroup>();
+    grid.cellSize = {50, 30};
+    grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = 2;
+    RectTransform* cells[2] = {&RectOf(Element(gridObject, "A", {0, 0}, {5, 5})), &RectOf(Element(gridObject, "B", {0, 0}, {5, 5}))};
+
+    const std::vector<const RectTransform*> watched{&RectOf(rowObject), cell.Find<RectTransform>(), label.rectTransform(),
+                                                    rich.rectTransform(), fittedObject.Find<RectTransform>(), &RectOf(gridObject),
+                                                    cells[0], cells[1]};
+    using Boxes = std::vector<float>;
+    const auto boxes = [&] {
+        Boxes out;
+        for (const RectTransform* r : watched) {
+            const LayoutBox b = LayoutBoxOf(*r);
+            out.insert(out.end(), {b.left, b.top, b.width, b.height});
+        }
+        return out;
+    };
+    // What a pass made from nothing kept (the structure's count moved) finds now.
+    const auto fresh = [&] {
+        StructureChanged();
+        ui.ForceUpdateCanvases();
+        return boxes();
+    };
+    eng.Step(3);
+    row.passes = 0;
+    eng.Step(5);
+    EXPECT_EQ(row.passes, 0) << "steady frames lay nothing out";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool undone = false;   // the layout puts back what the change moved
+    };
+    const Case cases[] = {
+        {"the row's padding", [&] { row.padding.left = 30; }},
+        {"the row's spacing", [&] { row.spacing = 12; }},
+        {"the row's alignment", [&] { row.childAlignment = TextAnchor::MiddleCenter; }},
+        {"the row's widening of its children", [&] { row.childForceExpandWidth = true; }},
+        {"and its end", [&] { row.childForceExpandWidth = false; }},
+        {"an element's preferred width", [&] { element.preferredWidth = 200; }},
+        {"an element's minimum height", [&] { element.minHeight = 90; }},
+        {"an element left out of the layout", [&] { element.ignoreLayout = true; }},
+        {"and taken back", [&] { element.ignoreLayout = false; }},
+        {"a text's words", [&] { label.SetText("seventy-seven"); }},
+        {"a text's size", [&] { label.fontSize = 32; }},
+        {"a rich text's words", [&] { rich.SetText("<b>two</b> words and more"); }},
+        {"a fitted text's words", [&] { fitted.SetText("fitted and longer"); }},
+        {"a fitter's fit", [&] { fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize; }},
+        {"a grid's cells", [&] { grid.cellSize = {70, 20}; }},
+        {"a grid's spacing", [&] { grid.spacing = {4, 6}; }},
+        {"a grid's column count", [&] { grid.constraintCount = 1; }},
+        {"a laid-out child moved by hand", [&] { cells[1]->SetAnchoredPosition({400, -400}); }, true},
+        {"a laid-out child resized by hand", [&] { cell.Find<RectTransform>()->SetSizeDelta({3, 3}); }, true},
+        {"the column's rectangle", [&] { columnRect.SetSizeDelta({-200, -100}); }},
+        {"the screen", [&] { ui.SetScreen({1080, 1500}); }},
+    };
+    for (const Case& c : cases) {
+        const Boxes before = boxes();
+        c.change();
+        eng.Step(3);
+        const Boxes after = boxes();
+        if (c.undone) EXPECT_EQ(after, before) << c.what << " is put back";
+        else EXPECT_NE(after, before) << c.what << " changes a place or size";
+        EXPECT_EQ(after, fresh()) << c.what;
+        row.passes = 0;
+        eng.Step(2);
+        EXPECT_EQ(row.passes, 0) << "after " << c.what << ", steady frames lay nothing out again";
+    }
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform
