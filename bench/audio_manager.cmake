@@ -1,3 +1,3 @@
 # The audio manager's positional queue: a big fight's requests thinned per frame.
 drovn_benchmark(bench_audio_manager SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/audio_manager_bench.cpp
-                DEPS battle_view_visuals platform_headless)
+                DEPS visuals platform_headless)

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/view/visuals/audio_manager.h"
 #include "bench/alloc_counter.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "visuals/audio_manager.h"
 
 using namespace Quarrystone;
 using namespace Quarrystone::Drovn::Game::Visuals;

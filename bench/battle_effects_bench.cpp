@@ -7,10 +7,10 @@
 
 #include <cmath>
 
-#include "battle/view/visuals/effects/effect_player.h"
-#include "battle/view/visuals/tests/support/effect_parts.h"
 #include "bench/alloc_counter.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "visuals/effects/effect_player.h"
+#include "visuals/tests/support/effect_parts.h"
 
 namespace Platform = Quarrystone::Platform;
 namespace Game = Quarrystone::Drovn::Game;

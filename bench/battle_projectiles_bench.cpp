@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "battle/view/visuals/tests/support/shot_scene.h"
 #include "bench/alloc_counter.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "visuals/tests/support/shot_scene.h"
 
 namespace Platform = Quarrystone::Platform;
 namespace Game = Quarrystone::Drovn::Game;

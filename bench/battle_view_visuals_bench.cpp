@@ -8,13 +8,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "battle/view/visuals/destruction/destruction_manager.h"
-#include "battle/view/visuals/health/camera_health_bars.h"
 #include "bench/alloc_counter.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_world.h"
+#include "visuals/destruction/destruction_manager.h"
+#include "visuals/health/camera_health_bars.h"
 
 using namespace Quarrystone::Platform;
 using namespace Quarrystone::Drovn::Game::Visuals;

@@ -7,12 +7,12 @@
 
 #include <cstdlib>
 
-#include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
-#include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "bench/alloc_counter.h"
 #include "debugtools/graphics_test/graphics_test_kingdom_loader.h"
 #include "debugtools/graphics_test/graphics_test_scene.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "visuals/kingdom/kingdom_asset_tracker.h"
+#include "visuals/kingdom/kingdom_scenes.h"
 #ifdef DROVN_BENCH_SDL2
 #include "platform/backends/sdl2/sdl_engine.h"
 #endif

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "coordinators/game_replayer.h"
+#include "battle/coordinators/game_replayer.h"
 #include "rules/battle_log.h"
 #include "rules/battle_ruleset.h"
 #include "rules/json/document.h"

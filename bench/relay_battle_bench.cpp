@@ -34,7 +34,7 @@
 #include "bench/alloc_counter.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/tests/support/relay_battle_client.h"
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "server/tests/support/fake_game_server.h"
 
 using namespace Quarrystone::Drovn::Game;

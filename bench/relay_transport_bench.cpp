@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "battle/coordinators/relay/battle_relay_binary_serializer.h"
 #include "coordinators/live/serialized_connection.h"
-#include "coordinators/relay/battle_relay_binary_serializer.h"
-#include "coordinators/tests/support/loopback_peer.h"
+#include "coordinators/live/tests/support/loopback_peer.h"
 
 using namespace Quarrystone::Drovn::Game;
 using Quarrystone::Drovn::Game::Testing::LoopbackPeer;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
-#include "coordinators/game_replayer.h"
+#include "battle/coordinators/game_replayer.h"
 #include "rules/battle_log.h"
 #include "rules/battle_ruleset.h"
 #include "bench/bench_data.h"

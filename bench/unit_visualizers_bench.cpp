@@ -16,15 +16,15 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/tests/support/inert_components.h"
-#include "battle/view/visuals/battle_visuals.h"
-#include "battle/view/visuals/health/camera_health_bars.h"
-#include "battle/view/visuals/tests/support/loose_unit.h"
-#include "battle/view/visuals/units/unit_visualizer.h"
-#include "battle/view/visuals/units/unit_visualizer_templates.h"
 #include "bench/alloc_counter.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/render/camera.h"
+#include "visuals/battle_visuals.h"
+#include "visuals/health/camera_health_bars.h"
+#include "visuals/tests/support/loose_unit.h"
+#include "visuals/units/unit_visualizer.h"
+#include "visuals/units/unit_visualizer_templates.h"
 #ifdef DROVN_BENCH_SDL2
 #include "platform/backends/sdl2/sdl_engine.h"
 #endif

@@ -2,4 +2,4 @@
 # per-frame steps (following, tread water line), their turrets turning toward their targets and
 # their crushing checks, one frame per iteration.
 drovn_benchmark(bench_vehicle_visualizers SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/vehicle_visualizers_bench.cpp
-                DEPS battle_view_visuals platform_headless)
+                DEPS visuals platform_headless)

@@ -11,17 +11,17 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/tests/support/inert_components.h"
-#include "battle/view/visuals/battle_visuals.h"
-#include "battle/view/visuals/destruction/destructible_object.h"
-#include "battle/view/visuals/destruction/destruction_manager.h"
-#include "battle/view/visuals/tests/support/loose_unit.h"
-#include "battle/view/visuals/units/unit_visualizer_templates.h"
-#include "battle/view/visuals/units/vehicles/vehicle_unit_visualizers.h"
-#include "battle/view/visuals/waterline_manager.h"
 #include "bench/alloc_counter.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/render/material.h"
+#include "visuals/battle_visuals.h"
+#include "visuals/destruction/destructible_object.h"
+#include "visuals/destruction/destruction_manager.h"
+#include "visuals/tests/support/loose_unit.h"
+#include "visuals/units/unit_visualizer_templates.h"
+#include "visuals/units/vehicles/vehicle_unit_visualizers.h"
+#include "visuals/waterline_manager.h"
 
 using namespace Quarrystone;
 using namespace Quarrystone::Drovn::Game;

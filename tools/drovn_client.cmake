@@ -8,7 +8,7 @@ add_library(drovn_client_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/cl
 target_include_directories(drovn_client_tool PUBLIC ${PROJECT_SOURCE_DIR})
 # The bundled rules are found as drovn-replay finds them: in the source tree first, then in data/
 # beside the program.
-target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visuals ui_battle ui_menu ui_menu_header ui_menu_challenges
+target_link_libraries(drovn_client_tool PUBLIC app app_headless visuals ui_battle ui_menu ui_menu_header ui_menu_challenges
                       ui_menu_levelup ui_menu_news ui_menu_leaderboard ui_menu_season_reset ui_menu_options ui_menu_profile
                       ui_menu_card_of_the_day ui_collection_deck platform_headless platform_sdl2 ui_shop_chest_popup
                       tutorial ui_clan_page ui_collection_cardinfo ui_menu_replays ui_menu_dropdown
@@ -60,7 +60,7 @@ list(FILTER DROVN_CLIENT_TESTS EXCLUDE REGEX "_window_test\\.cpp$")
 if(DROVN_CLIENT_WINDOW_TESTS)
   # Trainer battles drawn whole, a minute or more each under the sanitizers.
   drovn_test(drovn_client_window_tests SOURCES ${DROVN_CLIENT_WINDOW_TESTS}
-             DEPS drovn_client_tool server_test_support coordinators_test_relay coordinators_test_support ui_testing ui_testing_menu LABELS window COST 60)
+             DEPS drovn_client_tool server_test_support coordinators_test_relay battle_coordinators_test_support ui_testing ui_testing_menu LABELS window COST 60)
 endif()
 if(DROVN_CLIENT_TESTS)
   # Whole client runs, online and offline: up to half a minute each.

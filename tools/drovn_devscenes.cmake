@@ -15,7 +15,7 @@ target_link_libraries(drovn_devscenes_tool PUBLIC platform_engine platform_headl
 # The simulation test scenes.
 target_link_libraries(drovn_devscenes_tool PUBLIC debugtools_sim_scenes)
 # The kingdom graphics test and the unit and terrain tools, with the battle's visuals they show.
-target_link_libraries(drovn_devscenes_tool PUBLIC debugtools_graphics_test debugtools_unit_tools battle_view_visuals)
+target_link_libraries(drovn_devscenes_tool PUBLIC debugtools_graphics_test debugtools_unit_tools visuals)
 
 add_executable(drovn-devscenes ${CMAKE_CURRENT_SOURCE_DIR}/drovn_devscenes/main.cpp)
 target_link_libraries(drovn-devscenes PRIVATE drovn_devscenes_tool)

@@ -6,7 +6,7 @@ find_package(CLI11 REQUIRED)
 add_library(drovn_replay_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_replay/replay_tool.cpp
                                      ${CMAKE_CURRENT_SOURCE_DIR}/drovn_replay/replay_runs.cpp)
 target_include_directories(drovn_replay_tool PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(drovn_replay_tool PUBLIC coordinators PRIVATE CLI11::CLI11)
+target_link_libraries(drovn_replay_tool PUBLIC battle_coordinators PRIVATE CLI11::CLI11)
 # The bundled rules and profiles are found in the source tree first, then in data/ beside the
 # program.
 target_compile_definitions(drovn_replay_tool PRIVATE DROVN_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")

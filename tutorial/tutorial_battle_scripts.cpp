@@ -7,9 +7,6 @@
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
-#include "battle/view/visuals/destruction/destructible_object.h"
-#include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
-#include "battle/view/visuals/kingdom/kingdom_building_visualizers.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/tween/ease.h"
 #include "presentation/battle_presentation.h"
@@ -22,6 +19,9 @@
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/timeline.h"
+#include "visuals/destruction/destructible_object.h"
+#include "visuals/kingdom/kingdom_asset_tracker.h"
+#include "visuals/kingdom/kingdom_building_visualizers.h"
 
 namespace Quarrystone::Drovn::Game {
 

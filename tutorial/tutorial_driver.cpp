@@ -6,7 +6,6 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "app/social_manager.h"
-#include "battle/view/visuals/capture/capture_point_visuals.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/ui/input.h"
@@ -21,6 +20,7 @@
 #include "ui/battle/hand_cards.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/popup_handler.h"
+#include "visuals/capture/capture_point_visuals.h"
 
 namespace Quarrystone::Drovn::Game {
 

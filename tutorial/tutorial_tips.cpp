@@ -7,11 +7,11 @@
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
-#include "battle/view/visuals/kingdom/destructible_unit_visualizers.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/render/camera.h"
 #include "presentation/battle_presentation.h"
 #include "tutorial/tutorial_driver.h"
+#include "visuals/kingdom/destructible_unit_visualizers.h"
 
 namespace Quarrystone::Drovn::Game {
 

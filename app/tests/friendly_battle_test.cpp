@@ -9,7 +9,7 @@
 
 #include "app/battle_entry.h"
 #include "app/tests/support/logged_in_client.h"
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "platform/backends/headless/testing/run_until.h"
 #include "presentation/headless/battle_interface.h"
 #include "presentation/headless/call_log.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/support/logged_in_client.h"
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "presentation/headless/call_log.h"
 #include "presentation/headless/clan_social.h"
 #include "rules/json/record.h"

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "battle/coordinators/replay_turns.h"
 #include "battle/simulation/battle_setup.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
@@ -10,8 +11,6 @@
 #include "battle/simulation/rune_factory.h"
 #include "battle/simulation/turn_commands.h"
 #include "coordinators/game/frame_interpolation.h"
-#include "coordinators/replay_turns.h"
-#include "debugtools/debug_graph.h"
 #include "platform/log/simulation_log.h"
 #include "rules/guid.h"
 #include "server/device_requests.h"
@@ -419,7 +418,6 @@ Platform::Routine BattleRelayGameCoordinator::SetUp(Lockstep::Simulation::INetwo
         co_return;
     }
     GameSimulationContext& context = *gameSimulationContext;
-    context.battleServices.debugGraph = std::make_unique<DrovnDebugGraph>();
     commandForwarder = std::make_unique<RelayCommandForwarder>(context, localIndex);
     simulationManager = dynamic_cast<GameSimulationManager*>(context.simulationManager);
     if (simulationManager) simulationManager->CatchUpToLockstepTurn(catchUpToLockstepTurn);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/coordinators/replay_turns.h"
 #include "battle/simulation/battle_setup.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
@@ -11,7 +12,6 @@
 #include "battle/simulation/turn_commands.h"
 #include "coordinators/game/local_battle_host.h"
 #include "coordinators/game/local_battles.h"
-#include "coordinators/replay_turns.h"
 #include "lockstep/errors.h"
 #include "platform/ui/ui_types.h"
 

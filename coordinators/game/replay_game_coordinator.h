@@ -20,9 +20,9 @@
 #include <optional>
 #include <vector>
 
+#include "battle/coordinators/replay_turns.h"
 #include "battle/simulation/command_forwarder.h"
 #include "coordinators/game/game_coordinator.h"
-#include "coordinators/replay_turns.h"
 #include "lockstep/simulation/hash_contributor.h"
 #include "lockstep/simulation/lockstep_frame_observer.h"
 #include "lockstep/simulation/network_messenger.h"

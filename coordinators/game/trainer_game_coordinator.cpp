@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "battle/coordinators/replay_turns.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/bots/tutorial_bot.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "coordinators/game/local_battle_host.h"
 #include "coordinators/game/local_battles.h"
-#include "coordinators/replay_turns.h"
 #include "lockstep/errors.h"
 #include "presentation/tutorial.h"
 #include "rules/player_progress.h"

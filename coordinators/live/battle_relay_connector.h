@@ -26,9 +26,9 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/coordinators/network_message.h"
+#include "battle/coordinators/relay/battle_relay_binary_serializer.h"
 #include "coordinators/live/serialized_connection.h"
-#include "coordinators/network_message.h"
-#include "coordinators/relay/battle_relay_binary_serializer.h"
 #include "lockstep/simulation/log.h"
 #include "lockstep/simulation/network_messenger.h"
 #include "platform/engine/time.h"

@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "coordinators/relay/byte_stream.h"
+#include "battle/coordinators/relay/byte_stream.h"
 #include "rules/clan_message.h"
 
 namespace Quarrystone::Drovn::Game {

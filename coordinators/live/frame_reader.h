@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "coordinators/relay/byte_stream.h"
+#include "battle/coordinators/relay/byte_stream.h"
 #include "lockstep/errors.h"
 
 namespace Quarrystone::Drovn::Game {

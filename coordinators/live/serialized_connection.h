@@ -42,10 +42,10 @@
 #include <utility>
 #include <vector>
 
+#include "battle/coordinators/relay/byte_stream.h"
 #include "coordinators/live/connection_event.h"
 #include "coordinators/live/connection_state.h"
 #include "coordinators/live/socket_error_name.h"
-#include "coordinators/relay/byte_stream.h"
 
 namespace Quarrystone::Drovn::Game {
 

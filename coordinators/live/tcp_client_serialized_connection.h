@@ -35,10 +35,10 @@
 #include <utility>
 #include <vector>
 
+#include "battle/coordinators/relay/byte_stream.h"
 #include "coordinators/live/connection_event.h"
 #include "coordinators/live/connection_state.h"
 #include "coordinators/live/frame_reader.h"
-#include "coordinators/relay/byte_stream.h"
 #include "platform/net/sockets.h"
 
 namespace Quarrystone::Drovn::Game {

@@ -11,10 +11,10 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "battle/simulation/debug_graph.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 #include "coordinators/game/tests/support/relay_battle_client.h"
-#include "coordinators/tests/support/relay/test_relay.h"
-#include "debugtools/debug_graph.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "debugtools/debug_panel_options.h"
 #include "debugtools/debug_tools_template.h"
 #include "debugtools/mock_gameplay_ui.h"
@@ -139,7 +139,7 @@ TEST(DebugPanelInRelayBattle, TheMatchIsTheRelaysAndTheBattleKeepsTheDebugGraph)
     EXPECT_NE(alice.coordinator->gameUI, mock);
     for (Testing::RelayBattleClient* c : {&alice, &bob}) {
         EXPECT_EQ(DebugPanelOptions::Current(c->eng.engine()).MatchGUID(), "G");
-        EXPECT_NE(dynamic_cast<DrovnDebugGraph*>(c->coordinator->gameSimulationContext->battleServices.debugGraph.get()), nullptr);
+        EXPECT_NE(dynamic_cast<NullDebugGraph*>(c->coordinator->gameSimulationContext->battleServices.debugGraph.get()), nullptr);
     }
 }
 

@@ -28,7 +28,7 @@
 #include "ui/toolkit/popup_handler.h"
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
-#include "battle/view/visuals/capture/capture_point_visuals.h"
+#include "visuals/capture/capture_point_visuals.h"
 #include "platform/ui/canvas.h"
 #include "ui/testing/screen.h"
 #include "ui/testing/sdl_events.h"

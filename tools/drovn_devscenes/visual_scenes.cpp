@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
-#include "battle/view/visuals/kingdom/kingdom_scenes.h"
-#include "battle/view/visuals/units/unit_visualizer_templates.h"
 #include "debugtools/graphics_test/graphics_test_scene.h"
 #include "debugtools/unit_tools/unit_tool_scenes.h"
 #include "rules/names.h"
 #include "rules/shared_enums.h"
+#include "visuals/kingdom/kingdom_asset_tracker.h"
+#include "visuals/kingdom/kingdom_scenes.h"
+#include "visuals/units/unit_visualizer_templates.h"
 
 namespace Quarrystone::Drovn::Tools {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "coordinators/game_replayer.h"
+#include "battle/coordinators/game_replayer.h"
 #include "rules/battle_log.h"
 #include "rules/battle_ruleset.h"
 #include "rules/guid.h"

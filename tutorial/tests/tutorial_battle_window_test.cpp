@@ -17,7 +17,6 @@
 
 #include "battle/simulation/bots/tutorial_bot.h"
 #include "battle/simulation/card_factory.h"
-#include "battle/view/visuals/camera/drovn_camera_control.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "rules/json/record.h"
 #include "tutorial/tutorial_driver.h"
@@ -26,6 +25,7 @@
 #include "ui/battle/hand_cards.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
+#include "visuals/camera/drovn_camera_control.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {

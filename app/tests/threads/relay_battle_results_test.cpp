@@ -21,7 +21,7 @@
 #include "app/social_manager.h"
 #include "app/tests/support/logged_in_client.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "platform/backends/headless/testing/run_until.h"
 #include "platform/services/recording.h"
 #include "server/tests/support/fake_game_server.h"

@@ -16,7 +16,7 @@
 #include "battle/simulation/game_simulation_manager.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/tests/support/relay_battle_client.h"
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "rules/guid.h"
 #include "server/tests/support/fake_game_server.h"
 

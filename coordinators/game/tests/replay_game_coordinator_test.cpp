@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/coordinators/game_replayer.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
-#include "coordinators/game_replayer.h"
 #include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 
@@ -275,7 +275,7 @@ TEST_F(ReplayTest, ALogOfAnotherRulesetVersionAsksForItAndPlaysOnlyWithThatVersi
 // of the replay), the others play; none crashes.
 TEST_F(ReplayTest, HostileLogsFromTheServerEndInReplayUnavailableAndLeaveTheReplay) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator("coordinators/tests/corpus")) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator("battle/coordinators/tests/corpus")) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_GE(files.size(), 20u);
     for (const fs::path& file : files) {

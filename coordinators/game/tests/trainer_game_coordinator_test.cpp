@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/coordinators/replay_turns.h"
 #include "battle/simulation/bots/tutorial_bot.h"
 #include "battle/simulation/deck_dealer.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
-#include "coordinators/replay_turns.h"
 #include "lockstep/math/fnv_incremental_hash.h"
 #include "rules/player_progress.h"
 

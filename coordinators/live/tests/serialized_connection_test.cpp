@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "coordinators/relay/battle_relay_binary_serializer.h"
-#include "coordinators/tests/support/loopback_peer.h"
-#include "coordinators/tests/support/relay_messages.h"
+#include "battle/coordinators/relay/battle_relay_binary_serializer.h"
+#include "battle/coordinators/tests/support/relay_messages.h"
+#include "coordinators/live/tests/support/loopback_peer.h"
 
 using namespace Quarrystone::Drovn::Game;
 using Quarrystone::Drovn::Game::Testing::LoopbackPeer;

@@ -2,7 +2,7 @@
 // rely on (pairing, turns made from both players' actions, forwarding, hashes, the end, a
 // player leaving and coming back, and the checks of who may play).
 
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
-#include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "debugtools/graphics_test/graphics_test_camera.h"
 #include "debugtools/graphics_test/graphics_test_kingdom_loader.h"
 #include "debugtools/graphics_test/graphics_test_scene.h"
@@ -25,6 +23,8 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/headless_input.h"
 #include "ui/testing/screen.h"
+#include "visuals/kingdom/kingdom_asset_tracker.h"
+#include "visuals/kingdom/kingdom_scenes.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {

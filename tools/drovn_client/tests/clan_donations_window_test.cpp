@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/tests/support/window_client.h"

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "app/headless/headless_client_kit.h"
-#include "battle/view/visuals/audio_template.h"
+#include "visuals/audio_template.h"
 #include "platform/audio/audio.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "rules/json/record.h"

@@ -21,7 +21,7 @@
 #include <sstream>
 
 #include "app/game_master.h"
-#include "battle/view/visuals/camera/drovn_camera_control.h"
+#include "visuals/camera/drovn_camera_control.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "coordinators/game/game_coordinator.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/tests/support/client_process.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/coordinators/game_replayer.h"
+#include "battle/coordinators/tests/support/replay_fixtures.h"
 #include "battle/simulation/game_simulation_manager.h"
 #include "coordinators/game/replay_game_coordinator.h"
-#include "coordinators/game_replayer.h"
-#include "coordinators/tests/support/fake_chat_server.h"
-#include "coordinators/tests/support/replay_fixtures.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "platform/text/localization.h"
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "coordinators/game/tests/support/relay_battle_client.h"
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "platform/ui/ui_system.h"
 #include "ui/battle/emote_ui.h"
 #include "ui/battle/gameplay_hud.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "coordinators/game/tests/support/relay_battle_client.h"
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "ui/battle/battle_notices_template.h"
 #include "ui/battle/connection_notices.h"
 

@@ -12,7 +12,7 @@
 
 #include "coordinators/live/clan_chat_binary_serializer.h"
 #include "coordinators/live/frame_reader.h"
-#include "coordinators/tests/support/clan_messages.h"
+#include "coordinators/live/tests/support/clan_messages.h"
 #include "lockstep/errors.h"
 
 namespace Quarrystone::Drovn::Game {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/net/testing/stalled_listener.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "coordinators/live/clan_chat_binary_serializer.h"
-#include "coordinators/tests/support/loopback_peer.h"
+#include "coordinators/live/tests/support/loopback_peer.h"
 #include "platform/net/testing/stalled_listener.h"
 
 namespace Quarrystone::Drovn::Game {

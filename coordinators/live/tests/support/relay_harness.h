@@ -19,7 +19,7 @@
 
 #include "battle/simulation/turn_commands.h"
 #include "coordinators/live/battle_relay_connector.h"
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "platform/backends/headless/headless_engine.h"
 
 namespace Quarrystone::Drovn::Game::Testing {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "battle/simulation/game_simulation_context.h"
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "rules/shared_enums.h"
 #include "server/tests/support/fake_game_server.h"
 

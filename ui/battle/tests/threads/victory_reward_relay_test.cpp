@@ -19,7 +19,7 @@
 #include "app/tests/support/logged_in_client.h"
 #include "app/ui_factory.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
-#include "coordinators/tests/support/relay/test_relay.h"
+#include "coordinators/live/tests/support/relay/test_relay.h"
 #include "platform/backends/headless/testing/run_until.h"
 #include "presentation/headless/call_log.h"
 #include "presentation/headless/headless_templates.h"

@@ -28,7 +28,7 @@
 #include "ui/clan/browse/browse_clans.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
-#include "ui/clan/page/tests/clan_online_fixture.h"
+#include "ui/clan/page/tests/support/clan_online_fixture.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game::Testing {

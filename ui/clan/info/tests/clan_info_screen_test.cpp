@@ -17,7 +17,7 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "platform/text/localization.h"
 #include "presentation/headless/call_log.h"
 #include "rules/client_time.h"

@@ -10,14 +10,14 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/testing/menu/menu_scene.h"
-#include "ui/clan/page/tests/clan_window_fixture.h"
+#include "ui/clan/page/tests/support/clan_window_fixture.h"
 #include "ui/testing/screenshot_file.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/tests/support/logged_in_client.h"
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "platform/backends/headless/testing/run_until.h"
 #include "rules/json/record.h"
 #include "ui/menu/profile/profile_screen.h"

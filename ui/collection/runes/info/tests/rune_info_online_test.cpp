@@ -13,7 +13,7 @@
 #include "app/headless/headless_client_kit.h"
 #include "app/tests/support/logged_in_client.h"
 #include "platform/prefs/preferences.h"
-#include "coordinators/tests/support/fake_chat_server.h"
+#include "coordinators/live/tests/support/fake_chat_server.h"
 #include "presentation/headless/headless_templates.h"
 #include "ui/collection/runes/info/rune_info_templates.h"
 #include "ui/collection/runes/info/rune_info_ui.h"
