@@ -238,7 +238,11 @@ Node& Node::RawImage(std::string texture, Platform::Color color) & {
 }
 Node& Node::Text(std::string_view text) & {
     rect_ = true;
-    return Step([text = std::string(text)](GameObject& o, const std::string&) { o.Add<Platform::Text>().SetText(text); });
+    // A node keeps one text: on a node that has one (a label made by a helper), it sets the words.
+    return Step([text = std::string(text)](GameObject& o, const std::string&) {
+        auto* existing = o.Find<Platform::Text>();
+        (existing ? *existing : o.Add<Platform::Text>()).SetText(text);
+    });
 }
 Node& Node::RichText(std::string_view text) & {
     rect_ = true;

@@ -141,7 +141,7 @@ public:
     // Graphics: at most one per node.
     Node& Image(Platform::Color color = Platform::Colors::White) &;
     Node& RawImage(std::string texture, Platform::Color color = Platform::Colors::White) &;
-    Node& Text(std::string_view text) &;
+    Node& Text(std::string_view text) &;   // on a node with a text already, sets its words
     Node& RichText(std::string_view text) &;
     // Settings of the node's graphic.
     Node& Color(Platform::Color color) &;

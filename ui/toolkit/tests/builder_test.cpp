@@ -179,6 +179,20 @@ TEST_F(Builder, GraphicSettingsApplyInAnyOrder) {
     EXPECT_EQ(refs.ok->targetGraphic.get(), screen.Find("Panel/Ok").Find<Image>());
 }
 
+// A label made by a helper and given its words after keeps one text, drawn as the helper set it.
+TEST_F(Builder, WordsGivenToANodeWithATextAreItsOwnNotASecondText) {
+    Build(canvas, Node("Label").Text("").FontSize(44).Color({1, 0, 0, 1}).Font("DejaVuSans-Bold").Text("Fight"));
+    GameObject& label = screen.Find("Canvas/Label");
+    std::vector<Text*> texts;
+    for (size_t i = 0; i < label.ComponentCount(); ++i)
+        if (auto* t = dynamic_cast<Text*>(&label.ComponentAt(i))) texts.push_back(t);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text(), "Fight");
+    EXPECT_EQ(texts[0]->fontSize, 44);
+    EXPECT_EQ(texts[0]->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(texts[0]->font, "DejaVuSans-Bold");
+}
+
 // A screen whose fields the tree fills, and that checks them when it is first enabled.
 class Panel : public Component {
 public:
