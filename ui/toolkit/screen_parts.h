@@ -32,6 +32,15 @@ Node Label(std::string name, std::string_view text, float fontSize, Platform::Co
 // The same with its anchors and pivot at the parent's centre, at `at`, of `size`.
 Node Label(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color, std::string_view text = "",
            Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
+// The same with its anchors and pivot at `anchor` (a corner or an edge of the parent).
+Node Label(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color,
+           std::string_view text = "", Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
+// A label that reads its text's markup (colours, sizes in percent), placed by the caller; and the
+// same centred at `at`, of `size`.
+Node RichLabel(std::string name, std::string_view text, float fontSize, Platform::Color color,
+               Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
+Node RichLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color, std::string_view text = "",
+               Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
 
 // A plain rectangle of one colour that takes no pointer hits, its anchors and pivot at `anchor`
 // (the parent's centre when not given), at `at`, of `size`.
@@ -56,17 +65,5 @@ Node ColumnItem(std::string name, float height);
 // A text that takes no pointer hits as such an item.
 Node ColumnLabel(std::string name, float height, std::string_view text, float fontSize, Platform::Color color,
                  Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
-
-// A label with its anchors and pivot at `anchor` (a corner or an edge of the parent), at `at`, of
-// `size`.
-Node Label(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color,
-           std::string_view text = "", Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
-
-// A label that reads its text's markup (colours, sizes in percent), placed by the caller; and the
-// same centred at `at`, of `size`.
-Node RichLabel(std::string name, std::string_view text, float fontSize, Platform::Color color,
-               Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
-Node RichLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color, std::string_view text = "",
-               Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter);
 
 }  // namespace Quarrystone::Drovn::Game::Toolkit
