@@ -224,12 +224,15 @@ Game::ReplayGameCoordinator* ReplayOf(Testing::ClientFrame& f) {
 void WatchToTheEnd(Testing::ClientWindow& client, Watched& watched, Speed speed, LeaveBy leaveBy, int32_t frames) {
     int settle = 0;
     client
-        .When("the replay running",
-              [&](Testing::ClientFrame& f) {
-                  Game::ReplayGameCoordinator* replay = ReplayOf(f);
-                  return f.engine().scenes().Active().BuildIndex() == kReplayScene && replay && replay->gameSimulationContext &&
-                         replay->gameSimulationContext->score.gameRunning;
-              },
+        // The log's fetch is answered on the wall clock, which a loaded machine's frames can outrun.
+        .Then("the replay running",
+              {.until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::ReplayGameCoordinator* replay = ReplayOf(f);
+                       return f.engine().scenes().Active().BuildIndex() == kReplayScene && replay &&
+                              replay->gameSimulationContext && replay->gameSimulationContext->score.gameRunning;
+                   },
+               .atMost = 30000},
               [&](Testing::ClientFrame&) {
                   watched.sceneLoaded = true;
                   settle = 0;
