@@ -12,8 +12,9 @@
 // (xvfb-run starts the server inside the pinned set.) Counters: cpuMsPerSecond, framesPerSecond,
 // longestFrameMs, trivialCpuMsPerSecond and ratio (the state's CPU over the trivial window's); the
 // deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens.
-// BM_FirstOpening/N opens page N (shop, deck, clan, challenges) by its footer button after a second
-// at rest and reports its longestOpeningFrameMs beside framePeriodMs.
+// BM_FirstOpening/N taps page N's footer button (shop, deck, clan, challenges) after a second at
+// rest and reports its longestOpeningFrameMs and mostOpeningFrameCpuMs beside framePeriodMs, and
+// longestRestingFrameMs (the second at rest before: the pacing's lateness on this machine).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
