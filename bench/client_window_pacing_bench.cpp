@@ -39,6 +39,7 @@
 #include "tools/drovn_client/client_tool.h"
 #include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
+#include "ui/testing/screen.h"
 #include "ui/testing/sdl_events.h"
 
 namespace {
@@ -311,19 +312,20 @@ BENCHMARK(BM_DeckPageScrolling)->Iterations(1)->Unit(benchmark::kSecond)->UseRea
 // (mostOpeningFrameCpuMs: the frame's own work, which the core's other tasks do not lengthen),
 // and the frames and CPU of those two seconds. The longest frame of the second at rest before
 // (longestRestingFrameMs) is the pacing's own lateness on this machine, nothing drawn.
-void BM_FirstOpening(benchmark::State& state) {
+// `tap` gives the element to tap, `opened` whether what it opens stands at the end.
+void MeasureOpening(benchmark::State& state, const std::function<Quarrystone::Platform::GameObject*(Quarrystone::Platform::SdlEngine&)>& tap,
+                    const std::function<bool(Quarrystone::Platform::SdlEngine&)>& shown) {
     UseDrivers();
-    const int page = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Stretch rest, opening;
-        Tap tap;
+        Tap finger;
         int frame = 0;
         bool opened = true;
         enum { Waiting, Resting, Opening, Done } phase = Waiting;
         std::string error;
         RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
             ++frame;
-            tap.Frame(window);
+            finger.Frame(window);
             switch (phase) {
                 case Waiting:
                     if (!MenuReady(window, frame)) break;
@@ -333,14 +335,14 @@ void BM_FirstOpening(benchmark::State& state) {
                 case Resting:
                     rest.Frame();
                     if (rest.Seconds() < 1.0) break;
-                    tap.Press(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
+                    if (Quarrystone::Platform::GameObject* at = tap(window)) finger.Press(window, MiddleOf(*at));
                     phase = Opening;
                     opening.Start();
                     break;
                 case Opening:
                     opening.Frame();
                     if (opening.Seconds() < kSettleSeconds) break;
-                    opened = OnPage(window, page);
+                    opened = shown(window);
                     state.counters["longestOpeningFrameMs"] = opening.LongestMs();
                     state.counters["mostOpeningFrameCpuMs"] = opening.MostCpuMs();
                     state.counters["longestRestingFrameMs"] = rest.LongestMs();
@@ -356,10 +358,31 @@ void BM_FirstOpening(benchmark::State& state) {
         if (!opened) state.SkipWithError("the page did not open");
         else if (phase != Done) state.SkipWithError(("the page was not opened: " + error).c_str());
     }
+}
+
+void BM_FirstOpening(benchmark::State& state) {
+    const int page = static_cast<int>(state.range(0));
+    MeasureOpening(
+        state, [page](Quarrystone::Platform::SdlEngine& window) { return &MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object(); },
+        [page](Quarrystone::Platform::SdlEngine& window) { return OnPage(window, page); });
     static constexpr const char* kPages[] = {"shop", "deck", "battle", "clan", "challenges"};
     state.SetLabel(kPages[std::clamp(page, 0, 4)]);
 }
 BENCHMARK(BM_FirstOpening)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The tier list's first opening: its button on the battle page tapped, as BM_FirstOpening does.
+void BM_TierListFirstOpening(benchmark::State& state) {
+    const auto active = [](Quarrystone::Platform::SdlEngine& window, std::string_view path) -> Quarrystone::Platform::GameObject* {
+        for (Quarrystone::Platform::GameObject* o : Game::ScreenTesting::FindAllByPath(window.engine(), path))
+            if (o->ActiveInHierarchy()) return o;
+        return nullptr;
+    };
+    MeasureOpening(
+        state, [&](Quarrystone::Platform::SdlEngine& window) { return active(window, "SubPlayerInfo/TierButton"); },
+        [&](Quarrystone::Platform::SdlEngine& window) { return active(window, "TierUI/Panel") != nullptr; });
+    state.SetLabel("tiers");
+}
+BENCHMARK(BM_TierListFirstOpening)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {
     Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
