@@ -324,9 +324,10 @@ private:
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
     // The walk of the waiting items: the list's count it started from, the frame it started, the
-    // frame the next begins, where it is, and whether an entry used now is found by it rather than drawn (a
-    // texture it makes changes nothing the screen shows: those the shown frame draws were drawn
-    // in the frame before and are kept, so a new one cannot take the address of one of them).
+    // frame the next begins, where it is, and whether an entry used now is found by it rather
+    // than drawn (a texture it makes changes nothing the screen shows: those the shown frame
+    // draws were drawn in the frame before and are kept, so a new one cannot take the address of
+    // one of them).
     uint64_t walkSerial_ = 0, walkFrame_ = 0, nextWalkFrame_ = 0;
     uint64_t texturesMade_ = 0, texturesMadeAhead_ = 0;
     size_t walkAt_ = 0;
