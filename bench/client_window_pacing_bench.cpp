@@ -12,8 +12,9 @@
 // (xvfb-run starts the server inside the pinned set.) Counters: cpuMsPerSecond, framesPerSecond,
 // longestFrameMs, trivialCpuMsPerSecond and ratio (the state's CPU over the trivial window's); the
 // deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens.
-// BM_FirstOpening/N opens page N (shop, deck, clan, challenges) by its footer button after a second
-// at rest and reports its longestOpeningFrameMs beside framePeriodMs.
+// BM_FirstOpening/N taps page N's footer button (shop, deck, clan, challenges) after a second at
+// rest and reports its longestOpeningFrameMs and mostOpeningFrameCpuMs beside framePeriodMs, and
+// longestRestingFrameMs (the second at rest before: the pacing's lateness on this machine).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -38,6 +39,7 @@
 #include "tools/drovn_client/client_tool.h"
 #include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
+#include "ui/testing/screen.h"
 #include "ui/testing/sdl_events.h"
 
 namespace {
@@ -59,30 +61,34 @@ double ProcessCpuSeconds() {
 
 double Since(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-// A stretch of frames: the process's CPU and the wall clock from its start, its frames and the
-// longest gap between two of them.
+// A stretch of frames: the process's CPU and the wall clock from its start, its frames, the
+// longest gap between two of them and the most CPU one of them took.
 class Stretch {
 public:
     void Start() {
         start_ = last_ = Clock::now();
-        cpu_ = ProcessCpuSeconds();
+        cpu_ = lastCpu_ = ProcessCpuSeconds();
         frames_ = 0;
-        longest_ = 0;
+        longest_ = mostCpu_ = 0;
     }
     void Frame() {
         const Clock::time_point now = Clock::now();
+        const double cpu = ProcessCpuSeconds();
         longest_ = std::max(longest_, Since(last_, now));
+        mostCpu_ = std::max(mostCpu_, cpu - lastCpu_);
         last_ = now;
+        lastCpu_ = cpu;
         ++frames_;
     }
     double Seconds() const { return Since(start_, Clock::now()); }
     double CpuMsPerSecond() const { return (ProcessCpuSeconds() - cpu_) * 1000.0 / std::max(Seconds(), 1e-9); }
     double FramesPerSecond() const { return frames_ / std::max(Seconds(), 1e-9); }
     double LongestMs() const { return longest_ * 1000.0; }
+    double MostCpuMs() const { return mostCpu_ * 1000.0; }
 
 private:
     Clock::time_point start_, last_;
-    double cpu_ = 0, longest_ = 0;
+    double cpu_ = 0, lastCpu_ = 0, longest_ = 0, mostCpu_ = 0;
     int frames_ = 0;
 };
 
@@ -142,6 +148,37 @@ bool MenuReady(Quarrystone::Platform::SdlEngine& window, int frame) {
         Game::ScreenTesting::PushClick(window, at);
     }
     return false;
+}
+
+// A person's click: pressed at a frame, let go at the next (a press and release in one frame is no
+// tap a finger makes, and the menu's swipe takes its press for a new drag after the button acted).
+class Tap {
+public:
+    void Press(Quarrystone::Platform::SdlEngine& window, glm::vec2 at) {
+        Game::ScreenTesting::PushMouseMove(window, at);
+        Game::ScreenTesting::PushMouse(window, true, at);
+        held_ = at;
+        pressed_ = true;
+    }
+    // Called every frame: lets go of a press made at the frame before.
+    void Frame(Quarrystone::Platform::SdlEngine& window) {
+        if (!pressed_) return;
+        Game::ScreenTesting::PushMouse(window, false, held_);
+        pressed_ = false;
+    }
+
+private:
+    glm::vec2 held_{};
+    bool pressed_ = false;
+};
+
+// Whether the menu stands on the page: it went there and the pages it passed are switched off.
+bool OnPage(Quarrystone::Platform::SdlEngine& window, int page) {
+    const Game::MainMenu* menu = MenuOf(window.engine());
+    if (!menu || menu->currentPage != page || menu->ChangingPages()) return false;
+    for (size_t i = 0; i < menu->pageCanvases.size(); ++i)
+        if (menu->pageCanvases[i] && menu->pageCanvases[i]->Enabled() != (static_cast<int>(i) == page)) return false;
+    return true;
 }
 
 void Report(benchmark::State& state, const Stretch& stretch, double trivial) {
@@ -213,22 +250,30 @@ void MeasureMenu(benchmark::State& state, int page, Gesture gesture) {
     for (auto _ : state) {
         const double trivial = TrivialWindowCpuMsPerSecond();
         Stretch stretch, opening;
+        Tap tap;
         int frame = 0, stroke = 0;
         enum { Waiting, Settling, Measuring, Done } phase = Waiting;
+        bool opened = true;
         std::string error;
         RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
             ++frame;
+            tap.Frame(window);
             switch (phase) {
                 case Waiting:
                     if (!MenuReady(window, frame)) break;
-                    if (page >= 0)
-                        Game::ScreenTesting::PushClick(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
+                    if (page >= 0) tap.Press(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
                     phase = Settling;
                     opening.Start();
                     break;
                 case Settling:
                     opening.Frame();
                     if (opening.Seconds() < kSettleSeconds) break;
+                    if (page >= 0 && !OnPage(window, page)) {
+                        opened = false;
+                        phase = Done;
+                        CloseWindow(window);
+                        break;
+                    }
                     phase = Measuring;
                     stretch.Start();
                     break;
@@ -244,7 +289,8 @@ void MeasureMenu(benchmark::State& state, int page, Gesture gesture) {
                 case Done: break;
             }
         }, error);
-        if (phase != Done) state.SkipWithError(("the menu was not measured: " + error).c_str());
+        if (!opened) state.SkipWithError("the page did not open");
+        else if (phase != Done) state.SkipWithError(("the menu was not measured: " + error).c_str());
     }
 }
 
@@ -261,18 +307,25 @@ void BM_DeckPageScrolling(benchmark::State& state) { MeasureMenu(state, 1, Gestu
 BENCHMARK(BM_DeckPageScrolling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A page's first opening: the menu standing for a second at rest, then the page's footer button
-// pressed; the longest frame of the two seconds after (longestOpeningFrameMs) beside the frame
-// period, with the frames and CPU of those two seconds.
-void BM_FirstOpening(benchmark::State& state) {
+// tapped; over the two seconds after (its slide in, then the page at rest), the longest frame
+// (longestOpeningFrameMs) beside the frame period, the most CPU one frame took
+// (mostOpeningFrameCpuMs: the frame's own work, which the core's other tasks do not lengthen),
+// and the frames and CPU of those two seconds. The longest frame of the second at rest before
+// (longestRestingFrameMs) is the pacing's own lateness on this machine, nothing drawn.
+// `tap` gives the element to tap, `opened` whether what it opens stands at the end.
+void MeasureOpening(benchmark::State& state, const std::function<Quarrystone::Platform::GameObject*(Quarrystone::Platform::SdlEngine&)>& tap,
+                    const std::function<bool(Quarrystone::Platform::SdlEngine&)>& shown) {
     UseDrivers();
-    const int page = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Stretch rest, opening;
+        Tap finger;
         int frame = 0;
+        bool opened = true;
         enum { Waiting, Resting, Opening, Done } phase = Waiting;
         std::string error;
         RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
             ++frame;
+            finger.Frame(window);
             switch (phase) {
                 case Waiting:
                     if (!MenuReady(window, frame)) break;
@@ -280,15 +333,19 @@ void BM_FirstOpening(benchmark::State& state) {
                     rest.Start();
                     break;
                 case Resting:
+                    rest.Frame();
                     if (rest.Seconds() < 1.0) break;
-                    Game::ScreenTesting::PushClick(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
+                    if (Quarrystone::Platform::GameObject* at = tap(window)) finger.Press(window, MiddleOf(*at));
                     phase = Opening;
                     opening.Start();
                     break;
                 case Opening:
                     opening.Frame();
                     if (opening.Seconds() < kSettleSeconds) break;
+                    opened = shown(window);
                     state.counters["longestOpeningFrameMs"] = opening.LongestMs();
+                    state.counters["mostOpeningFrameCpuMs"] = opening.MostCpuMs();
+                    state.counters["longestRestingFrameMs"] = rest.LongestMs();
                     state.counters["framePeriodMs"] = 1000.0 / kRate;
                     state.counters["cpuMsPerSecond"] = opening.CpuMsPerSecond();
                     state.counters["framesPerSecond"] = opening.FramesPerSecond();
@@ -298,12 +355,34 @@ void BM_FirstOpening(benchmark::State& state) {
                 case Done: break;
             }
         }, error);
-        if (phase != Done) state.SkipWithError(("the page was not opened: " + error).c_str());
+        if (!opened) state.SkipWithError("the page did not open");
+        else if (phase != Done) state.SkipWithError(("the page was not opened: " + error).c_str());
     }
+}
+
+void BM_FirstOpening(benchmark::State& state) {
+    const int page = static_cast<int>(state.range(0));
+    MeasureOpening(
+        state, [page](Quarrystone::Platform::SdlEngine& window) { return &MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object(); },
+        [page](Quarrystone::Platform::SdlEngine& window) { return OnPage(window, page); });
     static constexpr const char* kPages[] = {"shop", "deck", "battle", "clan", "challenges"};
     state.SetLabel(kPages[std::clamp(page, 0, 4)]);
 }
 BENCHMARK(BM_FirstOpening)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The tier list's first opening: its button on the battle page tapped, as BM_FirstOpening does.
+void BM_TierListFirstOpening(benchmark::State& state) {
+    const auto active = [](Quarrystone::Platform::SdlEngine& window, std::string_view path) -> Quarrystone::Platform::GameObject* {
+        for (Quarrystone::Platform::GameObject* o : Game::ScreenTesting::FindAllByPath(window.engine(), path))
+            if (o->ActiveInHierarchy()) return o;
+        return nullptr;
+    };
+    MeasureOpening(
+        state, [&](Quarrystone::Platform::SdlEngine& window) { return active(window, "SubPlayerInfo/TierButton"); },
+        [&](Quarrystone::Platform::SdlEngine& window) { return active(window, "TierUI/Panel") != nullptr; });
+    state.SetLabel("tiers");
+}
+BENCHMARK(BM_TierListFirstOpening)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {
     Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);

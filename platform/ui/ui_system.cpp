@@ -132,13 +132,32 @@ const UiSystem::DrawWalk& UiSystem::WalkOf(Canvas& root) {
     walk->nodes.clear();
     walk->groups.clear();
     walk->graphics.clear();
+    walk->waiting.clear();
+    // What a switched-off canvas would draw: its active objects' graphics, those of canvases
+    // below it switched off too left out.
+    auto wait = [&](auto& self, GameObject& o, Canvas* canvas) -> void {
+        if (!o.ActiveInHierarchy()) return;
+        if (auto* own = o.Find<Canvas>(); own && own != canvas) {
+            if (!own->Enabled()) return;
+            canvas = own;
+        }
+        if (auto* rect = o.Find<RectTransform>())
+            for (size_t i = 0; i < o.ComponentCount(); ++i)
+                if (auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i)); g && g->IsActiveAndEnabled())
+                    walk->waiting.push_back({g, rect, canvas});
+        Transform& t = o.transform();
+        for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i).object(), canvas);
+    };
     // What the draw list reads of the tree that only its structure changes: the active objects
     // below enabled canvases, their enabled groups, rectangles, masks and drawn graphics.
     auto record = [&](auto& self, GameObject& o) -> void {
         if (!o.ActiveInHierarchy()) return;
         WalkNode node;
         if (auto* own = o.Find<Canvas>(); own && own != &root) {
-            if (!own->Enabled()) return;
+            if (!own->Enabled()) {
+                wait(wait, o, own);
+                return;
+            }
             node.canvas = own;
         }
         node.groupsBegin = static_cast<uint32_t>(walk->groups.size());
@@ -168,6 +187,10 @@ void UiSystem::BuildDrawList() {
     items.clear();
     drawMasks_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    // The waiting list is gathered again only when the structure moved, and its count moves
+    // only when what it holds did.
+    const bool gather = waitingVersion_ != StructureVersion();
+    if (gather) waitingScratch_.clear();
     for (const auto& ref : canvases_) {
         Canvas* root = ref.get();
         if (!root || !root->IsActiveAndEnabled() || !root->IsRoot()) continue;
@@ -176,6 +199,7 @@ void UiSystem::BuildDrawList() {
         if (!overlay && root->renderMode == RenderMode::WorldSpace && !camera) continue;
         const float cameraDepth = overlay || !camera ? 0.0f : camera->Depth();
         const DrawWalk& walk = WalkOf(*root);
+        if (gather) waitingScratch_.insert(waitingScratch_.end(), walk.waiting.begin(), walk.waiting.end());
         int counter = 0;
         std::vector<const RectTransform*>& masks = maskStack_;
         masks.clear();
@@ -210,6 +234,13 @@ void UiSystem::BuildDrawList() {
             if (node.masking) masks.pop_back();
         };
         if (!walk.nodes.empty()) visit(visit, 0, root, 1.0f, true);
+    }
+    if (gather) {
+        waitingVersion_ = StructureVersion();
+        if (waitingScratch_ != waiting_) {
+            waiting_.swap(waitingScratch_);
+            ++waitingSerial_;
+        }
     }
     // The walk's place breaks ties, so the plain sort keeps the order of equals (and, unlike a
     // stable sort, needs no buffer).

@@ -53,6 +53,15 @@ struct UiDrawItem {
     uint32_t order = 0;              // the place it was found in the walk
 };
 
+// A graphic below a switched-off canvas: drawn as soon as that canvas is switched on (a menu page
+// the player goes to), so that a renderer may prepare what it draws ahead.
+struct UiWaitingItem {
+    Graphic* graphic = nullptr;
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;   // its nearest canvas (the switched-off one or one below it)
+    bool operator==(const UiWaitingItem&) const = default;
+};
+
 class UiSystem final : public IFramePump {
 public:
     static constexpr float DefaultDragThreshold = 10.0f;
@@ -86,6 +95,11 @@ public:
     // draws (built now when no frame has built it yet).
     const std::vector<UiDrawItem>& FrameDrawList();
     void ForceUpdateCanvases();
+    // The active graphics below the switched-off canvases of the root canvases drawn, as this
+    // frame's render phase found them (kept while the objects' structure stands), and a count
+    // that moves only when the list changes.
+    const std::vector<UiWaitingItem>& WaitingList() const noexcept { return waiting_; }
+    uint64_t WaitingSerial() const noexcept { return waitingSerial_; }
 
     // How texts measure: the window's fonts once its backend sets them, else the fixed headless
     // metrics. The backend keeps what it sets alive, and sets null before it goes.
@@ -135,6 +149,7 @@ private:
         std::vector<WalkNode> nodes;
         std::vector<const CanvasGroup*> groups;
         std::vector<Graphic*> graphics;
+        std::vector<UiWaitingItem> waiting;   // below its switched-off canvases
     };
     static constexpr size_t KeptWalks = 16;
     const DrawWalk& WalkOf(Canvas& root);
@@ -153,6 +168,8 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Canvas>> canvasScratch_;
     std::vector<UiDrawItem> drawList_;
+    std::vector<UiWaitingItem> waiting_, waitingScratch_;
+    uint64_t waitingVersion_ = 0, waitingSerial_ = 0;
     std::vector<DrawWalk> walks_;
     size_t nextWalk_ = 0;
     std::vector<const RectTransform*> drawMasks_;   // every item's masks, one after another

@@ -471,6 +471,10 @@ uint64_t SdlEngine::CanvasCopies() const noexcept { return impl_->painter->Canva
 
 uint64_t SdlEngine::CanvasRedraws() const noexcept { return impl_->painter->CanvasRedraws(); }
 
+uint64_t SdlEngine::TexturesMade() const noexcept { return impl_->painter->TexturesMade(); }
+
+uint64_t SdlEngine::TexturesMadeAhead() const noexcept { return impl_->painter->TexturesMadeAhead(); }
+
 glm::ivec2 SdlEngine::PixelSize() const noexcept {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

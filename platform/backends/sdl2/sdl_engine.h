@@ -90,6 +90,9 @@ public:
     // textures drawn, since the window opened.
     uint64_t CanvasCopies() const noexcept;
     uint64_t CanvasRedraws() const noexcept;
+    // Textures of pictures and rendered texts made so far, and those made ahead of their drawing.
+    uint64_t TexturesMade() const noexcept;
+    uint64_t TexturesMadeAhead() const noexcept;
     glm::ivec2 PixelSize() const noexcept;
     // The window's id among the process's windows (for tests that push window events).
     uint32_t WindowId() const noexcept;

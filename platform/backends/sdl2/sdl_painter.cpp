@@ -160,6 +160,7 @@ void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
     alertButtons_.clear();
     if (alerts && alerts->Current()) DrawAlert(*alerts->Current());
     record_.Clip(nullptr);
+    PrepareWaiting(engine);
     Evict();
 }
 
@@ -673,26 +674,32 @@ bool SdlPainter::Below(const RectTransform& mask, const Canvas& unit) {
     return false;
 }
 
+SdlPainter::Placement SdlPainter::PlacementOf(const RectTransform& rect, const Canvas& canvas) const {
+    const std::array<glm::vec3, 4> world = rect.WorldCorners();   // lower left, upper left, upper right, lower right
+    Placement p;
+    for (size_t i = 0; i < 4; ++i) p.corners[i] = canvas.WorldToScreen(world[i]);
+    const Rect local = rect.rect();
+    p.scale = local.height > 0 ? glm::length(p.corners[1] - p.corners[0]) / local.height : 1.0f;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const glm::vec2& c : p.corners) {
+        const SDL_FPoint q = ToSdl(c);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    p.box = {x0, y0, x1 - x0, y1 - y0};
+    return p;
+}
+
 void SdlPainter::DrawItem(const UiDrawItem& item) {
-    const std::array<glm::vec3, 4> world = item.rect->WorldCorners();   // lower left, upper left, upper right, lower right
-    std::array<glm::vec2, 4> s;
-    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = item.canvas->WorldToScreen(world[static_cast<size_t>(i)]);
+    const Placement placement = PlacementOf(*item.rect, *item.canvas);
+    std::array<glm::vec2, 4> s = placement.corners;
     glm::vec4 color = item.graphic->color;
     color.a = item.alpha;
     // The grey material: the colour and the sprite by their luminance.
     const bool grey = item.graphic->material == UiMaterials::Grayscale;
     if (grey) color = glm::vec4(glm::vec3(Luminance(color.r, color.g, color.b)), color.a);
     std::array<glm::vec2, 4> uv{glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)};
-
-    const Rect local = item.rect->rect();
-    const float scale = local.height > 0 ? glm::length(s[1] - s[0]) / local.height : 1.0f;
-    // The element's screen box in SDL pixels (for texts, which are drawn upright).
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const glm::vec2& p : s) {
-        const SDL_FPoint q = ToSdl(p);
-        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-    }
-    const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
+    const float scale = placement.scale;
+    const SDL_FRect box = placement.box;
 
     const Graphic::Kind kind = item.graphic->kind();
     if (kind == Graphic::Kind::Text) {
@@ -799,6 +806,52 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
               glm::vec2(r.x + r.width, 1 - r.y)};
     }
     Quad(s, color, texture, uv);
+}
+
+void SdlPainter::PrepareWaiting(Engine& engine) {
+    const UiSystem& ui = UiSystem::Of(engine);
+    const std::vector<UiWaitingItem>& waiting = ui.WaitingList();
+    if (!walking_) {
+        if (ui.WaitingSerial() == walkSerial_ && frame_ < nextWalkFrame_) return;
+        walking_ = true;
+        walkAt_ = 0;
+        walkSerial_ = ui.WaitingSerial();
+        walkFrame_ = frame_;
+    }
+    // In frames that draw nothing new (the screen stands, nothing is rasterised); in others only
+    // once the walk has waited long for one (something on the screen always moves).
+    if (record_.Changed() && frame_ < walkFrame_ + WaitingWalkFrames) return;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const auto budget = static_cast<uint64_t>(WaitingBudgetSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+    preparing_ = true;
+    for (size_t visits = 0; walkAt_ < waiting.size() && visits < WaitingVisitsAFrame; ++visits) {
+        PrepareItem(waiting[walkAt_++]);
+        if (SDL_GetPerformanceCounter() - start > budget) break;
+    }
+    preparing_ = false;
+    if (walkAt_ >= waiting.size()) {
+        walking_ = false;
+        nextWalkFrame_ = frame_ + WaitingWalkFrames;
+    }
+}
+
+// What DrawItem would make of it first: its picture by name, or its text at the size and width it
+// would be drawn at (a text drawn through its mesh renders the same).
+void SdlPainter::PrepareItem(const UiWaitingItem& item) {
+    const Graphic::Kind kind = item.graphic->kind();
+    const bool grey = item.graphic->material == UiMaterials::Grayscale;
+    if (kind == Graphic::Kind::Text) {
+        const auto* text = static_cast<const Text*>(item.graphic);
+        const Placement p = PlacementOf(*item.rect, *item.canvas);
+        const int pixels = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * p.scale));
+        TextTexture(FontFile(text->font, false), pixels, TTF_STYLE_NORMAL, static_cast<int>(std::max(p.box.w, 1.0f)), text->text());
+    } else if (kind == Graphic::Kind::Image) {
+        TextureNamed(static_cast<const Image*>(item.graphic)->sprite, grey);
+    } else if (kind == Graphic::Kind::RawImage) {
+        const auto* raw = static_cast<const RawImage*>(item.graphic);
+        if (raw->runtimeTexture) TextureOf(raw->runtimeTexture, grey);
+        else TextureNamed(raw->texture, grey);
+    }
 }
 
 // ---- the alert panel -------------------------------------------------------------------------
@@ -911,13 +964,14 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
     auto& cache = grey ? greyTextures_ : textures_;
     CachedTexture& cached = CacheEntry(cache, texture.get());
     if (cached.texture && cached.source.lock() != texture) {   // the address of a texture that is gone
+        if (preparing_) return nullptr;   // for its drawing to make anew: the shown frame may draw it
         DestroyTexture(cached.texture);
         cached.texture = nullptr;
     }
     if (!cached.texture) {
         cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                            texture->width, texture->height);
-        record_.TextureWritten();
+        Made();
         if (!cached.texture) {
             log_.Warning("Texture " + texture->name + " cannot be made: " + SDL_GetError());
             cache.erase(texture.get());
@@ -942,7 +996,7 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
                                 texture->filter == Texture::Filter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         cached.source = texture;
     }
-    cached.usedFrame = frame_;
+    Use(cached);
     return cached.texture;
 }
 
@@ -964,7 +1018,7 @@ void SdlPainter::SourcesChanged() {
 SDL_Texture* SdlPainter::TextureNamed(std::string_view name, bool grey) {
     if (name.empty()) return nullptr;
     if (auto it = named_.find(name); it != named_.end()) {
-        it->second.usedFrame = frame_;
+        Use(it->second);
         return TextureOf(it->second.texture, grey);
     }
     TexturePtr t = textureSource ? textureSource(name) : nullptr;
@@ -972,7 +1026,8 @@ SDL_Texture* SdlPainter::TextureNamed(std::string_view name, bool grey) {
     if (t) {   // a name without one is asked again
         auto node = spareNamed_.Take();
         node.key().assign(name);
-        node.mapped() = NamedTexture{t, frame_};
+        node.mapped() = NamedTexture{t};
+        Use(node.mapped());
         named_.insert(std::move(node));
     }
     return TextureOf(t, grey);
@@ -1023,7 +1078,7 @@ const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::pat
     while (keep < text.size() && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;   // a whole character
     const TextView view{font.native(), std::clamp(pixels, 1, MaxFontPixels), style, std::max(wrap, 0), text.substr(0, keep)};
     if (auto it = texts_.find(view); it != texts_.end()) {
-        it->second.usedFrame = frame_;
+        Use(it->second);
         return &it->second;
     }
     // The key in a spare node where there is one: its strings keep their room.
@@ -1044,10 +1099,10 @@ const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::pat
     if (!surface) return nullptr;
     CachedText t;
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    record_.TextureWritten();
+    Made();
     t.width = surface->w;
     t.height = surface->h;
-    t.usedFrame = frame_;
+    Use(t);
     SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -1177,9 +1232,10 @@ void SdlPainter::DrawTextMesh(Text& text, const UiDrawItem& item, const std::arr
 }
 
 void SdlPainter::Evict() {
-    // What was not drawn this frame or the last goes; a text shown every frame stays rendered.
+    // What was not drawn this frame or the last, nor is waiting to be, goes; a text shown every
+    // frame stays rendered.
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.usedFrame + 1 < frame_) {
+        if (Unused(it->second)) {
             DestroyTexture(it->second.texture);
             it = spareTexts_.Erase(texts_, it);
         } else {
@@ -1187,12 +1243,12 @@ void SdlPainter::Evict() {
         }
     }
     for (auto it = named_.begin(); it != named_.end();) {
-        if (it->second.usedFrame + 1 < frame_) it = spareNamed_.Erase(named_, it);
+        if (Unused(it->second)) it = spareNamed_.Erase(named_, it);
         else ++it;
     }
     for (auto* cache : {&textures_, &greyTextures_, &silhouetteTextures_})
         for (auto it = cache->begin(); it != cache->end();) {
-            if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
+            if (Unused(it->second) || it->second.source.expired()) {
                 DestroyTexture(it->second.texture);
                 it = spareTextures_.Erase(*cache, it);
             } else {

@@ -53,6 +53,7 @@ class Text;
 struct DrawCommand;
 struct FontAsset;
 struct UiDrawItem;
+struct UiWaitingItem;
 
 // It is also the window's text metrics: texts measure in the fonts they are drawn with.
 class SdlPainter final : public ITextMetrics {
@@ -85,6 +86,10 @@ public:
     // Moving canvases drawn from their textures so far, and their textures drawn.
     uint64_t CanvasCopies() const noexcept { return canvasCache_.Copies(); }
     uint64_t CanvasRedraws() const noexcept { return canvasCache_.Redraws(); }
+    // Textures of pictures and rendered texts made so far, and those of them made ahead for the
+    // waiting items (for the tests and benchmarks).
+    uint64_t TexturesMade() const noexcept { return texturesMade_; }
+    uint64_t TexturesMadeAhead() const noexcept { return texturesMadeAhead_; }
 
     // The alert's buttons as last drawn, in SDL's window pixels, with their texts.
     struct AlertButton {
@@ -98,15 +103,17 @@ public:
     float LineHeight(std::string_view font, int pixels, bool bold) override;
 
 private:
+    // Each entry is kept while it was drawn in this frame or the last, or a walk of the waiting
+    // items found it within the last WaitingKeptFrames (see PrepareWaiting); 0: never.
     struct CachedTexture {
         std::weak_ptr<const Texture> source;
         SDL_Texture* texture = nullptr;
-        uint64_t usedFrame = 0;
+        uint64_t usedFrame = 0, waitingFrame = 0;
     };
     struct CachedText {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        uint64_t usedFrame = 0;
+        uint64_t usedFrame = 0, waitingFrame = 0;
     };
     struct TextKey {
         std::string font;
@@ -130,7 +137,7 @@ private:
     };
     struct NamedTexture {
         TexturePtr texture;
-        uint64_t usedFrame = 0;
+        uint64_t usedFrame = 0, waitingFrame = 0;
     };
     // The nodes of a cache's entries let go of, kept for its next entries (up to a bound), so
     // that a cache whose entries come and go (a changing clock's texts) takes nothing from the
@@ -230,7 +237,47 @@ private:
     // between it and its root (itself when its parent is the root's); null on a root canvas.
     const Canvas* UnitOf(const Canvas& nearest);
     static bool Below(const RectTransform& mask, const Canvas& unit);
+    // Where an element stands on the screen: its corners (lower left, upper left, upper right,
+    // lower right, from the bottom left), its own units to pixels, and its upright box in SDL
+    // pixels (where texts are drawn, upright).
+    struct Placement {
+        std::array<glm::vec2, 4> corners;
+        float scale;
+        SDL_FRect box;
+    };
+    Placement PlacementOf(const RectTransform& rect, const Canvas& canvas) const;
     void DrawItem(const UiDrawItem& item);
+    // The waiting items' pictures made and uploaded and their texts rendered ahead, within a
+    // budget of time a frame, so that a page switched on draws from what is ready: a walk of the
+    // list a few items a frame, started when the list changes and again now and then (a text's
+    // words may change), each entry it finds kept for a while.
+    void PrepareWaiting(Engine& engine);
+    void PrepareItem(const UiWaitingItem& item);
+    // An entry used: drawn in this frame, or found by the walk of the waiting items.
+    template <class Entry>
+    void Use(Entry& entry) const noexcept {
+        if (preparing_) entry.waitingFrame = frame_;
+        else entry.usedFrame = frame_;
+    }
+    // A texture made: the frame differs from the one shown, unless it is made ahead (what it holds
+    // is not drawn in this frame).
+    void Made() noexcept {
+        ++texturesMade_;
+        if (preparing_) ++texturesMadeAhead_;
+        else record_.TextureWritten();
+    }
+    template <class Entry>
+    bool Unused(const Entry& entry) const noexcept {
+        return entry.usedFrame + 1 < frame_ && (entry.waitingFrame == 0 || entry.waitingFrame + WaitingKeptFrames < frame_);
+    }
+    // The walk of the waiting items: the items it looks at in a frame, the time it may spend
+    // making textures in one, the frames from one walk's end to the next's start (at most: a
+    // change of the list starts one at once), and how long what it found is kept (longer than a
+    // walk takes and the pause after it, so that what waits is never let go of between walks).
+    static constexpr size_t WaitingVisitsAFrame = 128;
+    static constexpr double WaitingBudgetSeconds = 0.004;
+    static constexpr uint64_t WaitingWalkFrames = 90;
+    static constexpr uint64_t WaitingKeptFrames = 450;
     void DrawAlert(const NativeAlert& alert);
 
     // The unit material's damage flash (unit_material.cpp): the texture's silhouette in white,
@@ -276,6 +323,15 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
+    // The walk of the waiting items: the list's count it started from, the frame it started, the
+    // frame the next begins, where it is, and whether an entry used now is found by it rather
+    // than drawn (a texture it makes changes nothing the screen shows: those the shown frame
+    // draws were drawn in the frame before and are kept, so a new one cannot take the address of
+    // one of them).
+    uint64_t walkSerial_ = 0, walkFrame_ = 0, nextWalkFrame_ = 0;
+    uint64_t texturesMade_ = 0, texturesMadeAhead_ = 0;
+    size_t walkAt_ = 0;
+    bool walking_ = false, preparing_ = false;
     TextureCache textures_, greyTextures_, silhouetteTextures_;
     SpareNodes<TextureCache> spareTextures_{WarmSpares};
     std::vector<uint8_t> pixelScratch_;   // a grey or silhouette texture's pixels as they are made
