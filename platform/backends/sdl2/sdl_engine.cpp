@@ -457,6 +457,8 @@ uint64_t SdlEngine::CanvasCopies() const noexcept { return impl_->painter->Canva
 
 uint64_t SdlEngine::CanvasRedraws() const noexcept { return impl_->painter->CanvasRedraws(); }
 
+uint64_t SdlEngine::ClearsLeftOut() const noexcept { return impl_->painter->ClearsLeftOut(); }
+
 glm::ivec2 SdlEngine::PixelSize() const noexcept {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

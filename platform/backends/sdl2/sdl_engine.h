@@ -88,6 +88,8 @@ public:
     // textures drawn, since the window opened.
     uint64_t CanvasCopies() const noexcept;
     uint64_t CanvasRedraws() const noexcept;
+    // Frames drawn whose clear was left out, every pixel covered by opaque drawings after it.
+    uint64_t ClearsLeftOut() const noexcept;
     glm::ivec2 PixelSize() const noexcept;
     // The window's id among the process's windows (for tests that push window events).
     uint32_t WindowId() const noexcept;

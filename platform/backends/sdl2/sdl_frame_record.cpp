@@ -1,11 +1,23 @@
 #include "platform/backends/sdl2/sdl_frame_record.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Quarrystone::Platform {
 
 // Vertices are compared as bytes: the structure has no padding.
 static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
+
+namespace {
+
+// What a hidden clear is looked for in: the largest opaque drawings, at most so many of them.
+constexpr size_t MostCovers = 64;
+constexpr int LeastCoverShare = 64;   // of the screen's area
+
+bool WholeNumber(float v) { return std::floor(v) == v && std::abs(v) < float{1 << 24}; }
+
+}  // namespace
 
 SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
     // Room for a busy battle's frame from the start, so that its first crowded moments do not
@@ -15,6 +27,9 @@ SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
         f->vertices.reserve(8192);
         f->indices.reserve(12288);
     }
+    covers_.reserve(MostCovers + 1);
+    edges_.reserve(2 * MostCovers + 2);
+    spans_.reserve(MostCovers);
 }
 
 void SdlFrameRecord::Begin() {
@@ -67,8 +82,9 @@ void SdlFrameRecord::TextureColor(SDL_Texture* texture, SDL_Color color) {
     call.i[0] = color.r, call.i[1] = color.g, call.i[2] = color.b, call.i[3] = color.a;
 }
 
-void SdlFrameRecord::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination) {
+void SdlFrameRecord::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination, bool opaque) {
     Call& call = Add(source ? Kind::Copy : Kind::CopyWhole, texture);
+    call.opaque = opaque;
     if (source) call.i[0] = source->x, call.i[1] = source->y, call.i[2] = source->w, call.i[3] = source->h;
     call.f[0] = destination.x, call.f[1] = destination.y, call.f[2] = destination.w, call.f[3] = destination.h;
 }
@@ -107,10 +123,90 @@ bool SdlFrameRecord::Changed() const {
     return now_.calls != shown_.calls || !same(now_.vertices, shown_.vertices) || !same(now_.indices, shown_.indices);
 }
 
+const SdlFrameRecord::Call* SdlFrameRecord::HiddenClear() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    const SDL_Rect screen{0, 0, w, h};
+    const int64_t least = int64_t{w} * h / LeastCoverShare;
+    SDL_Rect clip = screen;
+    bool onScreen = true;
+    int alpha = -1, blend = -1;   // unknown until set
+    const Call* clear = nullptr;
+    covers_.clear();
+    for (const Call& c : shown_.calls) {
+        SDL_Rect drawn{};
+        switch (c.kind) {
+            case Kind::Clip: {
+                const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
+                if (!SDL_IntersectRect(&r, &screen, &clip)) clip = {0, 0, 0, 0};
+                continue;
+            }
+            case Kind::NoClip: clip = screen; continue;
+            case Kind::DrawColor: alpha = c.i[3]; continue;
+            case Kind::DrawBlend: blend = c.i[0]; continue;
+            case Kind::Target: onScreen = c.texture == nullptr; continue;
+            case Kind::TextureColor: continue;
+            default: break;
+        }
+        if (!clear) {   // the first drawing
+            if (c.kind != Kind::Clear || !onScreen) return nullptr;
+            clear = &c;
+            continue;
+        }
+        if (!onScreen) continue;
+        // Opaque: a fill that replaces what is under it, or a copy drawn without blending, on
+        // whole pixels (which every renderer covers alike).
+        const bool replaces = blend == SDL_BLENDMODE_NONE || (blend == SDL_BLENDMODE_BLEND && alpha == 255);
+        if (c.kind == Kind::Clear) return clear;   // a later clear covers it
+        if (c.kind == Kind::FillRect && replaces) {
+            drawn = {c.i[0], c.i[1], c.i[2], c.i[3]};
+        } else if ((c.kind == Kind::FillFRect && replaces) || ((c.kind == Kind::Copy || c.kind == Kind::CopyWhole) && c.opaque)) {
+            if (!std::all_of(std::begin(c.f), std::end(c.f), WholeNumber)) continue;
+            drawn = {static_cast<int>(c.f[0]), static_cast<int>(c.f[1]), static_cast<int>(c.f[2]), static_cast<int>(c.f[3])};
+        } else {
+            continue;
+        }
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&drawn, &clip, &shown) || int64_t{shown.w} * shown.h < least) continue;
+        covers_.push_back(shown);
+        if (covers_.size() > MostCovers) return nullptr;
+    }
+    return clear && Covered(w, h) ? clear : nullptr;
+}
+
+bool SdlFrameRecord::Covered(int w, int h) {
+    // Column by column between the rectangles' edges, the rows of those that span the column
+    // must reach from the top to the bottom without a gap.
+    edges_.clear();
+    edges_.push_back(0);
+    for (const SDL_Rect& r : covers_) {
+        edges_.push_back(r.x);
+        edges_.push_back(r.x + r.w);
+    }
+    std::sort(edges_.begin(), edges_.end());
+    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    for (size_t k = 0; k < edges_.size() && edges_[k] < w; ++k) {
+        const int left = edges_[k], right = k + 1 < edges_.size() ? edges_[k + 1] : w;
+        spans_.clear();
+        for (const SDL_Rect& r : covers_)
+            if (r.x <= left && r.x + r.w >= right) spans_.emplace_back(r.y, r.y + r.h);
+        std::sort(spans_.begin(), spans_.end());
+        int reached = 0;
+        for (const auto& [top, bottom] : spans_) {
+            if (top > reached) break;
+            reached = std::max(reached, bottom);
+        }
+        if (reached < h) return false;
+    }
+    return true;
+}
+
 void SdlFrameRecord::Replay() {
     std::swap(now_, shown_);
     shownValid_ = true;
     texturesWritten_ = false;
+    const Call* hidden = HiddenClear();
+    if (hidden) ++clearsLeftOut_;
     for (const Call& c : shown_.calls) {
         switch (c.kind) {
             case Kind::Clip: {
@@ -124,7 +220,9 @@ void SdlFrameRecord::Replay() {
                                        static_cast<Uint8>(c.i[2]), static_cast<Uint8>(c.i[3]));
                 break;
             case Kind::DrawBlend: SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.i[0])); break;
-            case Kind::Clear: SDL_RenderClear(renderer_); break;
+            case Kind::Clear:
+                if (&c != hidden) SDL_RenderClear(renderer_);
+                break;
             case Kind::Line: SDL_RenderDrawLineF(renderer_, c.f[0], c.f[1], c.f[2], c.f[3]); break;
             case Kind::FillRect: {
                 const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Quarrystone::Platform {
@@ -19,6 +20,8 @@ public:
     enum class Kind : uint8_t { Clip, NoClip, DrawColor, DrawBlend, Clear, Line, FillRect, FillFRect, TextureColor, Copy, CopyWhole, Geometry, Target };
     struct Call {
         Kind kind{};
+        // A copy of a texture drawn without blending: it covers its pixels whatever was under them.
+        bool opaque = false;
         SDL_Texture* texture = nullptr;
         float f[4]{};
         int i[4]{};
@@ -50,7 +53,7 @@ public:
     void Fill(const SDL_FRect& rect);
     // The texture's colour and alpha modulation.
     void TextureColor(SDL_Texture* texture, SDL_Color color);
-    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination);
+    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination, bool opaque = false);
     // Without indices (null) the vertices are taken three by three.
     void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
     // What the calls after it draw into: a texture made as a target, or the screen (null).
@@ -65,19 +68,32 @@ public:
 
     // Whether this frame draws other than the frame last replayed (always before the first).
     bool Changed() const;
-    // Issues the frame's calls to the renderer; it becomes the frame the screen shows.
+    // Issues the frame's calls to the renderer; it becomes the frame the screen shows. A clear
+    // that what is drawn after it covers with opaque colour everywhere is left out: it would
+    // show nowhere.
     void Replay();
     // The screen no longer shows the last replayed frame (exposed, resized): the next differs.
     void Forget() noexcept { shownValid_ = false; }
+    // Replayed frames whose clear was left out.
+    uint64_t ClearsLeftOut() const noexcept { return clearsLeftOut_; }
 
 private:
     Call& Add(Kind kind, SDL_Texture* texture = nullptr);
+    // The shown frame's first drawing when it clears the screen and the opaque drawings after it
+    // cover every pixel of the screen; else null.
+    const Call* HiddenClear();
+    // Whether the rectangles gathered in covers_ leave no pixel of a w × h screen uncovered.
+    bool Covered(int w, int h);
 
     SDL_Renderer* renderer_;
     Frame now_, shown_;
     Frame* into_ = &now_;
     bool shownValid_ = false;
     bool texturesWritten_ = false;
+    uint64_t clearsLeftOut_ = 0;
+    std::vector<SDL_Rect> covers_;          // opaque drawings on the screen, within their clips
+    std::vector<int> edges_;                // their left and right edges
+    std::vector<std::pair<int, int>> spans_;   // their rows across one column of the screen
 };
 
 }  // namespace Quarrystone::Platform

@@ -85,6 +85,7 @@ public:
     // Moving canvases drawn from their textures so far, and their textures drawn.
     uint64_t CanvasCopies() const noexcept { return canvasCache_.Copies(); }
     uint64_t CanvasRedraws() const noexcept { return canvasCache_.Redraws(); }
+    uint64_t ClearsLeftOut() const noexcept { return record_.ClearsLeftOut(); }
 
     // The alert's buttons as last drawn, in SDL's window pixels, with their texts.
     struct AlertButton {
