@@ -207,6 +207,17 @@ void SdlFrameRecord::Replay() {
     texturesWritten_ = false;
     const Call* hidden = HiddenClear();
     if (hidden) ++clearsLeftOut_;
+    // The draw blend as recorded and as given to the renderer: an opaque fill is given none,
+    // which puts the same pixels down as blending them at full alpha, without reading what was
+    // under them (a full-screen backdrop costs the rasteriser a third as much).
+    int blend = -1, alpha = -1, given = -1;   // unknown until set
+    const auto blendFor = [&](bool fill) {
+        if (blend < 0) return;
+        const int wanted = fill && blend == SDL_BLENDMODE_BLEND && alpha == 255 ? SDL_BLENDMODE_NONE : blend;
+        if (wanted == given) return;
+        SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(wanted));
+        given = wanted;
+    };
     for (const Call& c : shown_.calls) {
         switch (c.kind) {
             case Kind::Clip: {
@@ -218,18 +229,24 @@ void SdlFrameRecord::Replay() {
             case Kind::DrawColor:
                 SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]),
                                        static_cast<Uint8>(c.i[2]), static_cast<Uint8>(c.i[3]));
+                alpha = c.i[3];
                 break;
-            case Kind::DrawBlend: SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.i[0])); break;
+            case Kind::DrawBlend: blend = c.i[0]; break;
             case Kind::Clear:
                 if (&c != hidden) SDL_RenderClear(renderer_);
                 break;
-            case Kind::Line: SDL_RenderDrawLineF(renderer_, c.f[0], c.f[1], c.f[2], c.f[3]); break;
+            case Kind::Line:
+                blendFor(false);
+                SDL_RenderDrawLineF(renderer_, c.f[0], c.f[1], c.f[2], c.f[3]);
+                break;
             case Kind::FillRect: {
+                blendFor(true);
                 const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
                 SDL_RenderFillRect(renderer_, &r);
                 break;
             }
             case Kind::FillFRect: {
+                blendFor(true);
                 const SDL_FRect r{c.f[0], c.f[1], c.f[2], c.f[3]};
                 SDL_RenderFillRectF(renderer_, &r);
                 break;
@@ -247,6 +264,7 @@ void SdlFrameRecord::Replay() {
                 break;
             }
             case Kind::Geometry:
+                if (!c.texture) blendFor(false);
                 SDL_RenderGeometry(renderer_, c.texture, shown_.vertices.data() + c.vertexBegin, static_cast<int>(c.vertexCount),
                                    c.indexCount > 0 ? shown_.indices.data() + c.indexBegin : nullptr,
                                    static_cast<int>(c.indexCount));
@@ -254,6 +272,7 @@ void SdlFrameRecord::Replay() {
             case Kind::Target: SDL_SetRenderTarget(renderer_, c.texture); break;
         }
     }
+    blendFor(false);   // the renderer left with the blend the frame set last
 }
 
 }  // namespace Quarrystone::Platform
