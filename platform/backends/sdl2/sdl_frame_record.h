@@ -68,9 +68,10 @@ public:
 
     // Whether this frame draws other than the frame last replayed (always before the first).
     bool Changed() const;
-    // Issues the frame's calls to the renderer; it becomes the frame the screen shows. A clear
-    // that what is drawn after it covers with opaque colour everywhere is left out: it would
-    // show nowhere.
+    // Issues the frame's calls to the renderer; it becomes the frame the screen shows. What
+    // opaque drawings after it cover is not drawn, for it would show nowhere: a clear they cover
+    // everywhere is left out, and a large drawing is clipped to the part of it they leave (a
+    // page's copy under the menu's footer).
     void Replay();
     // The screen no longer shows the last replayed frame (exposed, resized): the next differs.
     void Forget() noexcept { shownValid_ = false; }
@@ -79,11 +80,19 @@ public:
 
 private:
     Call& Add(Kind kind, SDL_Texture* texture = nullptr);
-    // The shown frame's first drawing when it clears the screen and the opaque drawings after it
-    // cover every pixel of the screen; else null.
-    const Call* HiddenClear();
-    // Whether the rectangles gathered in covers_ leave no pixel of a w × h screen uncovered.
-    bool Covered(int w, int h);
+    // An opaque drawing on the screen (its call's place, the pixels it covers): what is under it
+    // before it does not show there.
+    struct Cover {
+        uint32_t call = 0;
+        SDL_Rect rect{};
+    };
+    // The shown frame's largest opaque drawings on the screen after its first drawing, in order.
+    void GatherCovers(const SDL_Rect& screen);
+    // Whether the covers after a call leave no pixel of the screen uncovered.
+    bool Covered(uint32_t after, const SDL_Rect& screen);
+    // Narrows the pixels a call reaches by the covers after it that hold one of its edges
+    // whole; whether it narrowed them (to nothing, when it is hidden).
+    bool Narrow(uint32_t after, SDL_Rect& reach) const;
 
     SDL_Renderer* renderer_;
     Frame now_, shown_;
@@ -91,8 +100,8 @@ private:
     bool shownValid_ = false;
     bool texturesWritten_ = false;
     uint64_t clearsLeftOut_ = 0;
-    std::vector<SDL_Rect> covers_;          // opaque drawings on the screen, within their clips
-    std::vector<int> edges_;                // their left and right edges
+    std::vector<Cover> covers_;
+    std::vector<int> edges_;                   // their left and right edges
     std::vector<std::pair<int, int>> spans_;   // their rows across one column of the screen
 };
 

@@ -1,6 +1,7 @@
-// A frame's clear is left out only where it would show nowhere: when opaque drawings after it
-// cover every pixel of the screen. Each case draws a red frame first, so a clear wrongly left
-// out leaves red showing where the next frame draws nothing (or draws over it translucently).
+// What opaque drawings later in a frame cover is left undrawn only where it would show nowhere:
+// a clear only when they cover every pixel of the screen, a large drawing only where they hold
+// one of its edges whole. Each case draws a frame of another colour first, so what is wrongly
+// left out shows that colour (or the clear's black) where the frame should show its own.
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,9 @@ struct ClearScene {
     Ref<RectTransform> first, cover;
 };
 
-class FrameClearWindow : public WindowTest {};
+class FrameCoversWindow : public WindowTest {};
 
-TEST_F(FrameClearWindow, IsLeftOutOnlyWhenOpaqueDrawingsCoverEveryPixel) {
+TEST_F(FrameCoversWindow, AClearIsLeftOutOnlyWhenOpaqueDrawingsCoverEveryPixel) {
     struct Case {
         const char* what;
         std::function<Node()> cover;
@@ -70,13 +71,61 @@ TEST_F(FrameClearWindow, IsLeftOutOnlyWhenOpaqueDrawingsCoverEveryPixel) {
                                                                        c.cover().Bind(&ClearScene::cover)));
         scene.cover->object().SetActive(false);
         window->Step(2);
-        EXPECT_TRUE(Near(PixelAt(DrawnFrame(), c.x, c.y), FirstRgb)) << "the red frame first";
+        EXPECT_TRUE(Near(PixelAt(DrawnFrame(), c.x, c.y), FirstRgb)) << "a red frame first";
         scene.first->object().SetActive(false);
         scene.cover->object().SetActive(true);
         const uint64_t leftOut = window->ClearsLeftOut();
         const Texture drawn = DrawnFrame();
         EXPECT_TRUE(Near(PixelAt(drawn, c.x, c.y), c.expected)) << PixelAt(drawn, c.x, c.y);
         EXPECT_EQ(window->ClearsLeftOut(), leftOut + (c.leftOut ? 1 : 0));
+        scene.first->object().parent()->SetActive(false);
+    }
+}
+
+TEST_F(FrameCoversWindow, ALargeDrawingIsCutOnlyWhereOpaqueDrawingsAfterItCoverIt) {
+    constexpr Rgb StaleRgb{0, 255, 0};
+    constexpr Rgb BackRgb{255, 0, 0};
+    const auto back = [] { return Node("Back").Stretch().Image(FirstColour); };
+    const auto lowerHalf = [](Color colour, float right = 0) {
+        return Node("Cover").Stretch({.right = right, .top = Height / 2}).Image(colour);
+    };
+    struct Case {
+        const char* what;
+        std::function<Node()> content;   // the backdrop and what covers it
+        int x, y;                        // a pixel (from the bottom-left corner)
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"above an opaque cover of its lower half", [&] { return Node("Content").Stretch().Children(back(), lowerHalf(CoverColour)); },
+         100, Height / 2, BackRgb},
+        {"on the opaque cover", [&] { return Node("Content").Stretch().Children(back(), lowerHalf(CoverColour)); }, 100, Height / 2 - 1,
+         CoverRgb},
+        {"under a half-transparent cover",
+         [&] { return Node("Content").Stretch().Children(back(), lowerHalf({0, 0, 1, 0.5f})); }, 100, 20, Rgb{128, 0, 128}},
+        {"beside a cover short of its right edge",
+         [&] { return Node("Content").Stretch().Children(back(), lowerHalf(CoverColour, 40)); }, Width - 20, 20, BackRgb},
+        {"over a cover drawn before it",
+         [&] { return Node("Content").Stretch().Children(lowerHalf(CoverColour), back()); }, 100, 20, BackRgb},
+        {"above a cover a mask cuts to its lowest quarter",
+         [&] {
+             return Node("Content").Stretch().Children(
+                 back(), Node("Mask").Stretch({.top = Height * 3 / 4}).Mask().Children(
+                             Node("Cover").Anchor(Anchor::BottomLeft).Pivot({0, 0}).Size({Width, Height / 2}).Image(CoverColour)));
+         },
+         100, Height / 2 - 10, BackRgb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearScene scene = BuildRoot<ClearScene>(window->engine(), Node("Canvas").Canvas().Children(
+                                                                       Node("First").Stretch().Image({0, 1, 0, 1}).Bind(&ClearScene::first),
+                                                                       c.content().Bind(&ClearScene::cover)));
+        scene.cover->object().SetActive(false);
+        window->Step(2);
+        EXPECT_TRUE(Near(PixelAt(DrawnFrame(), c.x, c.y), StaleRgb)) << "the green frame first";
+        scene.first->object().SetActive(false);
+        scene.cover->object().SetActive(true);
+        const Texture drawn = DrawnFrame();
+        EXPECT_TRUE(Near(PixelAt(drawn, c.x, c.y), c.expected)) << PixelAt(drawn, c.x, c.y);
         scene.first->object().parent()->SetActive(false);
     }
 }
