@@ -151,7 +151,7 @@ Platform::Routine GameMaster::LoadingMenuScene() {
     }
     co_await Platform::WaitFor(load);
     ShowInitialLoad(0.40f, "");
-    co_await Platform::NextFrame();
+    co_await Platform::NextFrameAtOnce();
     ShowInitialLoad(0.45f, "");
     menuScene = engine().scenes().Find(MenuSceneIndex);
     okToLoadBattle = true;

@@ -145,10 +145,14 @@ SDD::Player DemoPlayerModelProvider::GetPlayerModel(int32_t playerId) {
 void LocalPlayerModelCoordinator::OnStart() { StartRoutine(StartUp()); }
 
 Platform::Routine LocalPlayerModelCoordinator::StartUp() {
-    for (;;) {
+    // The controller reads the local rules as it starts, after this in the same first frame: the
+    // first wait asks for the next frame at once; should the rules still be missing then (they
+    // did not read), the waits that follow are paced.
+    for (bool first = true;; first = false) {
         const GameMaster* master = GameMaster::instance(engine());
         if (master && master->MetaRuleset) break;
-        co_await Platform::NextFrame();
+        if (first) co_await Platform::NextFrameAtOnce();
+        else co_await Platform::NextFrame();
     }
     if (!playerModelProvider) {
         engine().log().Error("The offline player model has no record provider");

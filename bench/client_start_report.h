@@ -15,8 +15,9 @@ struct FirstFrameReport {
     int64_t firstFrameAt = 0;
     int64_t cpuNanoseconds = 0;   // the process's, user and system, by the first frame
     int64_t libraries = 0;        // shared libraries mapped by then
-    // A window run: the end of the frame that first presented (after its wait for the frame rate)
-    // and of the first frame that presented the main menu, the start's loading bar gone (0: none).
+    // A window run: the end of the frame that first presented and of the first frame that
+    // presented the main menu, the start's loading bar gone (0: none). A window's frame waits for
+    // its beat before it runs, so that its end is its present.
     int64_t firstPresentAt = 0;
     int64_t menuDrawnAt = 0;
 };

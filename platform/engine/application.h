@@ -38,6 +38,12 @@ public:
 
     int TargetFrameRate() const noexcept { return targetFrameRate_; }
     void SetTargetFrameRate(int framesPerSecond) noexcept { targetFrameRate_ = framesPerSecond; }
+    // The next frame is wanted at once, not at the frame rate's next beat: asked during a frame by
+    // a step of loading whose only wait is that next frame (a screen built a step a frame, see
+    // NextFrameAtOnce), and forgotten as the next frame begins. A window runs the frame after one
+    // that asked without waiting; a frame that nobody asked for is paced.
+    void WantNextFrameAtOnce() noexcept { nextFrameAtOnce_ = true; }
+    bool NextFrameAtOnce() const noexcept { return nextFrameAtOnce_; }
     int QualityLevel() const noexcept { return qualityLevel_; }
     void SetQualityLevel(int level, bool applyExpensiveChanges = true) noexcept;
     bool MultiTouch() const noexcept { return multiTouch_; }
@@ -78,6 +84,7 @@ private:
     bool screenSleep_ = true;
     bool focused_ = true;
     bool paused_ = false;
+    bool nextFrameAtOnce_ = false;
     bool quitRequested_ = false;
     bool hasQuit_ = false;
 };

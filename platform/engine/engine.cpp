@@ -586,6 +586,7 @@ void Engine::Frame(float unscaledDelta) {
         ~FrameEnd() { inFrame = false; }
     } frameEnd{inFrame_};
     time_.BeginFrame(unscaledDelta);
+    application_.nextFrameAtOnce_ = false;
 
     // Components added since the last frame join the order.
     if (!pending_.empty()) {

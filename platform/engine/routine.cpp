@@ -112,7 +112,8 @@ bool WaitIsOver(Engine& engine, WaitState& wait) {
     const bool laterFrame = time.FrameCount() > wait.frame;
     switch (wait.kind) {
         case WaitKind::None: return true;
-        case WaitKind::NextFrame: return laterFrame;
+        case WaitKind::NextFrame:
+        case WaitKind::NextFrameAtOnce: return laterFrame;
         case WaitKind::ScaledSeconds: return laterFrame && time.Now() >= wait.until;
         case WaitKind::RealSeconds: return laterFrame && time.RealSinceStart() >= wait.until;
         case WaitKind::Until: return wait.predicate();
@@ -136,6 +137,7 @@ bool RoutineWait::await_suspend(Routine::Handle routine) {
     wait.frame = engine.time().FrameCount();
     if (wait.kind == WaitKind::ScaledSeconds) wait.until += engine.time().Now();
     if (wait.kind == WaitKind::RealSeconds) wait.until += engine.time().RealSinceStart();
+    if (wait.kind == WaitKind::NextFrameAtOnce) engine.application().WantNextFrameAtOnce();
     switch (wait.kind) {
         case WaitKind::None:
         case WaitKind::Until:
@@ -164,6 +166,8 @@ WaitState Make(WaitKind kind) {
 }  // namespace
 
 RoutineWait NextFrame() { return RoutineWait(Make(WaitKind::NextFrame)); }
+
+RoutineWait NextFrameAtOnce() { return RoutineWait(Make(WaitKind::NextFrameAtOnce)); }
 
 RoutineWait WaitSeconds(float seconds) {
     WaitState state = Make(WaitKind::ScaledSeconds);

@@ -51,7 +51,7 @@ struct RoutineId {
 
 namespace detail {
 
-enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, Until, While, Operation, Routine };
+enum class WaitKind : uint8_t { None, NextFrame, NextFrameAtOnce, ScaledSeconds, RealSeconds, Until, While, Operation, Routine };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
@@ -115,6 +115,7 @@ public:
 
 private:
     friend RoutineWait NextFrame();
+    friend RoutineWait NextFrameAtOnce();
     friend RoutineWait WaitSeconds(float);
     friend RoutineWait WaitRealSeconds(float);
     friend RoutineWait WaitUntil(std::function<bool()>);
@@ -127,6 +128,10 @@ private:
 
 // Resumes in the next frame's routine phase.
 RoutineWait NextFrame();
+// The same, for a step of loading that has its next step ready and waits for nothing but the
+// frame: it asks for that frame at once (Application::WantNextFrameAtOnce), so that a window runs
+// it without waiting for the frame rate's beat. The frames themselves are those NextFrame gives.
+RoutineWait NextFrameAtOnce();
 // Resumes once this many game seconds (scaled: it stalls at time scale 0) have passed; a wait of
 // 0 s still yields one frame.
 RoutineWait WaitSeconds(float seconds);

@@ -123,7 +123,8 @@ void MainMenu::VisitRefs(Platform::RefVisitor& visit) {
 }
 
 Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera*) {
-    // Step 0 runs at once; every step reports its fraction and waits for the next rendered frame.
+    // Step 0 runs at once; every step reports its fraction and waits for the next rendered frame,
+    // which it asks for at once: the menu is built as soon as its frames can run.
     if (screenmask) screenmask->SetEnabled(false);
     if (coordinator) {
         pmc = *coordinator;
@@ -133,7 +134,7 @@ Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator
         ConstructionStep(step);
         if (SplashLoadingUI* splash = SplashLoadingUI::instance(engine()))
             splash->ShowInitialLoad(ConstructionFractions[step], "MainMenu");
-        co_await Platform::NextFrame();
+        co_await Platform::NextFrameAtOnce();
     }
     constructed = true;
     // The last step reports nothing: offline the splash goes now, online once the card of the

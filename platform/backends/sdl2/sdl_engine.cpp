@@ -119,6 +119,7 @@ struct SdlEngine::Impl {
     uint64_t appliedResolution = 0;   // the last resolution request the window took (RenderWorld)
     uint64_t lastCounter = 0;
     double nextDeadline = 0;   // in performance-counter seconds
+    bool paced = false;        // the next RunFrame waits for nextDeadline
     bool released = false;
 };
 
@@ -400,6 +401,14 @@ bool SdlEngine::RunFrame() {
     Impl& s = *impl_;
     if (s.engine->application().HasQuit()) return false;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto seconds = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    // The wait for the frame's beat, slept through, never spun: the system's sleep wakes within a
+    // fraction of a millisecond of the beat, which the tolerance below absorbs. It comes before
+    // the frame, so that the frame's end is its present.
+    if (s.paced) {
+        const double left = s.nextDeadline - seconds();
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
     const uint64_t now = SDL_GetPerformanceCounter();
     const float delta = static_cast<float>(static_cast<double>(now - s.lastCounter) / frequency);
     s.lastCounter = now;
@@ -407,17 +416,21 @@ bool SdlEngine::RunFrame() {
     // Pacing: on the beat, the next frame starts one period after this one was due; a frame that
     // started more than a few milliseconds late restarts the beat from its own start, so that a
     // slow frame never makes the following ones hurry.
+    s.paced = false;
     const int rate = s.engine->application().TargetFrameRate();
     if (rate > 0 && !s.engine->application().HasQuit()) {
-        const double period = 1.0 / rate;
-        const double start = static_cast<double>(now) / frequency;
-        // Late by little (a wake-up's lateness): keep the beat; by more: a new beat from here.
-        const double tolerance = std::min(period / 4, 0.004);
-        s.nextDeadline = start - s.nextDeadline < tolerance ? s.nextDeadline + period : start + period;
-        // Slept through, never spun: the system's sleep wakes within a fraction of a millisecond
-        // of the beat, which the tolerance above absorbs.
-        const double left = s.nextDeadline - static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
-        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        if (s.engine->application().NextFrameAtOnce()) {
+            // Asked for at once (a step of loading waits for nothing else): the next frame is due
+            // now, and the beat starts again from it.
+            s.nextDeadline = seconds();
+        } else {
+            const double period = 1.0 / rate;
+            const double start = static_cast<double>(now) / frequency;
+            // Late by little (a wake-up's lateness): keep the beat; by more: a new beat from here.
+            const double tolerance = std::min(period / 4, 0.004);
+            s.nextDeadline = start - s.nextDeadline < tolerance ? s.nextDeadline + period : start + period;
+            s.paced = true;
+        }
     }
     return !s.engine->application().HasQuit();
 }
@@ -434,6 +447,7 @@ void SdlEngine::Step(int frames, float seconds) {
         impl_->FrameOf(seconds);
     }
     impl_->lastCounter = SDL_GetPerformanceCounter();
+    impl_->paced = false;
 }
 
 Texture SdlEngine::Screenshot() {

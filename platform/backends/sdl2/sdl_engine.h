@@ -2,8 +2,8 @@
 // The SDL2 backend: an engine in a window. Each frame it takes in the window's events (the mouse
 // as pointer 0, fingers as touches, keys and typed text; focus as focus, minimising as pause; a
 // click on the alert panel), runs Engine::Frame, draws from the components' state (every camera's
-// world from far to near, the canvases in their order, the alert panel, the debug panel), presents
-// and waits out the rest of the frame at the application's target frame rate. Sounds go to
+// world from far to near, the canvases in their order, the alert panel, the debug panel) and
+// presents, each frame on the beat of the application's target frame rate. Sounds go to
 // SDL2_mixer. This header names nothing of SDL: game code sees Engine& only.
 //
 //   SdlEngine window({.title = "Drovn", .width = 540, .height = 960});
@@ -70,8 +70,10 @@ public:
     Application& application() noexcept { return engine().application(); }
 
     void Boot(int buildIndex) { engine().Boot(buildIndex); }
-    // One frame on the real clock: events, Frame, draw, present, then the wait for the target
-    // frame rate (none when it is not positive). False once the application has quit.
+    // One frame on the real clock: the wait for its beat at the target frame rate (none for the
+    // first frame, none when the rate is not positive, none when the frame before asked for this
+    // one at once: Application::WantNextFrameAtOnce), then events, Frame, draw, present. False
+    // once the application has quit.
     bool RunFrame();
     // Frames until the application quits.
     void Run();

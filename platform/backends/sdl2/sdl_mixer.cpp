@@ -26,6 +26,12 @@ struct MixerApi {
 namespace {
 constexpr int MixerChannels = 32;
 
+// SDL's audio, once started, stays up for the process's life, as its video does: a window opened
+// after another reuses it, and asks again for a device that would not open before. Its shutdown
+// waits for the device watch of some drivers (ALSA's wakes every tenth of a second), which
+// neither a start whose device failed nor a window's close should wait for.
+bool sdlAudioStarted = false;
+
 // The table, or null with `error` saying what is missing.
 std::unique_ptr<const MixerApi> LoadMixer(const char* soname, std::string& error) {
     SharedLibrary library(soname);
@@ -59,13 +65,13 @@ SdlMixerOutput::SdlMixerOutput(AudioSystem& audio, Logger& log, const char* mixe
         log_.Warning("No mixer library, sounds are only recorded: " + error);
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!sdlAudioStarted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.Warning(std::string("No audio device, sounds are only recorded: ") + SDL_GetError());
         return;
     }
+    sdlAudioStarted = true;
     if (mix->OpenAudio(44'100, AUDIO_S16SYS, 2, 1024) != 0) {
         log_.Warning(std::string("The mixer did not open, sounds are only recorded: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     mix->QuerySpec(&frequency_, &format_, &channels_);
@@ -79,7 +85,6 @@ SdlMixerOutput::~SdlMixerOutput() {
     if (!open_) return;
     mix_->HaltChannel(-1);
     mix_->CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int SdlMixerOutput::ChannelsPlaying() const { return open_ ? mix_->Playing(-1) : 0; }

@@ -570,6 +570,45 @@ TEST_F(WindowTest, RunFramePacesToTheTargetFrameRateAndNeverHurries) {
     for (size_t i = 1; i < probe.deltas.size(); ++i) EXPECT_LT(probe.deltas[i], 0.09f);
 }
 
+// A step of loading: while it has steps left, each frame runs one and asks for the next frame
+// at once, as a screen built a step a frame does.
+class StepsProbe : public Component {
+public:
+    int stepsLeft = 0;
+    std::vector<float> deltas;
+
+protected:
+    void OnStart() override { StartRoutine(Steps()); }
+    void OnFrame() override { deltas.push_back(engine().time().UnscaledDelta()); }
+
+private:
+    Routine Steps() {
+        while (stepsLeft > 0) {
+            --stepsLeft;
+            co_await NextFrameAtOnce();
+        }
+    }
+};
+
+TEST_F(WindowTest, AFrameAskedForAtOnceRunsWithoutWaitingAndTheFramesAfterKeepTheRate) {
+    window->application().SetTargetFrameRate(4);
+    StepsProbe& probe = window->engine().CreateObject("Probe").Add<StepsProbe>();
+    probe.stepsLeft = 6;
+    for (int i = 0; i < 11; ++i) window->RunFrame();
+    ASSERT_EQ(probe.deltas.size(), 11u);
+    EXPECT_EQ(probe.stepsLeft, 0);
+    // Frames 2 to 7 follow a frame that asked: together far below the 1.5 s that six periods of
+    // the rate take.
+    float asked = 0;
+    for (size_t i = 1; i <= 6; ++i) asked += probe.deltas[i];
+    EXPECT_LT(asked, 0.75f);
+    // From the 8th on nothing asks: each waits out its period again (a late wake-up shortens the
+    // next wait by its lateness, never by more than the beat's few milliseconds).
+    for (size_t i = 7; i < probe.deltas.size(); ++i) EXPECT_GE(probe.deltas[i], 0.24f) << "frame " << i + 1;
+    // A frame forgets the request of the one before it.
+    EXPECT_FALSE(window->application().NextFrameAtOnce());
+}
+
 class AlertWindow : public DemoWindow {
 protected:
     AlertWindow() {
