@@ -73,6 +73,21 @@ bool Reach(const Call& c, SDL_Rect& out) {
     return true;
 }
 
+// Cuts off the start or the end of the span [at, at + size) that [from, to) holds; whether it did.
+bool Trim(int& at, int& size, int from, int to) {
+    const int end = at + size;
+    if (from <= at && to > at) {
+        at = std::min(to, end);
+        size = end - at;
+        return true;
+    }
+    if (from < end && to >= end) {
+        size = std::max(from, at) - at;
+        return true;
+    }
+    return false;
+}
+
 // The pixels a drawing puts opaque colour on whatever was under them (within its clip): a fill
 // that replaces, or a copy drawn without blending, on whole pixels, which every renderer covers
 // alike.
@@ -254,27 +269,11 @@ bool SdlFrameRecord::Narrow(uint32_t after, SDL_Rect& reach) const {
         for (const Cover& c : covers_) {
             if (c.call <= after) continue;
             const SDL_Rect& o = c.rect;
-            const int right = reach.x + reach.w, bottom = reach.y + reach.h;
-            if (o.x <= reach.x && o.x + o.w >= right) {   // across its width: off its top or bottom
-                if (o.y <= reach.y && o.y + o.h > reach.y) {
-                    reach.h = bottom - std::min(o.y + o.h, bottom);
-                    reach.y = bottom - reach.h;
-                    again = true;
-                } else if (o.y < bottom && o.y + o.h >= bottom) {
-                    reach.h = std::max(o.y, reach.y) - reach.y;
-                    again = true;
-                }
-            } else if (o.y <= reach.y && o.y + o.h >= bottom) {   // down its height: off its left or right
-                if (o.x <= reach.x && o.x + o.w > reach.x) {
-                    reach.w = right - std::min(o.x + o.w, right);
-                    reach.x = right - reach.w;
-                    again = true;
-                } else if (o.x < right && o.x + o.w >= right) {
-                    reach.w = std::max(o.x, reach.x) - reach.x;
-                    again = true;
-                }
-            }
-            narrowed = narrowed || again;
+            bool trimmed = false;
+            if (o.x <= reach.x && o.x + o.w >= reach.x + reach.w) trimmed = Trim(reach.y, reach.h, o.y, o.y + o.h);       // across its width
+            else if (o.y <= reach.y && o.y + o.h >= reach.y + reach.h) trimmed = Trim(reach.x, reach.w, o.x, o.x + o.w);  // down its height
+            again = again || trimmed;
+            narrowed = narrowed || trimmed;
             if (reach.w <= 0 || reach.h <= 0) break;
         }
     }

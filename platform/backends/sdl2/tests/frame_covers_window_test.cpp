@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "support/window_fixture.h"
 #include "ui/toolkit/builder.h"
@@ -28,7 +29,27 @@ struct ClearScene {
     Ref<RectTransform> first, cover;
 };
 
-class FrameCoversWindow : public WindowTest {};
+class FrameCoversWindow : public WindowTest {
+protected:
+    // A frame all in `first` (checked at the pixel x, y), then the frame that shows `content` in
+    // its place, as drawn; leftOut counts the clears that frame left out.
+    Texture DrawnAfter(Color first, Rgb firstRgb, Node content, int x, int y) {
+        ClearScene scene = BuildRoot<ClearScene>(window->engine(), Node("Canvas").Canvas().Children(
+                                                                       Node("First").Stretch().Image(first).Bind(&ClearScene::first),
+                                                                       std::move(content).Bind(&ClearScene::cover)));
+        scene.cover->object().SetActive(false);
+        window->Step(2);
+        EXPECT_TRUE(Near(PixelAt(DrawnFrame(), x, y), firstRgb)) << "the frame before";
+        scene.first->object().SetActive(false);
+        scene.cover->object().SetActive(true);
+        const uint64_t before = window->ClearsLeftOut();
+        Texture drawn = DrawnFrame();
+        leftOut = window->ClearsLeftOut() - before;
+        scene.first->object().parent()->SetActive(false);
+        return drawn;
+    }
+    uint64_t leftOut = 0;
+};
 
 TEST_F(FrameCoversWindow, AClearIsLeftOutOnlyWhenOpaqueDrawingsCoverEveryPixel) {
     struct Case {
@@ -66,19 +87,9 @@ TEST_F(FrameCoversWindow, AClearIsLeftOutOnlyWhenOpaqueDrawingsCoverEveryPixel) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearScene scene = BuildRoot<ClearScene>(window->engine(), Node("Canvas").Canvas().Children(
-                                                                       Node("First").Stretch().Image(FirstColour).Bind(&ClearScene::first),
-                                                                       c.cover().Bind(&ClearScene::cover)));
-        scene.cover->object().SetActive(false);
-        window->Step(2);
-        EXPECT_TRUE(Near(PixelAt(DrawnFrame(), c.x, c.y), FirstRgb)) << "a red frame first";
-        scene.first->object().SetActive(false);
-        scene.cover->object().SetActive(true);
-        const uint64_t leftOut = window->ClearsLeftOut();
-        const Texture drawn = DrawnFrame();
+        const Texture drawn = DrawnAfter(FirstColour, FirstRgb, c.cover(), c.x, c.y);
         EXPECT_TRUE(Near(PixelAt(drawn, c.x, c.y), c.expected)) << PixelAt(drawn, c.x, c.y);
-        EXPECT_EQ(window->ClearsLeftOut(), leftOut + (c.leftOut ? 1 : 0));
-        scene.first->object().parent()->SetActive(false);
+        EXPECT_EQ(leftOut, c.leftOut ? 1u : 0u);
     }
 }
 
@@ -116,17 +127,8 @@ TEST_F(FrameCoversWindow, ALargeDrawingIsCutOnlyWhereOpaqueDrawingsAfterItCoverI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearScene scene = BuildRoot<ClearScene>(window->engine(), Node("Canvas").Canvas().Children(
-                                                                       Node("First").Stretch().Image({0, 1, 0, 1}).Bind(&ClearScene::first),
-                                                                       c.content().Bind(&ClearScene::cover)));
-        scene.cover->object().SetActive(false);
-        window->Step(2);
-        EXPECT_TRUE(Near(PixelAt(DrawnFrame(), c.x, c.y), StaleRgb)) << "the green frame first";
-        scene.first->object().SetActive(false);
-        scene.cover->object().SetActive(true);
-        const Texture drawn = DrawnFrame();
+        const Texture drawn = DrawnAfter({0, 1, 0, 1}, StaleRgb, c.content(), c.x, c.y);
         EXPECT_TRUE(Near(PixelAt(drawn, c.x, c.y), c.expected)) << PixelAt(drawn, c.x, c.y);
-        scene.first->object().parent()->SetActive(false);
     }
 }
 
