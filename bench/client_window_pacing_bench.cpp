@@ -130,6 +130,31 @@ glm::vec2 MiddleOf(Quarrystone::Platform::GameObject& object) {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
+// A finger's tap: pressed in one frame and let go two frames later, as a finger does (a press and
+// a release in the same frame reach the menu's swipe handling as the start of a swipe, which stops
+// the page scroll the button's press has just begun).
+class Tap {
+public:
+    void Press(Quarrystone::Platform::SdlEngine& window, glm::vec2 at) {
+        Game::ScreenTesting::PushMouseMove(window, at);
+        Game::ScreenTesting::PushMouse(window, true, at);
+        at_ = at;
+        framesToRelease_ = 2;
+    }
+    // Called every frame: lets go when the time comes.
+    void Frame(Quarrystone::Platform::SdlEngine& window) {
+        if (framesToRelease_ > 0 && --framesToRelease_ == 0) Game::ScreenTesting::PushMouse(window, false, at_);
+    }
+
+private:
+    glm::vec2 at_{};
+    int framesToRelease_ = 0;
+};
+
+glm::vec2 PageButton(Quarrystone::Platform::SdlEngine& window, int page) {
+    return MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object());
+}
+
 // The menu standing and taking presses, its new card's release popup (when it shows) closed by
 // its button; called every frame until it answers true.
 bool MenuReady(Quarrystone::Platform::SdlEngine& window, int frame) {
@@ -213,6 +238,7 @@ void MeasureMenu(benchmark::State& state, int page, Gesture gesture) {
     for (auto _ : state) {
         const double trivial = TrivialWindowCpuMsPerSecond();
         Stretch stretch, opening;
+        Tap tap;
         int frame = 0, stroke = 0;
         enum { Waiting, Settling, Measuring, Done } phase = Waiting;
         std::string error;
@@ -221,12 +247,12 @@ void MeasureMenu(benchmark::State& state, int page, Gesture gesture) {
             switch (phase) {
                 case Waiting:
                     if (!MenuReady(window, frame)) break;
-                    if (page >= 0)
-                        Game::ScreenTesting::PushClick(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
+                    if (page >= 0) tap.Press(window, PageButton(window, page));
                     phase = Settling;
                     opening.Start();
                     break;
                 case Settling:
+                    tap.Frame(window);
                     opening.Frame();
                     if (opening.Seconds() < kSettleSeconds) break;
                     phase = Measuring;
@@ -268,6 +294,7 @@ void BM_FirstOpening(benchmark::State& state) {
     const int page = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Stretch rest, opening;
+        Tap tap;
         int frame = 0;
         enum { Waiting, Resting, Opening, Done } phase = Waiting;
         std::string error;
@@ -281,11 +308,12 @@ void BM_FirstOpening(benchmark::State& state) {
                     break;
                 case Resting:
                     if (rest.Seconds() < 1.0) break;
-                    Game::ScreenTesting::PushClick(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
+                    tap.Press(window, PageButton(window, page));
                     phase = Opening;
                     opening.Start();
                     break;
                 case Opening:
+                    tap.Frame(window);
                     opening.Frame();
                     if (opening.Seconds() < kSettleSeconds) break;
                     state.counters["longestOpeningFrameMs"] = opening.LongestMs();
