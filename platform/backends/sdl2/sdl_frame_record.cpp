@@ -1,13 +1,18 @@
 #include "platform/backends/sdl2/sdl_frame_record.h"
 
 #include <cstring>
+#include <utility>
+
+#include "platform/backends/sdl2/sdl_hidden_draws.h"
+#include "platform/backends/sdl2/sdl_scroll_cache.h"
 
 namespace Quarrystone::Platform {
 
 // Vertices are compared as bytes: the structure has no padding.
 static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
 
-SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer)
+    : renderer_(renderer), hidden_(std::make_unique<SdlHiddenDraws>()), scroll_(std::make_unique<SdlScrollCache>(renderer)) {
     // Room for a busy battle's frame from the start, so that its first crowded moments do not
     // grow the buffers mid-battle.
     for (Frame* f : {&now_, &shown_}) {
@@ -17,7 +22,14 @@ SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
     }
 }
 
+SdlFrameRecord::~SdlFrameRecord() = default;
+
+size_t SdlFrameRecord::LeftOut() const noexcept { return hidden_->Count(); }
+uint64_t SdlFrameRecord::ScrollCopies() const noexcept { return scroll_->Copies(); }
+uint64_t SdlFrameRecord::ScrollRedraws() const noexcept { return scroll_->Redraws(); }
+
 void SdlFrameRecord::Begin() {
+    scroll_->Age();
     now_.Clear();
     into_ = &now_;
 }
@@ -100,7 +112,8 @@ void SdlFrameRecord::Add(const Call& call, const Frame& from) {
 }
 
 bool SdlFrameRecord::Changed() const {
-    if (!shownValid_ || texturesWritten_) return true;
+    // A frame that copied scrolled content is followed by one drawn as it is.
+    if (!shownValid_ || texturesWritten_ || scroll_->Copying()) return true;
     const auto same = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
@@ -110,51 +123,72 @@ bool SdlFrameRecord::Changed() const {
 void SdlFrameRecord::Replay() {
     std::swap(now_, shown_);
     shownValid_ = true;
-    texturesWritten_ = false;
-    for (const Call& c : shown_.calls) {
-        switch (c.kind) {
-            case Kind::Clip: {
-                const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
-                SDL_RenderSetClipRect(renderer_, &r);
-                break;
-            }
-            case Kind::NoClip: SDL_RenderSetClipRect(renderer_, nullptr); break;
-            case Kind::DrawColor:
-                SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]),
-                                       static_cast<Uint8>(c.i[2]), static_cast<Uint8>(c.i[3]));
-                break;
-            case Kind::DrawBlend: SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.i[0])); break;
-            case Kind::Clear: SDL_RenderClear(renderer_); break;
-            case Kind::Line: SDL_RenderDrawLineF(renderer_, c.f[0], c.f[1], c.f[2], c.f[3]); break;
-            case Kind::FillRect: {
-                const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
-                SDL_RenderFillRect(renderer_, &r);
-                break;
-            }
-            case Kind::FillFRect: {
-                const SDL_FRect r{c.f[0], c.f[1], c.f[2], c.f[3]};
-                SDL_RenderFillRectF(renderer_, &r);
-                break;
-            }
-            case Kind::TextureColor:
-                SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]),
-                                       static_cast<Uint8>(c.i[2]));
-                SDL_SetTextureAlphaMod(c.texture, static_cast<Uint8>(c.i[3]));
-                break;
-            case Kind::Copy:
-            case Kind::CopyWhole: {
-                const SDL_Rect source{c.i[0], c.i[1], c.i[2], c.i[3]};
-                const SDL_FRect destination{c.f[0], c.f[1], c.f[2], c.f[3]};
-                SDL_RenderCopyF(renderer_, c.texture, c.kind == Kind::Copy ? &source : nullptr, &destination);
-                break;
-            }
-            case Kind::Geometry:
-                SDL_RenderGeometry(renderer_, c.texture, shown_.vertices.data() + c.vertexBegin, static_cast<int>(c.vertexCount),
-                                   c.indexCount > 0 ? shown_.indices.data() + c.indexBegin : nullptr,
-                                   static_cast<int>(c.indexCount));
-                break;
-            case Kind::Target: SDL_SetRenderTarget(renderer_, c.texture); break;
+    const bool written = std::exchange(texturesWritten_, false);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    hidden_->Find(shown_, width, height);
+    scroll_->Plan(shown_, *hidden_, written);
+    DrawState state;
+    for (size_t n = 0; n < shown_.calls.size(); ++n) {
+        switch (scroll_->At(n)) {
+            case SdlScrollCache::Use::Skip: continue;
+            case SdlScrollCache::Use::Copy: scroll_->IssueCopy(n, shown_, state); continue;
+            case SdlScrollCache::Use::Issue: break;
         }
+        if (!hidden_->Hidden(n)) Issue(renderer_, shown_.calls[n], shown_, state);
+    }
+}
+
+void SdlFrameRecord::Issue(SDL_Renderer* renderer, const Call& c, const Frame& from, DrawState& state) {
+    switch (c.kind) {
+        case Kind::Clip: {
+            const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
+            SDL_RenderSetClipRect(renderer, &r);
+            break;
+        }
+        case Kind::NoClip: SDL_RenderSetClipRect(renderer, nullptr); break;
+        case Kind::DrawColor:
+            state.colour = {static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]), static_cast<Uint8>(c.i[2]),
+                            static_cast<Uint8>(c.i[3])};
+            state.colourKnown = true;
+            SDL_SetRenderDrawColor(renderer, state.colour.r, state.colour.g, state.colour.b, state.colour.a);
+            break;
+        case Kind::DrawBlend:
+            state.blend = c.i[0];
+            SDL_SetRenderDrawBlendMode(renderer, static_cast<SDL_BlendMode>(c.i[0]));
+            break;
+        case Kind::Clear: SDL_RenderClear(renderer); break;
+        case Kind::Line: SDL_RenderDrawLineF(renderer, c.f[0], c.f[1], c.f[2], c.f[3]); break;
+        case Kind::FillRect:
+        case Kind::FillFRect: {
+            const bool unblended = state.blend == SDL_BLENDMODE_BLEND && state.colourKnown && state.colour.a == 255;
+            if (unblended) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            if (c.kind == Kind::FillRect) {
+                const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
+                SDL_RenderFillRect(renderer, &r);
+            } else {
+                const SDL_FRect r{c.f[0], c.f[1], c.f[2], c.f[3]};
+                SDL_RenderFillRectF(renderer, &r);
+            }
+            if (unblended) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            break;
+        }
+        case Kind::TextureColor:
+            SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]), static_cast<Uint8>(c.i[2]));
+            SDL_SetTextureAlphaMod(c.texture, static_cast<Uint8>(c.i[3]));
+            break;
+        case Kind::Copy:
+        case Kind::CopyWhole: {
+            const SDL_Rect source{c.i[0], c.i[1], c.i[2], c.i[3]};
+            const SDL_FRect destination{c.f[0], c.f[1], c.f[2], c.f[3]};
+            SDL_RenderCopyF(renderer, c.texture, c.kind == Kind::Copy ? &source : nullptr, &destination);
+            break;
+        }
+        case Kind::Geometry:
+            SDL_RenderGeometry(renderer, c.texture, from.vertices.data() + c.vertexBegin, static_cast<int>(c.vertexCount),
+                               c.indexCount > 0 ? from.indices.data() + c.indexBegin : nullptr, static_cast<int>(c.indexCount));
+            break;
+        case Kind::Target: SDL_SetRenderTarget(renderer, c.texture); break;
     }
 }
 

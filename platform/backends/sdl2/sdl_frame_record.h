@@ -10,9 +10,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Quarrystone::Platform {
+
+class SdlHiddenDraws;
+class SdlScrollCache;
 
 class SdlFrameRecord {
 public:
@@ -37,7 +41,17 @@ public:
         }
     };
 
+    // The renderer's draw colour and blend as the calls issued so far have set them.
+    struct DrawState {
+        SDL_Color colour{};
+        int blend = -1;   // unknown before a call sets it
+        bool colourKnown = false;
+    };
+
     explicit SdlFrameRecord(SDL_Renderer* renderer);
+    ~SdlFrameRecord();
+    SdlFrameRecord(const SdlFrameRecord&) = delete;
+    SdlFrameRecord& operator=(const SdlFrameRecord&) = delete;
 
     // A new frame: the calls recorded since the last replay are dropped.
     void Begin();
@@ -65,10 +79,22 @@ public:
 
     // Whether this frame draws other than the frame last replayed (always before the first).
     bool Changed() const;
-    // Issues the frame's calls to the renderer; it becomes the frame the screen shows.
+    // Issues the frame's calls to the renderer, but those whose pixels are all outside their clip
+    // or all written over by a later opaque rectangle, and scrolled content from its texture (see
+    // sdl_scroll_cache.h); it becomes the frame the screen shows.
     void Replay();
     // The screen no longer shows the last replayed frame (exposed, resized): the next differs.
     void Forget() noexcept { shownValid_ = false; }
+
+    // Drawing calls the last replay left out, since they change no pixel that shows.
+    size_t LeftOut() const noexcept;
+    // Scrolled runs copied from their textures so far, and textures drawn.
+    uint64_t ScrollCopies() const noexcept;
+    uint64_t ScrollRedraws() const noexcept;
+
+    // Issues one call of `from` to the renderer, keeping `state`. A rectangle filled at full alpha
+    // is filled unblended: the same pixels, without reading those under it.
+    static void Issue(SDL_Renderer* renderer, const Call& call, const Frame& from, DrawState& state);
 
 private:
     Call& Add(Kind kind, SDL_Texture* texture = nullptr);
@@ -78,6 +104,8 @@ private:
     Frame* into_ = &now_;
     bool shownValid_ = false;
     bool texturesWritten_ = false;
+    std::unique_ptr<SdlHiddenDraws> hidden_;
+    std::unique_ptr<SdlScrollCache> scroll_;
 };
 
 }  // namespace Quarrystone::Platform
