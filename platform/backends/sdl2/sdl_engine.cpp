@@ -457,6 +457,10 @@ uint64_t SdlEngine::CanvasCopies() const noexcept { return impl_->painter->Canva
 
 uint64_t SdlEngine::CanvasRedraws() const noexcept { return impl_->painter->CanvasRedraws(); }
 
+uint64_t SdlEngine::ScrollCopies() const noexcept { return impl_->painter->ScrollCopies(); }
+
+uint64_t SdlEngine::ScrollRedraws() const noexcept { return impl_->painter->ScrollRedraws(); }
+
 glm::ivec2 SdlEngine::PixelSize() const noexcept {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

@@ -88,6 +88,9 @@ public:
     // textures drawn, since the window opened.
     uint64_t CanvasCopies() const noexcept;
     uint64_t CanvasRedraws() const noexcept;
+    // Scrolled content drawn as a copy of its texture while it moved, and those textures drawn.
+    uint64_t ScrollCopies() const noexcept;
+    uint64_t ScrollRedraws() const noexcept;
     glm::ivec2 PixelSize() const noexcept;
     // The window's id among the process's windows (for tests that push window events).
     uint32_t WindowId() const noexcept;

@@ -85,6 +85,9 @@ public:
     // Moving canvases drawn from their textures so far, and their textures drawn.
     uint64_t CanvasCopies() const noexcept { return canvasCache_.Copies(); }
     uint64_t CanvasRedraws() const noexcept { return canvasCache_.Redraws(); }
+    // Scrolled content copied from its texture so far, and its textures drawn.
+    uint64_t ScrollCopies() const noexcept { return record_.ScrollCopies(); }
+    uint64_t ScrollRedraws() const noexcept { return record_.ScrollRedraws(); }
 
     // The alert's buttons as last drawn, in SDL's window pixels, with their texts.
     struct AlertButton {
