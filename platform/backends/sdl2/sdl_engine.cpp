@@ -477,6 +477,10 @@ uint64_t SdlEngine::TexturesMadeAhead() const noexcept { return impl_->painter->
 
 uint64_t SdlEngine::ClearsLeftOut() const noexcept { return impl_->painter->ClearsLeftOut(); }
 
+uint64_t SdlEngine::ScrollCopies() const noexcept { return impl_->painter->ScrollCopies(); }
+
+uint64_t SdlEngine::ScrollRedraws() const noexcept { return impl_->painter->ScrollRedraws(); }
+
 glm::ivec2 SdlEngine::PixelSize() const noexcept {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

@@ -95,6 +95,9 @@ public:
     uint64_t TexturesMadeAhead() const noexcept;
     // Frames drawn whose clear was left out, every pixel covered by opaque drawings after it.
     uint64_t ClearsLeftOut() const noexcept;
+    // Scrolled content drawn as a copy of its texture while it moved, and those textures drawn.
+    uint64_t ScrollCopies() const noexcept;
+    uint64_t ScrollRedraws() const noexcept;
     glm::ivec2 PixelSize() const noexcept;
     // The window's id among the process's windows (for tests that push window events).
     uint32_t WindowId() const noexcept;

@@ -6,6 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/backends/sdl2/sdl_hidden_draws.h"
+#include "platform/backends/sdl2/sdl_scroll_cache.h"
+
 namespace Quarrystone::Platform {
 
 // Vertices are compared as bytes: the structure has no padding.
@@ -108,7 +111,8 @@ std::optional<SDL_Rect> Covers(const Call& c, const DrawState& state) {
 
 }  // namespace
 
-SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer)
+    : renderer_(renderer), hidden_(std::make_unique<SdlHiddenDraws>()), scroll_(std::make_unique<SdlScrollCache>(renderer)) {
     // Room for a busy battle's frame from the start, so that its first crowded moments do not
     // grow the buffers mid-battle.
     for (Frame* f : {&now_, &shown_}) {
@@ -121,7 +125,13 @@ SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
     spans_.reserve(MostCovers);
 }
 
+SdlFrameRecord::~SdlFrameRecord() = default;
+
+uint64_t SdlFrameRecord::ScrollCopies() const noexcept { return scroll_->Copies(); }
+uint64_t SdlFrameRecord::ScrollRedraws() const noexcept { return scroll_->Redraws(); }
+
 void SdlFrameRecord::Begin() {
+    scroll_->Age();
     now_.Clear();
     into_ = &now_;
 }
@@ -205,7 +215,8 @@ void SdlFrameRecord::Add(const Call& call, const Frame& from) {
 }
 
 bool SdlFrameRecord::Changed() const {
-    if (!shownValid_ || texturesWritten_) return true;
+    // A frame that copied scrolled content is followed by one drawn as it is.
+    if (!shownValid_ || texturesWritten_ || scroll_->Copying()) return true;
     const auto same = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
@@ -283,9 +294,11 @@ bool SdlFrameRecord::Narrow(uint32_t after, SDL_Rect& reach) const {
 void SdlFrameRecord::Replay() {
     std::swap(now_, shown_);
     shownValid_ = true;
-    texturesWritten_ = false;
+    const bool written = std::exchange(texturesWritten_, false);
     int w = 0, h = 0;
     const bool sized = SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0;
+    hidden_->Find(shown_, sized ? w : 0, sized ? h : 0);
+    scroll_->Plan(shown_, *hidden_, written);
     const SDL_Rect screen{0, 0, w, h};
     const int64_t least = int64_t{w} * h / LeastCoverShare;
     if (sized) GatherCovers(screen);
@@ -324,9 +337,26 @@ void SdlFrameRecord::Replay() {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
     };
+    IssueState issued;   // the draw colour and blend as recorded, which a scrolled run's texture starts from
     for (uint32_t n = 0; n < shown_.calls.size(); ++n) {
         const Call& c = shown_.calls[n];
         state.Take(c);
+        if (c.kind == Kind::DrawColor) {
+            issued.colour = {static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]), static_cast<Uint8>(c.i[2]), static_cast<Uint8>(c.i[3])};
+            issued.colourKnown = true;
+        } else if (c.kind == Kind::DrawBlend) {
+            issued.blend = c.i[0];
+        }
+        // A drawing of scrolled content that only moved: its run comes from its texture, copied
+        // in place of the run's first drawing; the copy leaves the renderer's blend as recorded.
+        if (const SdlScrollCache::Use use = scroll_->At(n); use != SdlScrollCache::Use::Issue) {
+            if (use == SdlScrollCache::Use::Copy) {
+                blendFor(false);   // the run's texture is drawn from the blend as recorded
+                scroll_->IssueCopy(n, shown_, issued);
+                given = issued.blend;
+            }
+            continue;
+        }
         // A large drawing on the screen whose edge opaque drawings after it cover is drawn only
         // where it shows (clipped to the rest), or not at all.
         SDL_Rect bounds{}, reach{};
@@ -390,6 +420,59 @@ void SdlFrameRecord::Replay() {
         if (narrowed) setClip(clipCall);
     }
     blendFor(false);   // the renderer left with the blend the frame set last
+}
+
+void SdlFrameRecord::Issue(SDL_Renderer* renderer, const Call& c, const Frame& from, IssueState& state) {
+    switch (c.kind) {
+        case Kind::Clip: {
+            const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
+            SDL_RenderSetClipRect(renderer, &r);
+            break;
+        }
+        case Kind::NoClip: SDL_RenderSetClipRect(renderer, nullptr); break;
+        case Kind::DrawColor:
+            state.colour = {static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]), static_cast<Uint8>(c.i[2]),
+                            static_cast<Uint8>(c.i[3])};
+            state.colourKnown = true;
+            SDL_SetRenderDrawColor(renderer, state.colour.r, state.colour.g, state.colour.b, state.colour.a);
+            break;
+        case Kind::DrawBlend:
+            state.blend = c.i[0];
+            SDL_SetRenderDrawBlendMode(renderer, static_cast<SDL_BlendMode>(c.i[0]));
+            break;
+        case Kind::Clear: SDL_RenderClear(renderer); break;
+        case Kind::Line: SDL_RenderDrawLineF(renderer, c.f[0], c.f[1], c.f[2], c.f[3]); break;
+        case Kind::FillRect:
+        case Kind::FillFRect: {
+            const bool unblended = state.blend == SDL_BLENDMODE_BLEND && state.colourKnown && state.colour.a == 255;
+            if (unblended) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            if (c.kind == Kind::FillRect) {
+                const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
+                SDL_RenderFillRect(renderer, &r);
+            } else {
+                const SDL_FRect r{c.f[0], c.f[1], c.f[2], c.f[3]};
+                SDL_RenderFillRectF(renderer, &r);
+            }
+            if (unblended) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            break;
+        }
+        case Kind::TextureColor:
+            SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]), static_cast<Uint8>(c.i[2]));
+            SDL_SetTextureAlphaMod(c.texture, static_cast<Uint8>(c.i[3]));
+            break;
+        case Kind::Copy:
+        case Kind::CopyWhole: {
+            const SDL_Rect source{c.i[0], c.i[1], c.i[2], c.i[3]};
+            const SDL_FRect destination{c.f[0], c.f[1], c.f[2], c.f[3]};
+            SDL_RenderCopyF(renderer, c.texture, c.kind == Kind::Copy ? &source : nullptr, &destination);
+            break;
+        }
+        case Kind::Geometry:
+            SDL_RenderGeometry(renderer, c.texture, from.vertices.data() + c.vertexBegin, static_cast<int>(c.vertexCount),
+                               c.indexCount > 0 ? from.indices.data() + c.indexBegin : nullptr, static_cast<int>(c.indexCount));
+            break;
+        case Kind::Target: SDL_SetRenderTarget(renderer, c.texture); break;
+    }
 }
 
 }  // namespace Quarrystone::Platform

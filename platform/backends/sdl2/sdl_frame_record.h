@@ -10,10 +10,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace Quarrystone::Platform {
+
+class SdlHiddenDraws;
+class SdlScrollCache;
 
 class SdlFrameRecord {
 public:
@@ -40,7 +44,17 @@ public:
         }
     };
 
+    // The renderer's draw colour and blend as the calls issued so far have set them.
+    struct IssueState {
+        SDL_Color colour{};
+        int blend = -1;   // unknown before a call sets it
+        bool colourKnown = false;
+    };
+
     explicit SdlFrameRecord(SDL_Renderer* renderer);
+    ~SdlFrameRecord();
+    SdlFrameRecord(const SdlFrameRecord&) = delete;
+    SdlFrameRecord& operator=(const SdlFrameRecord&) = delete;
 
     // A new frame: the calls recorded since the last replay are dropped.
     void Begin();
@@ -71,12 +85,21 @@ public:
     // Issues the frame's calls to the renderer; it becomes the frame the screen shows. What
     // opaque drawings after it cover is not drawn, for it would show nowhere: a clear they cover
     // everywhere is left out, and a large drawing is clipped to the part of it they leave (a
-    // page's copy under the menu's footer).
+    // page's copy under the menu's footer). Scrolled content that only moved comes from its
+    // texture (see sdl_scroll_cache.h).
     void Replay();
     // The screen no longer shows the last replayed frame (exposed, resized): the next differs.
     void Forget() noexcept { shownValid_ = false; }
     // Replayed frames whose clear was left out.
     uint64_t ClearsLeftOut() const noexcept { return clearsLeftOut_; }
+
+    // Scrolled runs copied from their textures so far, and textures drawn.
+    uint64_t ScrollCopies() const noexcept;
+    uint64_t ScrollRedraws() const noexcept;
+
+    // Issues one call of `from` to the renderer, keeping `state`. A rectangle filled at full alpha
+    // is filled unblended: the same pixels, without reading those under it.
+    static void Issue(SDL_Renderer* renderer, const Call& call, const Frame& from, IssueState& state);
 
 private:
     Call& Add(Kind kind, SDL_Texture* texture = nullptr);
@@ -103,6 +126,9 @@ private:
     std::vector<Cover> covers_;
     std::vector<int> edges_;                   // their left and right edges
     std::vector<std::pair<int, int>> spans_;   // their rows across one column of the screen
+    // The calls' reach and covers, which the scroll cache reads to find scrolled content.
+    std::unique_ptr<SdlHiddenDraws> hidden_;
+    std::unique_ptr<SdlScrollCache> scroll_;
 };
 
 }  // namespace Quarrystone::Platform

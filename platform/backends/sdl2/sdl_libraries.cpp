@@ -58,6 +58,7 @@
     F(Uint64, SDL_GetPerformanceFrequency, (), ()) \
     F(int, SDL_GetRendererInfo, (SDL_Renderer* renderer, SDL_RendererInfo* info), (renderer, info)) \
     F(int, SDL_GetRendererOutputSize, (SDL_Renderer* renderer, int* w, int* h), (renderer, w, h)) \
+    F(int, SDL_GetTextureBlendMode, (SDL_Texture* texture, SDL_BlendMode* blendMode), (texture, blendMode)) \
     F(Uint32, SDL_GetWindowFlags, (SDL_Window* window), (window)) \
     F(SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id)) \
     F(Uint32, SDL_GetWindowID, (SDL_Window* window), (window)) \

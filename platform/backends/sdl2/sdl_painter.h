@@ -91,6 +91,9 @@ public:
     uint64_t TexturesMade() const noexcept { return texturesMade_; }
     uint64_t TexturesMadeAhead() const noexcept { return texturesMadeAhead_; }
     uint64_t ClearsLeftOut() const noexcept { return record_.ClearsLeftOut(); }
+    // Scrolled content copied from its texture so far, and its textures drawn.
+    uint64_t ScrollCopies() const noexcept { return record_.ScrollCopies(); }
+    uint64_t ScrollRedraws() const noexcept { return record_.ScrollRedraws(); }
 
     // The alert's buttons as last drawn, in SDL's window pixels, with their texts.
     struct AlertButton {
