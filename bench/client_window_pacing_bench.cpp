@@ -62,16 +62,18 @@ double ProcessCpuSeconds() {
 double Since(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
 // A stretch of frames: the process's CPU and the wall clock from its start, its frames, the
-// longest gap between two of them and the most CPU one of them took.
+// longest gap between two of them, the most CPU one of them took and the longest one took from
+// its start to its present.
 class Stretch {
 public:
     void Start() {
         start_ = last_ = Clock::now();
         cpu_ = lastCpu_ = ProcessCpuSeconds();
         frames_ = 0;
-        longest_ = mostCpu_ = 0;
+        longest_ = mostCpu_ = mostBusy_ = 0;
     }
-    void Frame() {
+    void Frame(double busySeconds = 0) {
+        mostBusy_ = std::max(mostBusy_, busySeconds);
         const Clock::time_point now = Clock::now();
         const double cpu = ProcessCpuSeconds();
         longest_ = std::max(longest_, Since(last_, now));
@@ -85,10 +87,11 @@ public:
     double FramesPerSecond() const { return frames_ / std::max(Seconds(), 1e-9); }
     double LongestMs() const { return longest_ * 1000.0; }
     double MostCpuMs() const { return mostCpu_ * 1000.0; }
+    double MostBusyMs() const { return mostBusy_ * 1000.0; }
 
 private:
     Clock::time_point start_, last_;
-    double cpu_ = 0, lastCpu_ = 0, longest_ = 0, mostCpu_ = 0;
+    double cpu_ = 0, lastCpu_ = 0, longest_ = 0, mostCpu_ = 0, mostBusy_ = 0;
     int frames_ = 0;
 };
 
@@ -309,6 +312,9 @@ BENCHMARK(BM_DeckPageScrolling)->Iterations(1)->Unit(benchmark::kSecond)->UseRea
 // tapped; over the two seconds after (its slide in, then the page at rest), the longest frame
 // (longestOpeningFrameMs) beside the frame period, the most CPU one frame took
 // (mostOpeningFrameCpuMs: the frame's own work, which the core's other tasks do not lengthen),
+// the longest one frame took from its start to its present (mostOpeningFrameMs: what must stay
+// within the period for the frame to be shown on its beat; the longest frame from one start to
+// the next also holds the rise from the resting frame's work before it),
 // and the frames and CPU of those two seconds. The longest frame of the second at rest before
 // (longestRestingFrameMs) is the pacing's own lateness on this machine, nothing drawn.
 // `tap` gives the element to tap, `opened` whether what it opens stands at the end.
@@ -339,9 +345,10 @@ void MeasureOpening(benchmark::State& state, const std::function<Quarrystone::Pl
                     opening.Start();
                     break;
                 case Opening:
-                    opening.Frame();
+                    opening.Frame(window.LastFrameSeconds());
                     if (opening.Seconds() < kSettleSeconds) break;
                     opened = shown(window);
+                    state.counters["mostOpeningFrameMs"] = opening.MostBusyMs();
                     state.counters["longestOpeningFrameMs"] = opening.LongestMs();
                     state.counters["mostOpeningFrameCpuMs"] = opening.MostCpuMs();
                     state.counters["longestRestingFrameMs"] = rest.LongestMs();

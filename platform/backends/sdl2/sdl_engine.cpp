@@ -120,6 +120,7 @@ struct SdlEngine::Impl {
     uint64_t lastCounter = 0;
     double nextDeadline = 0;   // in performance-counter seconds
     bool paced = false;        // the next RunFrame waits for nextDeadline
+    double lastFrameSeconds = 0;   // the last RunFrame's frame, from its start to its present
     bool released = false;
 };
 
@@ -413,6 +414,7 @@ bool SdlEngine::RunFrame() {
     const float delta = static_cast<float>(static_cast<double>(now - s.lastCounter) / frequency);
     s.lastCounter = now;
     s.FrameOf(delta);
+    s.lastFrameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     // Pacing: on the beat, the next frame starts one period after this one was due; a frame that
     // started more than a few milliseconds late restarts the beat from its own start, so that a
     // slow frame never makes the following ones hurry.
@@ -474,6 +476,8 @@ uint64_t SdlEngine::CanvasRedraws() const noexcept { return impl_->painter->Canv
 uint64_t SdlEngine::TexturesMade() const noexcept { return impl_->painter->TexturesMade(); }
 
 uint64_t SdlEngine::TexturesMadeAhead() const noexcept { return impl_->painter->TexturesMadeAhead(); }
+
+double SdlEngine::LastFrameSeconds() const noexcept { return impl_->lastFrameSeconds; }
 
 uint64_t SdlEngine::ClearsLeftOut() const noexcept { return impl_->painter->ClearsLeftOut(); }
 

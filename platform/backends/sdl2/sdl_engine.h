@@ -75,6 +75,9 @@ public:
     // one at once: Application::WantNextFrameAtOnce), then events, Frame, draw, present. False
     // once the application has quit.
     bool RunFrame();
+    // How long the last RunFrame's frame took from its start (after the wait for its beat) to
+    // its present, in seconds.
+    double LastFrameSeconds() const noexcept;
     // Frames until the application quits.
     void Run();
     // `frames` frames of `seconds` each, drawn and presented without waiting (tests, benchmarks).

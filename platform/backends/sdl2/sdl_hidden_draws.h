@@ -2,10 +2,10 @@
 // The drawing calls of a recorded frame that change no pixel the frame ends with: a call whose
 // pixels all fall outside its clip (a card of a long list scrolled out of its viewport), and a
 // call whose pixels are all written over later by an opaque rectangle on the same target (the
-// clear and the menu's backdrop under a page's own). Replaying the frame without them gives the
-// same pixels on every renderer, with less for the rasteriser to do. Found from bounds that
-// only ever err outward (a call's) or inward (an opaque rectangle's, a clip's), so that a call
-// that might show is always drawn. Internal to the SDL2 backend.
+// clear and the menu's backdrop under a page's own); with each call's reach and what it surely
+// covers. The scroll cache reads them to find the opaque backdrop under a scrolled run. Found
+// from bounds that only ever err outward (a call's) or inward (an opaque rectangle's, a clip's),
+// so that a call that might show is never taken for hidden. Internal to the SDL2 backend.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +32,7 @@ public:
     void Find(const SdlFrameRecord::Frame& frame, int width, int height);
     // Whether call n of the frame last given to Find can be left out.
     bool Hidden(size_t n) const noexcept { return n < hidden_.size() && hidden_[n] == Left; }
-    // How many calls Find left out (for the tests and benchmarks).
+    // How many calls Find took for hidden (for the tests and benchmarks).
     size_t Count() const noexcept { return count_; }
     // Of call n: the screen's pixels it may draw on (within its clip), and those it surely
     // writes over whatever they were (an opaque rectangle's; none for others).
