@@ -82,22 +82,10 @@ public:
         for (int y = y0; y < y1; ++y) Span(x0, x1, y, c);
     }
 
-    // Anti-aliased by the distance of each pixel's centre from the edge. A pixel surely inside by
-    // half a pixel is fully covered, one surely outside by half a pixel not at all; the margin
-    // keeps the squared distance's rounding away from the edge, where the distance itself decides.
+    // Anti-aliased by the distance of each pixel's centre from the edge.
     void FillCircle(float cx, float cy, float r, Rgba c) {
-        const float inner = r - 0.5f - kMargin, outer = r + 0.5f + kMargin;
         for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-            for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
-                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, squared = dx * dx + dy * dy;
-                if (squared >= outer * outer) continue;
-                if (inner > 0 && squared <= inner * inner) {
-                    Blend(x, y, c, 1);
-                    continue;
-                }
-                const float d = std::hypot(dx, dy);
-                Blend(x, y, c, std::clamp(r - d + 0.5f, 0.0f, 1.0f));
-            }
+            for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) Round(x, y, x + 0.5f - cx, y + 0.5f - cy, r, c);
     }
 
     void FillDiamond(float cx, float cy, float r, Rgba c) {
@@ -109,24 +97,25 @@ public:
     }
 
     // The rows and columns whose pixel centres lie between the corners' centres are at distance 0
-    // from the straight edges' inside: fully covered, drawn as a span.
+    // from the straight edges' inside: in those rows those columns are fully covered, a span.
     void FillRoundedRect(float x0, float y0, float x1, float y1, float radius, Rgba c) {
-        const int xe = int(std::ceil(x1));
+        const float left = x0 + radius, right = x1 - radius, top = y0 + radius, bottom = y1 - radius;
+        const int xs = int(x0), xe = int(std::ceil(x1));
+        int inFrom = xs;
+        while (inFrom < xe && inFrom + 0.5f < left) ++inFrom;
+        int inTo = inFrom;
+        while (inTo < xe && inTo + 0.5f <= right) ++inTo;
         for (int y = int(y0); y < int(std::ceil(y1)); ++y) {
             const float cy = y + 0.5f;
-            const bool straight = cy >= y0 + radius && cy <= y1 - radius && radius + 0.5f >= 1;
-            for (int x = int(x0); x < xe; ++x) {
-                const float px = std::clamp(x + 0.5f, x0 + radius, x1 - radius);
-                if (straight && px == x + 0.5f) {   // from here to the right corner: covered
-                    int end = x;
-                    while (end < xe && std::clamp(end + 0.5f, x0 + radius, x1 - radius) == end + 0.5f) ++end;
-                    Span(x, end, y, c);
-                    x = end - 1;
+            const float py = std::clamp(cy, top, bottom);
+            const bool straight = py == cy && radius + 0.5f >= 1;
+            for (int x = xs; x < xe; ++x) {
+                if (straight && x == inFrom && inFrom < inTo) {
+                    Span(inFrom, inTo, y, c);
+                    x = inTo - 1;
                     continue;
                 }
-                const float py = std::clamp(cy, y0 + radius, y1 - radius);
-                const float d = std::hypot(x + 0.5f - px, cy - py);
-                Blend(x, y, c, std::clamp(radius - d + 0.5f, 0.0f, 1.0f));
+                Round(x, y, x + 0.5f - std::clamp(x + 0.5f, left, right), cy - py, radius, c);
             }
         }
     }
@@ -137,12 +126,31 @@ public:
 private:
     static constexpr float kMargin = 1.0f / 64;
 
+    // The pixel at (dx, dy) from a round edge's centre of radius r, covered by how far inside it
+    // lies (its distance's). A pixel surely inside by half a pixel is fully covered, one surely
+    // outside by half a pixel not at all: the squared distance tells those, its margin keeping
+    // the rounding away from where the distance itself decides.
+    void Round(int x, int y, float dx, float dy, float r, Rgba c) {
+        const float squared = dx * dx + dy * dy, inner = r - 0.5f - kMargin, outer = r + 0.5f + kMargin;
+        if (squared >= outer * outer) return;
+        if (inner > 0 && squared <= inner * inner) {
+            Blend(x, y, c, 1);
+            return;
+        }
+        Blend(x, y, c, std::clamp(r - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f));
+    }
+
     // The colour's bytes where it covers a pixel: what Blend's mix gives at full coverage.
-    static void Opaque(Rgba c, uint8_t* p) {
-        p[0] = static_cast<uint8_t>(std::lround(c.r * 255));
-        p[1] = static_cast<uint8_t>(std::lround(c.g * 255));
-        p[2] = static_cast<uint8_t>(std::lround(c.b * 255));
-        p[3] = 255;
+    // (The last colour's bytes are kept: a shape's pixels are one colour.)
+    void Opaque(Rgba c, uint8_t* p) {
+        if (c.r != opaque_.r || c.g != opaque_.g || c.b != opaque_.b) {
+            opaque_ = c;
+            opaqueBytes_[0] = static_cast<uint8_t>(std::lround(c.r * 255));
+            opaqueBytes_[1] = static_cast<uint8_t>(std::lround(c.g * 255));
+            opaqueBytes_[2] = static_cast<uint8_t>(std::lround(c.b * 255));
+            opaqueBytes_[3] = 255;
+        }
+        std::memcpy(p, opaqueBytes_, 4);
     }
 
     // [x0, x1) of row y fully covered by `c`.
@@ -151,17 +159,30 @@ private:
         x0 = std::max(x0, 0);
         x1 = std::min(x1, t_.width);
         if (x0 >= x1) return;
+        uint8_t* row = &t_.pixels[static_cast<size_t>(y) * t_.width * 4];
         if (std::clamp(c.a, 0.0f, 1.0f) < 1) {
-            for (int x = x0; x < x1; ++x) Blend(x, y, c, 1);
+            // A blend depends on the pixel below alone: a run of equal pixels takes the first's result.
+            uint8_t below[4], blended[4];
+            for (int x = x0; x < x1; ++x) {
+                uint8_t* p = row + static_cast<size_t>(x) * 4;
+                if (x > x0 && std::memcmp(p, below, 4) == 0) {
+                    std::memcpy(p, blended, 4);
+                    continue;
+                }
+                std::memcpy(below, p, 4);
+                Blend(x, y, c, 1);
+                std::memcpy(blended, p, 4);
+            }
             return;
         }
         uint8_t bytes[4];
         Opaque(c, bytes);
-        uint8_t* row = &t_.pixels[static_cast<size_t>(y) * t_.width * 4];
         for (int x = x0; x < x1; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, bytes, 4);
     }
 
     Texture t_;
+    Rgba opaque_{-1, -1, -1, -1};
+    uint8_t opaqueBytes_[4] = {};
 };
 
 // The code points of UTF-8 text into `out` (its room kept); a broken sequence gives U+FFFD and goes on.
@@ -187,12 +208,12 @@ void Decode(std::string_view s, std::vector<char32_t>& out) {
     }
 }
 
-// A glyph of a face at a size as FreeType gives it: its advance when only loaded (how texts are
-// measured) and, once drawn, its coverage bitmap (rows of `width`), where it stands from the pen
-// and its advance when rendered. Most faces share their letters, so each is loaded once.
+// A glyph of a face at a size as FreeType gives it: its advance when loaded (how texts are
+// measured) and, rendered, its coverage bitmap (rows of `width`), where it stands from the pen
+// and its advance. Most faces share their letters, so each is loaded once.
 struct Glyph {
-    int measured = 0;             // the advance in whole pixels; -1: the face has no such glyph
-    bool rendered = false, drawable = false;
+    int measured = -1;            // the advance in whole pixels; -1: the face has no such glyph
+    bool drawable = false;
     int left = 0, top = 0, advance = 0;
     unsigned width = 0, rows = 0;
     std::vector<uint8_t> coverage;
@@ -254,35 +275,29 @@ const std::optional<std::filesystem::path>& PlaceholderAssets::BoldFont() {
 
 namespace {
 
-// The glyph of `c` in `face` at `px` pixels, loaded the first time it is asked for (`rendered`:
-// with its bitmap).
-const Glyph& GlyphOf(Glyphs& glyphs, FT_Face face, int px, char32_t c, bool rendered) {
+// The glyph of `c` in `face` at `px` pixels, loaded and rendered the first time it is asked for
+// (rendering the loaded glyph is what loading it with FT_LOAD_RENDER does).
+const Glyph& GlyphOf(Glyphs& glyphs, FT_Face face, int px, char32_t c) {
     if (glyphs.size() >= kMaxGlyphs) glyphs.clear();
     auto [at, made] = glyphs.try_emplace({face, px, c});
     Glyph& glyph = at->second;
-    const auto size = [&] { FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px)); };
-    if (made) {
-        size();
-        glyph.measured = FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0 ? static_cast<int>(face->glyph->advance.x >> 6) : -1;
-    }
-    if (rendered && !glyph.rendered) {
-        glyph.rendered = true;
-        size();
-        if (FT_Load_Char(face, c, FT_LOAD_RENDER) == 0) {
-            const FT_GlyphSlot g = face->glyph;
-            const FT_Bitmap& bm = g->bitmap;
-            glyph.drawable = true;
-            glyph.left = g->bitmap_left;
-            glyph.top = g->bitmap_top;
-            glyph.advance = static_cast<int>(g->advance.x >> 6);
-            glyph.width = bm.width;
-            glyph.rows = bm.rows;
-            glyph.coverage.resize(static_cast<size_t>(bm.width) * bm.rows);
-            for (unsigned row = 0; row < bm.rows; ++row)
-                for (unsigned col = 0; col < bm.width; ++col)
-                    glyph.coverage[row * bm.width + col] = bm.buffer[row * static_cast<unsigned>(std::abs(bm.pitch)) + col];
-        }
-    }
+    if (!made) return glyph;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) return glyph;
+    const FT_GlyphSlot g = face->glyph;
+    glyph.measured = static_cast<int>(g->advance.x >> 6);
+    if (FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+    const FT_Bitmap& bm = g->bitmap;
+    glyph.drawable = true;
+    glyph.left = g->bitmap_left;
+    glyph.top = g->bitmap_top;
+    glyph.advance = static_cast<int>(g->advance.x >> 6);
+    glyph.width = bm.width;
+    glyph.rows = bm.rows;
+    glyph.coverage.resize(static_cast<size_t>(bm.width) * bm.rows);
+    for (unsigned row = 0; row < bm.rows; ++row)
+        for (unsigned col = 0; col < bm.width; ++col)
+            glyph.coverage[row * bm.width + col] = bm.buffer[row * static_cast<unsigned>(std::abs(bm.pitch)) + col];
     return glyph;
 }
 
@@ -306,14 +321,14 @@ bool DrawText(FT_Library& library, std::map<std::string, FT_Face, std::less<>>& 
     for (; px >= 6; --px) {
         width = 0;
         for (char32_t c : chars)
-            if (const int advance = GlyphOf(glyphs, face, px, c, false).measured; advance >= 0) width += advance;
+            if (const int advance = GlyphOf(glyphs, face, px, c).measured; advance >= 0) width += advance;
         if (width <= maxWidth) break;
     }
     // Below the smallest size tried the text is drawn at the size FreeType was last set to.
     const int drawn = std::max(px, 6);
     int pen = static_cast<int>(std::lround(cx - width / 2.0f));
     for (char32_t c : chars) {
-        const Glyph& g = GlyphOf(glyphs, face, drawn, c, true);
+        const Glyph& g = GlyphOf(glyphs, face, drawn, c);
         if (!g.drawable) continue;
         for (unsigned row = 0; row < g.rows; ++row)
             for (unsigned col = 0; col < g.width; ++col)
