@@ -150,8 +150,7 @@ bool MenuReady(Quarrystone::Platform::SdlEngine& window, int frame) {
     return false;
 }
 
-// A person's click: pressed at a frame, let go at the next (a press and release in one frame is no
-// tap a finger makes, and the menu's swipe takes its press for a new drag after the button acted).
+// A finger's tap: pressed at a frame, let go at the next.
 class Tap {
 public:
     void Press(Quarrystone::Platform::SdlEngine& window, glm::vec2 at) {

@@ -557,14 +557,19 @@ void MainMenu::SwipeProcessing() {
         const glm::vec2 pointer = input.MousePosition();
         const bool touches = input.TouchCount() > 0;
         const Platform::TouchPhase phase = touches ? input.GetTouch(0).phase : Platform::TouchPhase::Stationary;
-        if (input.GetMouseButtonDown(0) || (touches && phase == Platform::TouchPhase::Began)) {
+        const bool pressed = input.GetMouseButtonDown(0) || (touches && phase == Platform::TouchPhase::Began);
+        const bool released = input.GetMouseButtonUp(0) ||
+                              (touches && (phase == Platform::TouchPhase::Ended || phase == Platform::TouchPhase::Canceled));
+        if (pressed) {
             mouseDownPosition = pointer;
-            if (changingPages && canvasScrollTween.IsActive()) {
+            // A press let go within the same frame (a quick click) holds no page: the page move a
+            // footer button started on that release goes on.
+            if (!released && changingPages && canvasScrollTween.IsActive()) {
                 canvasScrollTween.Kill();
                 canvasScrollTween = {};
             }
-        } else if (input.GetMouseButtonUp(0) ||
-                   (touches && (phase == Platform::TouchPhase::Ended || phase == Platform::TouchPhase::Canceled))) {
+        }
+        if (released) {
             mouseUpPosition = pointer;
             const auto dist = static_cast<float>(minScrollDist);
             if (swipeIsHorizontal && !horizontalLockTrigger) {
@@ -585,7 +590,7 @@ void MainMenu::SwipeProcessing() {
             swipeLock = false;
             swipeIsHorizontal = false;
             SetScrollRectsEnabled(true);
-        } else if (input.GetMouseButton(0) || (touches && phase == Platform::TouchPhase::Moved)) {
+        } else if (!pressed && (input.GetMouseButton(0) || (touches && phase == Platform::TouchPhase::Moved))) {
             if (!swipeLock) {
                 const glm::vec2 drag = pointer - mouseDownPosition;
                 const float length = std::sqrt(drag.x * drag.x + drag.y * drag.y);

@@ -22,6 +22,8 @@ constexpr int SameClip = 1;
 constexpr float EdgeSlack = 0.49f;
 // A texture not copied for two seconds goes, and an entry not seen for as long.
 constexpr uint64_t KeptFrames = 90;
+// How long a run held still between whole pixels goes on coming from its texture (a second).
+constexpr uint64_t HeldFrames = 45;
 constexpr int MostPixels = 4096;   // on a side
 
 struct Box {
@@ -88,6 +90,8 @@ Box Bounds(const Call& c, const Frame& f) {
 }
 
 bool NearF(float a, float b) { return std::abs(a - b) <= SamePosition; }
+
+bool Whole(SDL_FPoint p) { return NearF(p.x, std::round(p.x)) && NearF(p.y, std::round(p.y)); }
 
 }  // namespace
 
@@ -182,7 +186,14 @@ void SdlCanvasCache::End() {
     Entry& e = known ? *known : EntryOf(key);
     e.usedFrame = frame_;
     const bool moved = e.hasPrevious && (at.x != e.previousAt.x || at.y != e.previousAt.y);
-    bool copy = moved && e.hasDrawn && e.texture && e.width == width && e.height == height && Similar(relative_, e.drawn);
+    if (moved) e.movedFrame = frame_;
+    // Held still between whole pixels a moment after moving (a finger holding a page mid-swipe),
+    // copied the frame before: it goes on coming from its texture, where it stood while it moved.
+    // At a whole pixel, or once it has stood for a while, it is drawn as it stands.
+    const bool held = !moved && e.hasPrevious && e.copiedFrame + 1 == frame_ && !Whole(at) &&
+                      frame_ - e.movedFrame <= HeldFrames;
+    bool copy = (moved || held) && e.hasDrawn && e.texture && e.width == width && e.height == height &&
+                Similar(relative_, e.drawn);
     if (!copy && moved && Similar(relative_, e.previous)) {
         // It moved and stayed the same since the frame before: drawn into its texture now.
         if (e.texture && (e.width != width || e.height != height)) {
@@ -215,7 +226,8 @@ void SdlCanvasCache::End() {
     if (copy) {
         record_.Clip(outer_ ? &*outer_ : nullptr);
         record_.Copy(e.texture, nullptr,
-                     {std::floor(at.x + 0.5f), std::floor(at.y + 0.5f), static_cast<float>(width), static_cast<float>(height)});
+                     {std::floor(at.x + 0.5f), std::floor(at.y + 0.5f), static_cast<float>(width), static_cast<float>(height)},
+                     true);
         e.copiedFrame = frame_;
         ++copies_;
     } else {

@@ -7,8 +7,9 @@
 // and its calls, seen from the backdrop's corner, are those of the frame before while the
 // backdrop moved. The texture is drawn again whenever those calls change (a text, a colour, a
 // picture, a scroll inside it, a texture it draws let go of); a run that stands still is drawn as it
-// is, so a frame at rest shows exactly what drawing it directly shows. Internal to the SDL2
-// backend.
+// is, so a frame at rest shows exactly what drawing it directly shows. Only a run held between
+// whole pixels right after moving (a page under a finger that pauses mid-swipe) goes on coming
+// from its texture, for at most a second. Internal to the SDL2 backend.
 
 #include <SDL.h>
 
@@ -55,7 +56,7 @@ private:
         SdlFrameRecord::Frame previous, drawn;   // seen from the backdrop's corner
         SDL_FPoint previousAt{};
         bool hasPrevious = false, hasDrawn = false;
-        uint64_t usedFrame = 0, copiedFrame = 0;
+        uint64_t usedFrame = 0, copiedFrame = 0, movedFrame = 0;
     };
     Entry& EntryOf(const void* key);
     // The run's calls as drawn, each clipped by the outer clip too.

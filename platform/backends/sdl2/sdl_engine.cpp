@@ -475,6 +475,8 @@ uint64_t SdlEngine::TexturesMade() const noexcept { return impl_->painter->Textu
 
 uint64_t SdlEngine::TexturesMadeAhead() const noexcept { return impl_->painter->TexturesMadeAhead(); }
 
+uint64_t SdlEngine::ClearsLeftOut() const noexcept { return impl_->painter->ClearsLeftOut(); }
+
 glm::ivec2 SdlEngine::PixelSize() const noexcept {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

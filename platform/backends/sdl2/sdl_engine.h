@@ -93,6 +93,8 @@ public:
     // Textures of pictures and rendered texts made so far, and those made ahead of their drawing.
     uint64_t TexturesMade() const noexcept;
     uint64_t TexturesMadeAhead() const noexcept;
+    // Frames drawn whose clear was left out, every pixel covered by opaque drawings after it.
+    uint64_t ClearsLeftOut() const noexcept;
     glm::ivec2 PixelSize() const noexcept;
     // The window's id among the process's windows (for tests that push window events).
     uint32_t WindowId() const noexcept;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Quarrystone::Platform {
@@ -19,6 +20,8 @@ public:
     enum class Kind : uint8_t { Clip, NoClip, DrawColor, DrawBlend, Clear, Line, FillRect, FillFRect, TextureColor, Copy, CopyWhole, Geometry, Target };
     struct Call {
         Kind kind{};
+        // A copy of a texture drawn without blending: it covers its pixels whatever was under them.
+        bool opaque = false;
         SDL_Texture* texture = nullptr;
         float f[4]{};
         int i[4]{};
@@ -50,7 +53,7 @@ public:
     void Fill(const SDL_FRect& rect);
     // The texture's colour and alpha modulation.
     void TextureColor(SDL_Texture* texture, SDL_Color color);
-    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination);
+    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination, bool opaque = false);
     // Without indices (null) the vertices are taken three by three.
     void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
     // What the calls after it draw into: a texture made as a target, or the screen (null).
@@ -65,19 +68,41 @@ public:
 
     // Whether this frame draws other than the frame last replayed (always before the first).
     bool Changed() const;
-    // Issues the frame's calls to the renderer; it becomes the frame the screen shows.
+    // Issues the frame's calls to the renderer; it becomes the frame the screen shows. What
+    // opaque drawings after it cover is not drawn, for it would show nowhere: a clear they cover
+    // everywhere is left out, and a large drawing is clipped to the part of it they leave (a
+    // page's copy under the menu's footer).
     void Replay();
     // The screen no longer shows the last replayed frame (exposed, resized): the next differs.
     void Forget() noexcept { shownValid_ = false; }
+    // Replayed frames whose clear was left out.
+    uint64_t ClearsLeftOut() const noexcept { return clearsLeftOut_; }
 
 private:
     Call& Add(Kind kind, SDL_Texture* texture = nullptr);
+    // An opaque drawing on the screen (its call's place, the pixels it covers): what is under it
+    // before it does not show there.
+    struct Cover {
+        uint32_t call = 0;
+        SDL_Rect rect{};
+    };
+    // The shown frame's largest opaque drawings on the screen after its first drawing, in order.
+    void GatherCovers(const SDL_Rect& screen);
+    // Whether the covers after a call leave no pixel of the screen uncovered.
+    bool Covered(uint32_t after, const SDL_Rect& screen);
+    // Narrows the pixels a call reaches by the covers after it that hold one of its edges
+    // whole; whether it narrowed them (to nothing, when it is hidden).
+    bool Narrow(uint32_t after, SDL_Rect& reach) const;
 
     SDL_Renderer* renderer_;
     Frame now_, shown_;
     Frame* into_ = &now_;
     bool shownValid_ = false;
     bool texturesWritten_ = false;
+    uint64_t clearsLeftOut_ = 0;
+    std::vector<Cover> covers_;
+    std::vector<int> edges_;                   // their left and right edges
+    std::vector<std::pair<int, int>> spans_;   // their rows across one column of the screen
 };
 
 }  // namespace Quarrystone::Platform

@@ -90,6 +90,7 @@ public:
     // waiting items (for the tests and benchmarks).
     uint64_t TexturesMade() const noexcept { return texturesMade_; }
     uint64_t TexturesMadeAhead() const noexcept { return texturesMadeAhead_; }
+    uint64_t ClearsLeftOut() const noexcept { return record_.ClearsLeftOut(); }
 
     // The alert's buttons as last drawn, in SDL's window pixels, with their texts.
     struct AlertButton {

@@ -6,16 +6,11 @@
 // backdrop, is drawn as it is.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cmath>
 #include <functional>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "platform/image/texture.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "support/window_fixture.h"
@@ -58,33 +53,6 @@ Node PageScene(std::function<void(Node&)> backdrop, std::function<void(Node&)> s
 
 class CanvasCacheWindow : public WindowTest {
 protected:
-    // The next frame as it is drawn, read back from its screen capture (laid out as a screenshot).
-    Texture DrawnFrame() {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("drovn-canvas-cache-" + std::to_string(::getpid()) + ".png");
-        EXPECT_TRUE(window->application().CaptureScreenshot(file, 1));
-        window->Step(1);
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::filesystem::remove(file);
-        Texture2D png(1, 1);
-        Texture shot;
-        if (!png.LoadImage(bytes) || png.Width() != Width || png.Height() != Height) {
-            ADD_FAILURE() << "the capture cannot be read: " << bytes.size() << " bytes";
-            return shot;
-        }
-        shot.width = Width;
-        shot.height = Height;
-        shot.pixels.resize(static_cast<size_t>(Width) * Height * 4);
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x) {
-                const uint8_t* p = png.Pixels().data() + (static_cast<size_t>(y) * Width + static_cast<size_t>(x)) * 4;
-                uint8_t* q = shot.pixels.data() + (static_cast<size_t>(y) * Width + static_cast<size_t>(x)) * 4;
-                q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = 255;
-            }
-        return shot;
-    }
-
     static std::string ToString(Rgb c) {
         return std::to_string(c.r) + ":" + std::to_string(c.g) + ":" + std::to_string(c.b);
     }
@@ -159,6 +127,44 @@ TEST_F(CanvasCacheWindow, WhatChangesOnAMovingPageShowsInTheFrameItChangesIn) {
         MoveAndCompare(page, 3, {-4, 0});
     }
     EXPECT_GT(window->CanvasCopies(), copies) << "the page went on coming from its texture between the changes";
+}
+
+TEST_F(CanvasCacheWindow, APageHeldBetweenWholePixelsComesFromItsTextureForAMomentThenIsDrawnAsItStands) {
+    Page page = BuildRoot<Page>(window->engine(), PageScene({}, {}));
+    window->Step(2);
+    const auto moveBy = [&](float dx, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            page.page->SetAnchoredPosition(page.page->anchoredPosition() + glm::vec2(dx, 0));
+            window->Step(1);
+        }
+    };
+    // Half a pixel off the grid, as a finger leaves a page when it pauses mid-swipe.
+    moveBy(6.5f, 2);
+    page.page->SetAnchoredPosition(page.page->anchoredPosition() + glm::vec2(6.5f, 0));
+    const Texture moving = DrawnFrame();
+    uint64_t copies = window->CanvasCopies();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Differences(DrawnFrame(), moving), "") << "held frame " << i;
+    EXPECT_EQ(window->CanvasCopies(), copies + 10) << "held, it came from its texture";
+
+    // A change while it is held shows in the frame it changes in.
+    page.swatch->color = ChangedColour;
+    const Texture changed = DrawnFrame();
+    const int swatchX = 20 + static_cast<int>(std::lround(page.page->anchoredPosition().x)) + 15;
+    EXPECT_TRUE(Near(PixelAt(changed, swatchX, 30 + 30 + 15), ChangedRgb)) << PixelAt(changed, swatchX, 75);
+
+    // Held for longer than a moment: drawn as it stands.
+    moveBy(-4.0f, 3);
+    window->Step(60);
+    copies = window->CanvasCopies();
+    window->Step(5);
+    EXPECT_EQ(window->CanvasCopies(), copies) << "a page at rest is drawn as it stands, even between pixels";
+
+    // Held on whole pixels: drawn as it stands at once.
+    moveBy(-0.5f, 1);
+    moveBy(-6.0f, 3);
+    copies = window->CanvasCopies();
+    window->Step(3);
+    EXPECT_EQ(window->CanvasCopies(), copies) << "a page at rest on whole pixels is drawn as it stands";
 }
 
 TEST_F(CanvasCacheWindow, APageThatReachesOutsideItsBackdropOrHasNoneIsDrawnAsItIs) {

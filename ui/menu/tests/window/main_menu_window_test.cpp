@@ -67,6 +67,20 @@ TEST_F(MainMenuWindow, AClickOnTheShopButtonScrollsToTheShop) {
     EXPECT_TRUE(Near(screen.Pixel({270, 600}), PageColour(0))) << screen.Pixel({270, 600});
 }
 
+// A quick click, pressed and let go within one frame: the press is not a finger stopping the page
+// move the button has just started, so the menu lands on the shop.
+TEST_F(MainMenuWindow, AClickPressedAndLetGoInOneFrameStillScrollsToTheShop) {
+    const glm::vec2 button = screen.PointIn("Footer/ShopButton");
+    screen.PushMouseMove(button);
+    screen.PushMouse(true, button);
+    screen.PushMouse(false, button);
+    screen.Step(1);
+    Settle();
+    EXPECT_EQ(scene.menu().currentPage, 0);
+    EXPECT_TRUE(Near(screen.Pixel({270, 600}), PageColour(0))) << screen.Pixel({270, 600});
+    EXPECT_EQ(scene.EnabledPages(), "0");
+}
+
 TEST_F(MainMenuWindow, EscapeAsksToQuitAndYesQuits) {
     Platform::Localization& text = Platform::Localization::Of(scene.engine());
     text.Set("en", "Close_Application_Title", "Quit?");

@@ -1,6 +1,13 @@
 #include "window_fixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <glm/vec3.hpp>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -93,5 +100,31 @@ WindowTest::WindowTest() : WindowTest({.width = Width, .height = Height, .title 
 
 WindowTest::WindowTest(Drovn::Game::ScreenTesting::ScreenConfig config)
     : screen(Drovn::Game::ScreenTesting::Backend::Window, std::move(config)), window(screen.window()) {}
+
+Texture WindowTest::DrawnFrame() {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("drovn-drawn-frame-" + std::to_string(::getpid()) + ".png");
+    EXPECT_TRUE(window->application().CaptureScreenshot(file, 1));
+    window->Step(1);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file);
+    Texture2D png(1, 1);
+    Texture shot;
+    const glm::ivec2 size = window->PixelSize();
+    if (!png.LoadImage(bytes) || png.Width() != size.x || png.Height() != size.y) {
+        ADD_FAILURE() << "the capture cannot be read: " << bytes.size() << " bytes";
+        return shot;
+    }
+    shot.width = size.x;
+    shot.height = size.y;
+    shot.pixels.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    for (size_t i = 0; i < shot.pixels.size(); i += 4) {
+        const uint8_t* p = png.Pixels().data() + i;
+        uint8_t* q = shot.pixels.data() + i;
+        q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = 255;
+    }
+    return shot;
+}
 
 }  // namespace Quarrystone::Platform::Testing

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "platform/backends/sdl2/sdl_engine.h"
+#include "platform/image/texture.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "ui/testing/screen.h"
@@ -54,6 +55,9 @@ protected:
     void PushMouseMove(int x, int y) { screen.PushMouseMove({x, y}); }
     void PushWindowEvent(SDL_WindowEventID event) { screen.PushWindowEvent(event); }
     void Click(int x, int y) { screen.ClickAt({x, y}); }   // down, a frame, up, a frame
+    // The next frame as it is drawn, read back from its screen capture (laid out as a screenshot):
+    // what the frame itself put on the screen, where a screenshot draws the frame again.
+    Texture DrawnFrame();
 
     Drovn::Game::ScreenTesting::Screen screen;
     SdlEngine* window;
