@@ -8,7 +8,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <map>
+#include <tuple>
 #include <numbers>
 #include <vector>
 
@@ -60,6 +63,10 @@ public:
         const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
         if (a <= 0) return;
         uint8_t* p = &t_.pixels[(static_cast<size_t>(y) * t_.width + x) * 4];
+        if (a >= 1) {   // what lies below is covered: the colour alone
+            Opaque(c, p);
+            return;
+        }
         const float da = p[3] / 255.0f;
         const float oa = a + da * (1 - a);
         const auto mix = [&](float src, uint8_t dst) {
@@ -72,17 +79,13 @@ public:
     }
 
     void FillRect(int x0, int y0, int x1, int y1, Rgba c) {   // [x0, x1) × [y0, y1)
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) Blend(x, y, c, 1);
+        for (int y = y0; y < y1; ++y) Span(x0, x1, y, c);
     }
 
     // Anti-aliased by the distance of each pixel's centre from the edge.
     void FillCircle(float cx, float cy, float r, Rgba c) {
         for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-            for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
-                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-                Blend(x, y, c, std::clamp(r - d + 0.5f, 0.0f, 1.0f));
-            }
+            for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) Round(x, y, x + 0.5f - cx, y + 0.5f - cy, r, c);
     }
 
     void FillDiamond(float cx, float cy, float r, Rgba c) {
@@ -93,21 +96,93 @@ public:
             }
     }
 
+    // The rows and columns whose pixel centres lie between the corners' centres are at distance 0
+    // from the straight edges' inside: in those rows those columns are fully covered, a span.
     void FillRoundedRect(float x0, float y0, float x1, float y1, float radius, Rgba c) {
-        for (int y = int(y0); y < int(std::ceil(y1)); ++y)
-            for (int x = int(x0); x < int(std::ceil(x1)); ++x) {
-                const float px = std::clamp(x + 0.5f, x0 + radius, x1 - radius);
-                const float py = std::clamp(y + 0.5f, y0 + radius, y1 - radius);
-                const float d = std::hypot(x + 0.5f - px, y + 0.5f - py);
-                Blend(x, y, c, std::clamp(radius - d + 0.5f, 0.0f, 1.0f));
+        const float left = x0 + radius, right = x1 - radius, top = y0 + radius, bottom = y1 - radius;
+        const int xs = int(x0), xe = int(std::ceil(x1));
+        int inFrom = xs;
+        while (inFrom < xe && inFrom + 0.5f < left) ++inFrom;
+        int inTo = inFrom;
+        while (inTo < xe && inTo + 0.5f <= right) ++inTo;
+        for (int y = int(y0); y < int(std::ceil(y1)); ++y) {
+            const float cy = y + 0.5f;
+            const float py = std::clamp(cy, top, bottom);
+            const bool straight = py == cy && radius + 0.5f >= 1;
+            for (int x = xs; x < xe; ++x) {
+                if (straight && x == inFrom && inFrom < inTo) {
+                    Span(inFrom, inTo, y, c);
+                    x = inTo - 1;
+                    continue;
+                }
+                Round(x, y, x + 0.5f - std::clamp(x + 0.5f, left, right), cy - py, radius, c);
             }
+        }
     }
 
     Texture& texture() { return t_; }
     int width() const { return t_.width; }
 
 private:
+    static constexpr float kMargin = 1.0f / 64;
+
+    // The pixel at (dx, dy) from a round edge's centre of radius r, covered by how far inside it
+    // lies (its distance's). A pixel surely inside by half a pixel is fully covered, one surely
+    // outside by half a pixel not at all: the squared distance tells those, its margin keeping
+    // the rounding away from where the distance itself decides.
+    void Round(int x, int y, float dx, float dy, float r, Rgba c) {
+        const float squared = dx * dx + dy * dy, inner = r - 0.5f - kMargin, outer = r + 0.5f + kMargin;
+        if (squared >= outer * outer) return;
+        if (inner > 0 && squared <= inner * inner) {
+            Blend(x, y, c, 1);
+            return;
+        }
+        Blend(x, y, c, std::clamp(r - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f));
+    }
+
+    // The colour's bytes where it covers a pixel: what Blend's mix gives at full coverage.
+    // (The last colour's bytes are kept: a shape's pixels are one colour.)
+    void Opaque(Rgba c, uint8_t* p) {
+        if (c.r != opaque_.r || c.g != opaque_.g || c.b != opaque_.b) {
+            opaque_ = c;
+            opaqueBytes_[0] = static_cast<uint8_t>(std::lround(c.r * 255));
+            opaqueBytes_[1] = static_cast<uint8_t>(std::lround(c.g * 255));
+            opaqueBytes_[2] = static_cast<uint8_t>(std::lround(c.b * 255));
+            opaqueBytes_[3] = 255;
+        }
+        std::memcpy(p, opaqueBytes_, 4);
+    }
+
+    // [x0, x1) of row y fully covered by `c`.
+    void Span(int x0, int x1, int y, Rgba c) {
+        if (y < 0 || y >= t_.height) return;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, t_.width);
+        if (x0 >= x1) return;
+        uint8_t* row = &t_.pixels[static_cast<size_t>(y) * t_.width * 4];
+        if (std::clamp(c.a, 0.0f, 1.0f) < 1) {
+            // A blend depends on the pixel below alone: a run of equal pixels takes the first's result.
+            uint8_t below[4], blended[4];
+            for (int x = x0; x < x1; ++x) {
+                uint8_t* p = row + static_cast<size_t>(x) * 4;
+                if (x > x0 && std::memcmp(p, below, 4) == 0) {
+                    std::memcpy(p, blended, 4);
+                    continue;
+                }
+                std::memcpy(below, p, 4);
+                Blend(x, y, c, 1);
+                std::memcpy(blended, p, 4);
+            }
+            return;
+        }
+        uint8_t bytes[4];
+        Opaque(c, bytes);
+        for (int x = x0; x < x1; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, bytes, 4);
+    }
+
     Texture t_;
+    Rgba opaque_{-1, -1, -1, -1};
+    uint8_t opaqueBytes_[4] = {};
 };
 
 // The code points of UTF-8 text into `out` (its room kept); a broken sequence gives U+FFFD and goes on.
@@ -133,12 +208,29 @@ void Decode(std::string_view s, std::vector<char32_t>& out) {
     }
 }
 
+// A glyph of a face at a size as FreeType gives it: its advance when loaded (how texts are
+// measured) and, rendered, its coverage bitmap (rows of `width`), where it stands from the pen
+// and its advance. Most faces share their letters, so each is loaded once.
+struct Glyph {
+    int measured = -1;            // the advance in whole pixels; -1: the face has no such glyph
+    bool drawable = false;
+    int left = 0, top = 0, advance = 0;
+    unsigned width = 0, rows = 0;
+    std::vector<uint8_t> coverage;
+};
+
+// The glyphs loaded, by face, pixel size and code point; let go of all at once past a bound
+// (texts are short names, but a name is outside input).
+using Glyphs = std::map<std::tuple<FT_Face, int, char32_t>, Glyph>;
+constexpr size_t kMaxGlyphs = 4096;
+
 }  // namespace
 
 struct PlaceholderAssets::Fonts {
     FT_Library library = nullptr;
     std::map<std::string, FT_Face, std::less<>> faces;
     std::vector<char32_t> chars;   // the text being drawn, its room kept between faces drawn
+    Glyphs glyphs;
     // The bold face's file, looked up once (it is drawn on most faces).
     bool boldLooked = false;
     std::optional<std::filesystem::path> bold;
@@ -183,8 +275,34 @@ const std::optional<std::filesystem::path>& PlaceholderAssets::BoldFont() {
 
 namespace {
 
+// The glyph of `c` in `face` at `px` pixels, loaded and rendered the first time it is asked for
+// (rendering the loaded glyph is what loading it with FT_LOAD_RENDER does).
+const Glyph& GlyphOf(Glyphs& glyphs, FT_Face face, int px, char32_t c) {
+    if (glyphs.size() >= kMaxGlyphs) glyphs.clear();
+    auto [at, made] = glyphs.try_emplace({face, px, c});
+    Glyph& glyph = at->second;
+    if (!made) return glyph;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) return glyph;
+    const FT_GlyphSlot g = face->glyph;
+    glyph.measured = static_cast<int>(g->advance.x >> 6);
+    if (FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+    const FT_Bitmap& bm = g->bitmap;
+    glyph.drawable = true;
+    glyph.left = g->bitmap_left;
+    glyph.top = g->bitmap_top;
+    glyph.advance = static_cast<int>(g->advance.x >> 6);
+    glyph.width = bm.width;
+    glyph.rows = bm.rows;
+    glyph.coverage.resize(static_cast<size_t>(bm.width) * bm.rows);
+    for (unsigned row = 0; row < bm.rows; ++row)
+        for (unsigned col = 0; col < bm.width; ++col)
+            glyph.coverage[row * bm.width + col] = bm.buffer[row * static_cast<unsigned>(std::abs(bm.pitch)) + col];
+    return glyph;
+}
+
 // Draws text centred on (cx, baseline), shrunk until it fits `maxWidth`; false without the font.
-bool DrawText(FT_Library& library, std::map<std::string, FT_Face, std::less<>>& faces, std::vector<char32_t>& chars,
+bool DrawText(FT_Library& library, std::map<std::string, FT_Face, std::less<>>& faces, std::vector<char32_t>& chars, Glyphs& glyphs,
               const std::optional<std::filesystem::path>& file, Raster& canvas, std::string_view text,
               float cx, int baseline, int size, int maxWidth, Rgba color) {
     if (!file) return false;
@@ -201,24 +319,22 @@ bool DrawText(FT_Library& library, std::map<std::string, FT_Face, std::less<>>& 
     int px = size;
     int width = 0;
     for (; px >= 6; --px) {
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
         width = 0;
         for (char32_t c : chars)
-            if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) width += static_cast<int>(face->glyph->advance.x >> 6);
+            if (const int advance = GlyphOf(glyphs, face, px, c).measured; advance >= 0) width += advance;
         if (width <= maxWidth) break;
     }
+    // Below the smallest size tried the text is drawn at the size FreeType was last set to.
+    const int drawn = std::max(px, 6);
     int pen = static_cast<int>(std::lround(cx - width / 2.0f));
     for (char32_t c : chars) {
-        if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
-        const FT_GlyphSlot g = face->glyph;
-        const FT_Bitmap& bm = g->bitmap;
-        for (unsigned row = 0; row < bm.rows; ++row)
-            for (unsigned col = 0; col < bm.width; ++col) {
-                const uint8_t v = bm.buffer[row * static_cast<unsigned>(std::abs(bm.pitch)) + col];
-                canvas.Blend(pen + g->bitmap_left + static_cast<int>(col), baseline - g->bitmap_top + static_cast<int>(row),
-                             color, v / 255.0f);
-            }
-        pen += static_cast<int>(g->advance.x >> 6);
+        const Glyph& g = GlyphOf(glyphs, face, drawn, c);
+        if (!g.drawable) continue;
+        for (unsigned row = 0; row < g.rows; ++row)
+            for (unsigned col = 0; col < g.width; ++col)
+                canvas.Blend(pen + g.left + static_cast<int>(col), baseline - g.top + static_cast<int>(row), color,
+                             g.coverage[row * g.width + col] / 255.0f);
+        pen += g.advance;
     }
     return true;
 }
@@ -277,7 +393,7 @@ TexturePtr PlaceholderAssets::Unit(std::string_view name, int side) {
         c.FillCircle(32, 32, 28, Shade(team, 0.55f));
         c.FillCircle(32, 32, 25, team);
         c.FillCircle(32, 32, 12, NameColor(name));   // the unit's own mark
-        DrawText(fonts_->library, fonts_->faces, fonts_->chars, BoldFont(), c, Initials(name), 32, 38, 16, 40,
+        DrawText(fonts_->library, fonts_->faces, fonts_->chars, fonts_->glyphs, BoldFont(), c, Initials(name), 32, 38, 16, 40,
                  {1, 1, 1, 1});
         return std::move(c.texture());
     });
@@ -319,12 +435,12 @@ TexturePtr PlaceholderAssets::Card(std::string_view name, int cost) {
         c.FillCircle(64, 71, 24, Shade(own, 1.35f));
         c.FillRect(6, 118, kCardWidth - 6, 150, {0.1f, 0.1f, 0.12f, 0.85f});             // the name band
         const auto& bold = BoldFont();
-        const bool text = DrawText(fonts_->library, fonts_->faces, fonts_->chars, bold, c, name, 64, 140, 15, kCardWidth - 18,
+        const bool text = DrawText(fonts_->library, fonts_->faces, fonts_->chars, fonts_->glyphs, bold, c, name, 64, 140, 15, kCardWidth - 18,
                                    {1, 1, 1, 1});
         if (cost >= 0 && cost <= 99) {
             c.FillCircle(22, 22, 17, {0.16f, 0.2f, 0.6f, 1});   // the cost gem
             c.FillCircle(22, 22, 14, {0.45f, 0.3f, 0.9f, 1});
-            DrawText(fonts_->library, fonts_->faces, fonts_->chars, bold, c, std::to_string(cost), 22, 29, 18, 26, {1, 1, 1, 1});
+            DrawText(fonts_->library, fonts_->faces, fonts_->chars, fonts_->glyphs, bold, c, std::to_string(cost), 22, 29, 18, 26, {1, 1, 1, 1});
         }
         if (!text && log_) {
             const std::string noLibrary = bold ? FreetypeLibraryError() : std::string();
@@ -342,7 +458,7 @@ TexturePtr PlaceholderAssets::Icon(std::string_view name) {
         const Rgba own = NameColor(name);
         c.FillRoundedRect(2, 2, 62, 62, 12, Shade(own, 0.6f));
         c.FillRoundedRect(5, 5, 59, 59, 10, own);
-        DrawText(fonts_->library, fonts_->faces, fonts_->chars, BoldFont(), c, Initials(name), 32, 41, 24, 52,
+        DrawText(fonts_->library, fonts_->faces, fonts_->chars, fonts_->glyphs, BoldFont(), c, Initials(name), 32, 41, 24, 52,
                  {1, 1, 1, 1});
         return std::move(c.texture());
     });

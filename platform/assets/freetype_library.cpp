@@ -19,7 +19,8 @@
       (library, path, index, face))                                                                                  \
     F(FT_Error, FT_Done_Face, (FT_Face face), (face))                                                                \
     F(FT_Error, FT_Set_Pixel_Sizes, (FT_Face face, FT_UInt width, FT_UInt height), (face, width, height))            \
-    F(FT_Error, FT_Load_Char, (FT_Face face, FT_ULong code, FT_Int32 flags), (face, code, flags))
+    F(FT_Error, FT_Load_Char, (FT_Face face, FT_ULong code, FT_Int32 flags), (face, code, flags))                    \
+    F(FT_Error, FT_Render_Glyph, (FT_GlyphSlot slot, FT_Render_Mode mode), (slot, mode))
 
 namespace Quarrystone::Platform {
 namespace {

@@ -114,6 +114,40 @@ TEST(PlaceholderAssets, AFaceMadeAfterLongerAndShorterNamesIsTheFreshFace) {
     }
 }
 
+// Every kind of picture, pinned by a hash of its pixels: the window tests read them, so a faster
+// way of drawing them must give the very same bytes (edges, corners, blends over clear and over
+// drawn pixels, text shrunk to fit, costs of one and two digits, none).
+TEST(PlaceholderAssets, PicturesArePinnedToTheirPixels) {
+    const auto hash = [](const TexturePtr& t) {
+        uint64_t h = 1469598103934665603ull;
+        for (uint8_t b : t->pixels) h = (h ^ b) * 1099511628211ull;
+        return h;
+    };
+    PlaceholderAssets assets;
+    const struct {
+        const char* path;
+        uint64_t pixels;
+    } pictures[] = {
+        {"cards/Knight/3", 0x9d7c830de3bb2707ull},
+        {"cards/Fire Ball/12", 0x9107cbd4cf5111c8ull},
+        {"cards/Artillery Barrage of the Far North/88", 0x6a4610c0def75aa0ull},
+        {"cards/W/-1", 0xa2a12e20ffb75a6ull},
+        {"cards/Elixir Golem/100", 0x41fe6e697be157f3ull},
+        {"icons/goldIcon", 0x719c2ebad4eb62d5ull},
+        {"frames/Legendary", 0x8ab02dcf06773dc3ull},
+        {"units/Archer/0", 0x2ccf4a1738e12f37ull},
+        {"units/Archer/1", 0x5f5cc78615eea56full},
+        {"buildings/KingTower/2", 0x6d8f5dd488eb878bull},
+        {"projectiles/Arrow/0", 0x30c7721beee86713ull},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        const TexturePtr t = assets.Load(picture.path);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(hash(t), picture.pixels);
+    }
+}
+
 TEST(PlaceholderAssets, LoadingByPath) {
     PlaceholderAssets assets;
     const struct {

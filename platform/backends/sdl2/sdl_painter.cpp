@@ -590,6 +590,8 @@ void SdlPainter::DrawInterface(Engine& engine) {
         return world.DrawsBefore(*a.system, *b.system);
     });
     auto nextParticles = overlayParticles_.cbegin();
+    hidden_.clear();
+    hiddenSignature_ = 0;
     // Items share their masks: each mask's rectangle is found once a frame.
     maskRects_.clear();
     unitsOf_.clear();
@@ -618,8 +620,12 @@ void SdlPainter::DrawInterface(Engine& engine) {
             for (; nextParticles != overlayParticles_.cend() && DrawsBefore(world, *nextParticles, item); ++nextParticles)
                 DrawOverlayParticles(*nextParticles);
         }
-        if (item.alpha <= 0.0f) continue;
         SDL_Rect clip;
+        if (item.alpha <= 0.0f) {
+            // Drawn once its alpha rises (a list about to fade in): what it would make is made ahead.
+            if (const bool clipped = clipOf(item.masks, clip, screen); !clipped || (clip.w > 0 && clip.h > 0)) Hidden(item);
+            continue;
+        }
         const bool clipped = clipOf(item.masks, clip, screen);
         if (clipped && (clip.w <= 0 || clip.h <= 0)) continue;
         const Canvas* unit = UnitOf(*item.canvas);
@@ -811,28 +817,51 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
 void SdlPainter::PrepareWaiting(Engine& engine) {
     const UiSystem& ui = UiSystem::Of(engine);
     const std::vector<UiWaitingItem>& waiting = ui.WaitingList();
-    if (!walking_) {
-        if (ui.WaitingSerial() == walkSerial_ && frame_ < nextWalkFrame_) return;
+    if (!walking_ && (ui.WaitingSerial() != walkSerial_ || frame_ >= nextWalkFrame_)) {
         walking_ = true;
         walkAt_ = 0;
         walkSerial_ = ui.WaitingSerial();
         walkFrame_ = frame_;
     }
-    // In frames that draw nothing new (the screen stands, nothing is rasterised); in others only
-    // once the walk has waited long for one (something on the screen always moves).
-    if (record_.Changed() && frame_ < walkFrame_ + WaitingWalkFrames) return;
     const uint64_t start = SDL_GetPerformanceCounter();
     const auto budget = static_cast<uint64_t>(WaitingBudgetSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
     preparing_ = true;
-    for (size_t visits = 0; walkAt_ < waiting.size() && visits < WaitingVisitsAFrame; ++visits) {
-        PrepareItem(waiting[walkAt_++]);
-        if (SDL_GetPerformanceCounter() - start > budget) break;
+    // In frames that draw nothing new (the screen stands, nothing is rasterised); in others only
+    // once the walk has waited long for one (something on the screen always moves).
+    if (walking_ && (!record_.Changed() || frame_ >= walkFrame_ + WaitingWalkFrames)) {
+        for (size_t visits = 0; walkAt_ < waiting.size() && visits < WaitingVisitsAFrame; ++visits) {
+            PrepareItem(waiting[walkAt_++]);
+            if (SDL_GetPerformanceCounter() - start > budget) break;
+        }
+        if (walkAt_ >= waiting.size()) {
+            walking_ = false;
+            nextWalkFrame_ = frame_ + WaitingWalkFrames;
+        }
     }
+    PrepareHidden(start, budget);
     preparing_ = false;
-    if (walkAt_ >= waiting.size()) {
-        walking_ = false;
-        nextWalkFrame_ = frame_ + WaitingWalkFrames;
+}
+
+void SdlPainter::Hidden(const UiDrawItem& item) {
+    hidden_.push_back({item.graphic, item.rect, item.canvas});
+    hiddenSignature_ = (hiddenSignature_ ^ reinterpret_cast<uintptr_t>(item.graphic)) * 1099511628211ull + 1;
+}
+
+// The items drawn at no alpha, walked as the waiting items are, in the same frames and within the
+// same budget: again when they change and 90 frames after the last walk ended.
+void SdlPainter::PrepareHidden(uint64_t start, uint64_t budget) {
+    if (hiddenSignature_ != hiddenWalked_ || (hiddenAt_ >= hidden_.size() && frame_ >= nextHiddenWalk_)) {
+        hiddenWalked_ = hiddenSignature_;
+        hiddenAt_ = 0;
+        hiddenWalkFrame_ = frame_;
     }
+    if (hiddenAt_ >= hidden_.size()) return;
+    if (record_.Changed() && frame_ < hiddenWalkFrame_ + WaitingWalkFrames) return;
+    for (size_t visits = 0; hiddenAt_ < hidden_.size() && visits < WaitingVisitsAFrame; ++visits) {
+        if (SDL_GetPerformanceCounter() - start > budget) return;
+        PrepareItem(hidden_[hiddenAt_++]);
+    }
+    if (hiddenAt_ >= hidden_.size()) nextHiddenWalk_ = frame_ + WaitingWalkFrames;
 }
 
 // What DrawItem would make of it first: its picture by name, or its text at the size and width it

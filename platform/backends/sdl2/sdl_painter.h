@@ -257,6 +257,11 @@ private:
     // words may change), each entry it finds kept for a while.
     void PrepareWaiting(Engine& engine);
     void PrepareItem(const UiWaitingItem& item);
+    // An item of the frame drawn at no alpha (a list about to fade in, or faded out): kept for
+    // PrepareHidden, which walks them as the waiting items are walked (within what is left of the
+    // frame's budget), again when they change and now and then.
+    void Hidden(const UiDrawItem& item);
+    void PrepareHidden(uint64_t start, uint64_t budget);
     // An entry used: drawn in this frame, or found by the walk of the waiting items.
     template <class Entry>
     void Use(Entry& entry) const noexcept {
@@ -336,6 +341,11 @@ private:
     uint64_t texturesMade_ = 0, texturesMadeAhead_ = 0;
     size_t walkAt_ = 0;
     bool walking_ = false, preparing_ = false;
+    // This frame's items drawn at no alpha and a signature of which they are, the signature the
+    // last walk of them started from, the frame it started, the frame the next begins and where it is.
+    std::vector<UiWaitingItem> hidden_;
+    uint64_t hiddenSignature_ = 0, hiddenWalked_ = 0, hiddenWalkFrame_ = 0, nextHiddenWalk_ = 0;
+    size_t hiddenAt_ = 0;
     TextureCache textures_, greyTextures_, silhouetteTextures_;
     SpareNodes<TextureCache> spareTextures_{WarmSpares};
     std::vector<uint8_t> pixelScratch_;   // a grey or silhouette texture's pixels as they are made

@@ -2,7 +2,8 @@
 // the frames that draw nothing new: its pictures uploaded and its texts rendered, so that the
 // frame it is switched on in makes no texture and draws exactly what drawing it from nothing draws.
 // A text whose words change after it was prepared shows its new words, and a picture let go of
-// after it was prepared is not drawn in place of the one that replaced it.
+// after it was prepared is not drawn in place of the one that replaced it. What is drawn at no
+// alpha (a list about to fade in) is made ahead the same way.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace Anchor = Drovn::Game::Toolkit::Anchor;
 
 struct WaitingPage {
     Ref<RectTransform> root;
+    Ref<CanvasGroup> fade;
     Ref<Canvas> canvas;
     Ref<Text> label;
     Ref<RawImage> picture;
@@ -32,7 +34,7 @@ struct WaitingPage {
 
 // A page as a canvas of its own (x 20..300, y 30..210): a backdrop, a label (x 30..230,
 // y 150..200), a placeholder icon and a picture (x 200..260, y 50..110).
-Node WaitingPageScene(std::string_view words) {
+Node WaitingPageNode(std::string_view words) {
     Node page = Node("Page").Anchor(Anchor::BottomLeft).Pivot({0, 0}).At({20, 30}).Size({280, 180}).Canvas().Bind(&WaitingPage::canvas);
     page.Children(Node("Backdrop").Stretch().Image({0.2f, 0.3f, 0.6f, 1.0f}),
                   Node("Label").Anchor(Anchor::BottomLeft).Pivot({0, 0}).At({10, 120}).Size({200, 50}).Text(words).FontSize(24)
@@ -40,7 +42,17 @@ Node WaitingPageScene(std::string_view words) {
                   Node("Icon").Anchor(Anchor::BottomLeft).Pivot({0, 0}).At({20, 20}).Size({64, 64}).Image().Sprite("icons/star"),
                   Node("Picture").Anchor(Anchor::BottomLeft).Pivot({0, 0}).At({180, 20}).Size({60, 60}).RawImage("")
                       .Bind(&WaitingPage::picture));
-    return Node("Canvas").Canvas().Bind(&WaitingPage::root).Children(std::move(page));
+    return page;
+}
+
+Node WaitingPageScene(std::string_view words) {
+    return Node("Canvas").Canvas().Bind(&WaitingPage::root).Children(WaitingPageNode(words));
+}
+
+// The page shown, its content in a group at no alpha (as a list waits before it fades in).
+Node FadingPageScene(std::string_view words) {
+    return Node("Canvas").Canvas().Bind(&WaitingPage::root).Children(
+        Node("Fade").Stretch().Group(0).Bind(&WaitingPage::fade).Children(WaitingPageNode(words)));
 }
 
 // An opaque square texture of one colour.
@@ -139,6 +151,28 @@ TEST_F(PreparedAhead, APictureLetGoOfAfterItWasMadeAheadIsNotDrawnForTheOneThatR
     const Texture shot = window->Screenshot();
     EXPECT_TRUE(Near(PixelAt(shot, 230, 80), {20, 200, 40})) << PixelAt(shot, 230, 80);
     EXPECT_EQ(shot.pixels, reference.pixels);
+}
+
+TEST_F(PreparedAhead, WhatIsDrawnAtNoAlphaIsMadeAheadAndDrawnFromThatOnceItShows) {
+    const TexturePtr red = SolidTexture(230, 20, 20);
+    const Texture reference = Reference("At no alpha", red);
+    ASSERT_GT(Lit(reference), 0);
+
+    WaitingPage page = BuildRoot<WaitingPage>(window->engine(), FadingPageScene("At no alpha"));
+    page.picture->runtimeTexture = red;
+    const uint64_t ahead = window->TexturesMadeAhead();
+    window->Step(2);
+    const uint64_t drawn = window->FramesDrawn();
+    window->Step(20);
+    EXPECT_GE(window->TexturesMadeAhead(), ahead + 3) << "the label, the icon and the picture made ahead";
+    EXPECT_EQ(window->FramesDrawn(), drawn) << "the frames that made them drew nothing new";
+
+    window->Step(ForgetFrames);
+    const uint64_t made = window->TexturesMade();
+    page.fade->SetAlpha(1);
+    window->Step(1);
+    EXPECT_EQ(window->TexturesMade(), made) << "the frame it shows in makes no texture";
+    EXPECT_EQ(window->Screenshot().pixels, reference.pixels) << "drawn as drawing it from nothing draws it";
 }
 
 }  // namespace
