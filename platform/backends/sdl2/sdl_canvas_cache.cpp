@@ -53,19 +53,6 @@ Box Span(float x, float y, float w, float h) {
     return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
 }
 
-bool Draws(Kind kind) {
-    switch (kind) {
-        case Kind::Clear:
-        case Kind::Line:
-        case Kind::FillRect:
-        case Kind::FillFRect:
-        case Kind::Copy:
-        case Kind::CopyWhole:
-        case Kind::Geometry: return true;
-        default: return false;
-    }
-}
-
 // Where a drawing call's pixels can be (screen pixels).
 Box Bounds(const Call& c, const Frame& f) {
     switch (c.kind) {
@@ -146,7 +133,7 @@ void SdlCanvasCache::End() {
             case Kind::Target: holds = false; continue;
             default: break;
         }
-        if (!Draws(c.kind)) continue;
+        if (!SdlFrameRecord::Draws(c.kind)) continue;
         Box b = Bounds(c, side_);
         if (clip) b = Both(b, BoxOf(*clip));
         if (b.Empty()) continue;
@@ -254,7 +241,7 @@ void SdlCanvasCache::AddDirect() {
             record_.Clip(outer_ ? &*outer_ : nullptr);
             continue;
         }
-        if (hidden && Draws(c.kind)) continue;
+        if (hidden && SdlFrameRecord::Draws(c.kind)) continue;
         record_.Add(c, side_);
     }
 }
@@ -265,24 +252,11 @@ void SdlCanvasCache::Relative(SDL_FPoint at, Frame& out) const {
     out.vertices.assign(side_.vertices.begin(), side_.vertices.end());
     out.indices.assign(side_.indices.begin(), side_.indices.end());
     for (Call& c : out.calls) {
-        switch (c.kind) {
-            case Kind::Clip:
-            case Kind::FillRect:
-                c.i[0] -= wholeX;
-                c.i[1] -= wholeY;
-                break;
-            case Kind::Line:
-                c.f[2] -= at.x;
-                c.f[3] -= at.y;
-                [[fallthrough]];
-            case Kind::FillFRect:
-            case Kind::Copy:
-            case Kind::CopyWhole:
-                c.f[0] -= at.x;
-                c.f[1] -= at.y;
-                break;
-            default: break;
+        if (c.kind == Kind::Clip) {
+            c.i[0] -= wholeX;
+            c.i[1] -= wholeY;
         }
+        SdlFrameRecord::Move(c, at);
     }
     for (SDL_Vertex& v : out.vertices) {
         v.position.x -= at.x;

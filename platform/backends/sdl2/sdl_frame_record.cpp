@@ -422,6 +422,26 @@ void SdlFrameRecord::Replay() {
     blendFor(false);   // the renderer left with the blend the frame set last
 }
 
+void SdlFrameRecord::Move(Call& c, SDL_FPoint at) noexcept {
+    switch (c.kind) {
+        case Kind::FillRect:
+            c.i[0] -= static_cast<int>(std::floor(at.x + 0.5f));
+            c.i[1] -= static_cast<int>(std::floor(at.y + 0.5f));
+            break;
+        case Kind::Line:
+            c.f[2] -= at.x;
+            c.f[3] -= at.y;
+            [[fallthrough]];
+        case Kind::FillFRect:
+        case Kind::Copy:
+        case Kind::CopyWhole:
+            c.f[0] -= at.x;
+            c.f[1] -= at.y;
+            break;
+        default: break;
+    }
+}
+
 void SdlFrameRecord::Issue(SDL_Renderer* renderer, const Call& c, const Frame& from, IssueState& state) {
     switch (c.kind) {
         case Kind::Clip: {

@@ -97,6 +97,23 @@ public:
     uint64_t ScrollCopies() const noexcept;
     uint64_t ScrollRedraws() const noexcept;
 
+    // Whether a call of this kind puts pixels down (the others set state).
+    static constexpr bool Draws(Kind kind) noexcept {
+        switch (kind) {
+            case Kind::Clear:
+            case Kind::Line:
+            case Kind::FillRect:
+            case Kind::FillFRect:
+            case Kind::Copy:
+            case Kind::CopyWhole:
+            case Kind::Geometry: return true;
+            default: return false;
+        }
+    }
+    // Moves a drawing's own place by -at (a whole-pixel rectangle by the whole pixels of `at`,
+    // rounded half up); a clip and a geometry's vertices are the caller's.
+    static void Move(Call& call, SDL_FPoint at) noexcept;
+
     // Issues one call of `from` to the renderer, keeping `state`. A rectangle filled at full alpha
     // is filled unblended: the same pixels, without reading those under it.
     static void Issue(SDL_Renderer* renderer, const Call& call, const Frame& from, IssueState& state);

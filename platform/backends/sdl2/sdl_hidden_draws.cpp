@@ -54,19 +54,6 @@ Box Inward(float x, float y, float w, float h) {
     return {x0, y0, x1, y1};
 }
 
-bool Draws(Kind kind) {
-    switch (kind) {
-        case Kind::Clear:
-        case Kind::Line:
-        case Kind::FillRect:
-        case Kind::FillFRect:
-        case Kind::Copy:
-        case Kind::CopyWhole:
-        case Kind::Geometry: return true;
-        default: return false;
-    }
-}
-
 }  // namespace HiddenDraws
 
 SdlHiddenDraws::SdlHiddenDraws() {
@@ -77,7 +64,7 @@ SdlHiddenDraws::SdlHiddenDraws() {
 }
 
 void SdlHiddenDraws::Find(const SdlFrameRecord::Frame& frame, int width, int height) {
-    using HiddenDraws::Both, HiddenDraws::Call, HiddenDraws::Draws, HiddenDraws::Everywhere, HiddenDraws::Far,
+    using HiddenDraws::Both, HiddenDraws::Call, HiddenDraws::Everywhere, HiddenDraws::Far,
         HiddenDraws::Inward, HiddenDraws::Kind, HiddenDraws::Nowhere, HiddenDraws::Outward;
     const size_t n = frame.calls.size();
     hidden_.assign(n, 0);
@@ -112,7 +99,7 @@ void SdlHiddenDraws::Find(const SdlFrameRecord::Frame& frame, int width, int hei
                 continue;
             default: break;
         }
-        if (!Draws(c.kind)) continue;
+        if (!SdlFrameRecord::Draws(c.kind)) continue;
         if (intoTexture) {
             hidden_[i] = Drawn;
             continue;
@@ -169,7 +156,7 @@ void SdlHiddenDraws::Find(const SdlFrameRecord::Frame& frame, int width, int hei
     later_.clear();
     for (size_t i = n; i-- > 0;) {
         const Call& c = frame.calls[i];
-        if (!Draws(c.kind) || hidden_[i] == Drawn) continue;
+        if (!SdlFrameRecord::Draws(c.kind) || hidden_[i] == Drawn) continue;
         if (hidden_[i] != Left)
             for (const Box& cover : later_)
                 if (touched_[i].Within(cover)) {

@@ -24,19 +24,6 @@ constexpr float SamePosition = 1.0f / 64;
 constexpr uint64_t KeptFrames = 90;
 constexpr int MostPixels = 4096;   // a texture's side
 
-bool Draws(Kind kind) {
-    switch (kind) {
-        case Kind::Clear:
-        case Kind::Line:
-        case Kind::FillRect:
-        case Kind::FillFRect:
-        case Kind::Copy:
-        case Kind::CopyWhole:
-        case Kind::Geometry: return true;
-        default: return false;
-    }
-}
-
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -94,7 +81,6 @@ SdlScrollCache::Entry* SdlScrollCache::EntryOf(const SDL_Rect& clip, int ordinal
 }
 
 void SdlScrollCache::Plan(const SdlFrameRecord::Frame& frame, const SdlHiddenDraws& hidden, bool texturesWritten) {
-    using ScrollCache::Draws;
     using ScrollCache::Kind;
     ++replay_;
     copying_ = false;
@@ -147,7 +133,7 @@ void SdlScrollCache::Plan(const SdlFrameRecord::Frame& frame, const SdlHiddenDra
                 continue;
             default: break;
         }
-        if (!Draws(c.kind)) continue;
+        if (!SdlFrameRecord::Draws(c.kind)) continue;
         // The draw's state must be known where a run starts: its texture is drawn from there.
         if (into || !clip || c.kind == Kind::Clear || !colourKnown || !blendKnown) {
             close();
@@ -178,7 +164,7 @@ bool SdlScrollCache::BackdropOf(const SdlFrameRecord::Frame& frame, const SdlHid
     // Back from the run: the last call drawn on the screen inside the clip must write all of it.
     for (size_t j = run.first; j-- > 0;) {
         const SdlFrameRecord::Call& c = frame.calls[j];
-        if (!ScrollCache::Draws(c.kind) || intoTexture_[j] || hidden.Hidden(j)) continue;
+        if (!SdlFrameRecord::Draws(c.kind) || intoTexture_[j] || hidden.Hidden(j)) continue;
         const SdlHiddenDraws::Box touched = hidden.Touched(j);
         const SdlHiddenDraws::Box both{std::max(touched.x0, clip.x0), std::max(touched.y0, clip.y0), std::min(touched.x1, clip.x1),
                                        std::min(touched.y1, clip.y1)};
@@ -202,7 +188,7 @@ void SdlScrollCache::Decide(const SdlFrameRecord::Frame& frame, const SdlHiddenD
     SDL_Color backdrop{};
     int64_t drawn = 0;   // what the run draws inside the clip, against the copy's one pass over it
     for (size_t k = run.first; k <= run.last; ++k)
-        if (ScrollCache::Draws(frame.calls[k].kind)) drawn += hidden.Touched(k).Area();
+        if (SdlFrameRecord::Draws(frame.calls[k].kind)) drawn += hidden.Touched(k).Area();
     if (moved && drawn >= int64_t{run.clip.w} * run.clip.h && BackdropOf(frame, hidden, run, backdrop)) {
         // Where the texture's pixels stand now, drawn at drawnAt: a whole-pixel move of them.
         const auto inside = [&](const Entry& with) {
@@ -251,7 +237,7 @@ void SdlScrollCache::Decide(const SdlFrameRecord::Frame& frame, const SdlHiddenD
     }
     uses_[run.first] = static_cast<uint8_t>(Use::Copy);
     for (size_t k = run.first + 1; k <= run.last; ++k)
-        if (ScrollCache::Draws(frame.calls[k].kind)) uses_[k] = static_cast<uint8_t>(Use::Skip);
+        if (SdlFrameRecord::Draws(frame.calls[k].kind)) uses_[k] = static_cast<uint8_t>(Use::Skip);
     e.copiedFrame = frame_;
     copying_ = true;
 }
@@ -289,25 +275,11 @@ void SdlScrollCache::IssueCopy(size_t n, const SdlFrameRecord::Frame& frame, con
 void SdlScrollCache::Relative(const SdlFrameRecord::Frame& frame, const Run& run, SDL_FPoint at, SdlFrameRecord::Frame& out) {
     using ScrollCache::Kind;
     out.Clear();
-    const int wholeX = ScrollCache::Whole(at.x), wholeY = ScrollCache::Whole(at.y);
     for (size_t k = run.first; k <= run.last; ++k) {
         SdlFrameRecord::Call c = frame.calls[k];
+        SdlFrameRecord::Move(c, at);
         switch (c.kind) {
             case Kind::Clip: continue;   // the run's clip: the copy's
-            case Kind::FillRect:
-                c.i[0] -= wholeX;
-                c.i[1] -= wholeY;
-                break;
-            case Kind::Line:
-                c.f[2] -= at.x;
-                c.f[3] -= at.y;
-                [[fallthrough]];
-            case Kind::FillFRect:
-            case Kind::Copy:
-            case Kind::CopyWhole:
-                c.f[0] -= at.x;
-                c.f[1] -= at.y;
-                break;
             case Kind::Geometry: {
                 const auto vertexBegin = static_cast<uint32_t>(out.vertices.size());
                 for (uint32_t v = c.vertexBegin; v < c.vertexBegin + c.vertexCount; ++v) {

@@ -6,12 +6,8 @@
 // nothing of shows: an item under a half-transparent cover or peeking out of an opaque one shows.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,32 +64,6 @@ Node ListScene(Color backdrop) {
 
 class ScrollCacheWindow : public WindowTest {
 protected:
-    // The next frame as it is drawn, read back from its screen capture (laid out as a screenshot).
-    Texture DrawnFrame() {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("drovn-scroll-cache-" + std::to_string(::getpid()) + ".png");
-        EXPECT_TRUE(window->application().CaptureScreenshot(file, 1));
-        window->Step(1);
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::filesystem::remove(file);
-        Texture2D png(1, 1);
-        Texture shot;
-        if (!png.LoadImage(bytes) || png.Width() != Width || png.Height() != Height) {
-            ADD_FAILURE() << "the capture cannot be read: " << bytes.size() << " bytes";
-            return shot;
-        }
-        shot.width = Width;
-        shot.height = Height;
-        shot.pixels.resize(static_cast<size_t>(Width) * Height * 4);
-        for (size_t p = 0; p < static_cast<size_t>(Width) * Height; ++p) {
-            const uint8_t* from = png.Pixels().data() + p * 4;
-            uint8_t* to = shot.pixels.data() + p * 4;
-            to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = 255;
-        }
-        return shot;
-    }
-
     // The pixels where the two differ, as "x,y drawn/direct" (at most a few).
     static std::string Differences(const Texture& drawn, const Texture& direct) {
         const auto text = [](Rgb c) { return std::to_string(c.r) + ":" + std::to_string(c.g) + ":" + std::to_string(c.b); };
