@@ -383,7 +383,7 @@ void SdlFrameRecord::Replay() {
                 break;
             case Kind::Line:
                 blendFor(false);
-                SDL_RenderDrawLineF(renderer_, c.f[0], c.f[1], c.f[2], c.f[3]);
+                Issue(renderer_, c, shown_, issued);
                 break;
             case Kind::FillRect: {
                 blendFor(true);
@@ -397,25 +397,14 @@ void SdlFrameRecord::Replay() {
                 SDL_RenderFillRectF(renderer_, &r);
                 break;
             }
-            case Kind::TextureColor:
-                SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]),
-                                       static_cast<Uint8>(c.i[2]));
-                SDL_SetTextureAlphaMod(c.texture, static_cast<Uint8>(c.i[3]));
-                break;
-            case Kind::Copy:
-            case Kind::CopyWhole: {
-                const SDL_Rect source{c.i[0], c.i[1], c.i[2], c.i[3]};
-                const SDL_FRect destination{c.f[0], c.f[1], c.f[2], c.f[3]};
-                SDL_RenderCopyF(renderer_, c.texture, c.kind == Kind::Copy ? &source : nullptr, &destination);
-                break;
-            }
             case Kind::Geometry:
                 if (!c.texture) blendFor(false);
-                SDL_RenderGeometry(renderer_, c.texture, shown_.vertices.data() + c.vertexBegin, static_cast<int>(c.vertexCount),
-                                   c.indexCount > 0 ? shown_.indices.data() + c.indexBegin : nullptr,
-                                   static_cast<int>(c.indexCount));
+                Issue(renderer_, c, shown_, issued);
                 break;
-            case Kind::Target: SDL_SetRenderTarget(renderer_, c.texture); break;
+            case Kind::TextureColor:
+            case Kind::Copy:
+            case Kind::CopyWhole:
+            case Kind::Target: Issue(renderer_, c, shown_, issued); break;
         }
         if (narrowed) setClip(clipCall);
     }
