@@ -144,7 +144,9 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
                 Label("Title", Anchor::Center, {0, 0}, l.titleSize, l.titleFontSize, l.text, "Tiers"),
                 Node("Close").Anchor(Anchor::Right).At(l.closeAt).Size(l.closeSize).Image(l.close).Button().OnClick(&L::Hide)
                     .Children(Label("Label", Anchor::Center, {0, 0}, l.closeSize, l.fontSize, l.text, "X"))),
-            std::move(info))));
+            std::move(info)),
+        // What the next build takes, made ahead while the list is closed.
+        Node("Spares").Rect().Active(false).Bind(&L::spareHolder)));
 }
 
 ScreenTemplate TierListScreenTemplate(const TierListLayout& layout) { return {Toolkit::PrefabOf(TierListDescription(layout))}; }

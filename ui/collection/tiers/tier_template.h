@@ -8,6 +8,7 @@
 //             Scroll/Viewport/Content / Tier17 … Tier0
 //             Top / Title Close
 //             PrestigeInfo/Panel/Dialogue (Text Close)
+//     Spares (switched off: the next build's entries and tiles, made ahead)
 //   an entry (TierN):
 //     Background Battlefield (Banner/Shine Name) TierLabel PrestigeBanner/Label VictoryPoints/Label SeasonMarker
 //     Cards (one tile per card, named after it)

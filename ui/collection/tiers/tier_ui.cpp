@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -65,6 +66,53 @@ void TierWrite(const Platform::Ref<Platform::Text>& text, const std::string& val
     if (text) text->SetText(value);
 }
 
+// One tile of a tier: its card's rules and, for a coming-soon card, its place in the upcoming list.
+struct TierCard {
+    const SDD::MetaCardRule* meta = nullptr;
+    const SDD::CardRule* battle = nullptr;
+    std::optional<int32_t> comingSoon;
+};
+
+// The tiles of tier `at` in order: its cards in the rules' order, then its coming-soon cards by
+// release date.
+std::vector<TierCard> TierCards(Platform::Engine& engine, PlayerModelCoordinator* pmc, int32_t at, const std::vector<int32_t>& upcoming) {
+    std::vector<TierCard> out;
+    const SDD::MetaRuleset* meta = DeckSupport::MetaRules(engine);
+    const SDD::BattleRuleset* battle = DeckSupport::BattleRules(engine);
+    if (!meta || !battle || !meta->Cards) return out;
+    const auto isUpcoming = [&upcoming](int32_t id) { return std::find(upcoming.begin(), upcoming.end(), id) != upcoming.end(); };
+    for (const SDD::MetaCardRule& rule : *meta->Cards) {
+        if (!meta->IsCardPlayable(rule.CardId) || rule.AvailableTier != at) continue;
+        if (isUpcoming(rule.CardId) && !TierOwns(engine, pmc, rule.CardId)) continue;
+        if (const SDD::CardRule* battleRule = battle->GetCardRule(rule.CardId)) out.push_back({&rule, battleRule, std::nullopt});
+    }
+    for (size_t idx = 0; idx < upcoming.size(); ++idx) {
+        const int32_t id = upcoming[idx];
+        const SDD::MetaCardRule* rule = meta->GetCardRule(id);
+        const SDD::CardRule* battleRule = battle->GetCardRule(id);
+        if (!rule || !battleRule || rule->AvailableTier != at || TierOwns(engine, pmc, id)) continue;
+        out.push_back({rule, battleRule, static_cast<int32_t>(idx)});
+    }
+    return out;
+}
+
+std::vector<int32_t> UpcomingNow(Platform::Engine& engine) {
+    const SDD::MetaRuleset* meta = DeckSupport::MetaRules(engine);
+    return meta ? SDD::Card::GetUpcomingCards(*meta, DeckSupport::Now(engine), SDD::CardType::Any) : std::vector<int32_t>{};
+}
+
+bool IsSpell(const SDD::CardRule& rule) noexcept { return rule.CardType == SDD::CardType::Spell; }
+
+// Takes a made-ahead object of `spares` (the first still alive), or null when none is left.
+Platform::GameObject* TakeSpare(std::vector<Platform::Ref<Platform::GameObject>>& spares) {
+    while (!spares.empty()) {
+        Platform::Ref<Platform::GameObject> next = spares.front();
+        spares.erase(spares.begin());
+        if (next && !next->IsDestroyed()) return next.get();
+    }
+    return nullptr;
+}
+
 Platform::Tween PunchContent(Platform::Tweens& tweens, Tile& tile, int vibrato, float elasticity) {
     Platform::Transform& t = tile.contentRoot ? tile.contentRoot->transform() : tile.transform();
     return Toolkit::PunchLocalScale(tweens, t, kTier.tilePunch, kTier.tilePunchSeconds, vibrato, elasticity);
@@ -74,6 +122,18 @@ Platform::Tween PunchContent(Platform::Tweens& tweens, Tile& tile, int vibrato, 
 
 // ================================================================================================
 // One entry
+
+Platform::GameObject* SpareTiles::Take(bool spell) { return TakeSpare(kinds[spell ? 1 : 0]); }
+
+float TierEntryUI::HeightOf(int32_t tier) noexcept { return TierClamp(tier) >= FirstPrestigeTier ? PrestigeHeight : PlainHeight; }
+
+std::array<size_t, 2> TierEntryUI::TileCounts(Platform::Engine& engine, PlayerModelCoordinator* pmc) {
+    std::array<size_t, 2> counts{};
+    const std::vector<int32_t> upcoming = UpcomingNow(engine);
+    for (int32_t tier = 0; tier <= TopTier; ++tier)
+        for (const TierCard& card : TierCards(engine, pmc, tier, upcoming)) ++counts[IsSpell(*card.battle) ? 1 : 0];
+    return counts;
+}
 
 void TierEntryUI::OnDestroyed() {
     tierCardAnimation.Kill();
@@ -85,9 +145,12 @@ bool TierEntryUI::Upcoming(int32_t cardId) const {
 }
 
 Platform::Ref<Tile> TierEntryUI::MakeTile(const SDD::MetaCardRule& meta, const SDD::CardRule& rule, PlayerModelCoordinator* pmc) {
-    const Platform::Prefab& prefab = rule.CardType == SDD::CardType::Spell ? spellCardTemplate : warriorCardTemplate;
+    const Platform::Prefab& prefab = IsSpell(rule) ? spellCardTemplate : warriorCardTemplate;
     if (!prefab || !cardUIContainer) return {};
-    Platform::GameObject& made = engine().Instantiate(prefab, &cardUIContainer->object().transform());
+    Platform::Transform& under = cardUIContainer->object().transform();
+    Platform::GameObject* spare = spareTiles ? spareTiles->Take(IsSpell(rule)) : nullptr;
+    if (spare) spare->transform().SetParent(&under, false);
+    Platform::GameObject& made = spare ? *spare : engine().Instantiate(prefab, &under);
     made.transform().SetLocalScale(glm::vec3(1));
     made.SetName(std::string(DeckSupport::CardName(engine(), rule.CardId)));
     Tile* tile = made.Find<Tile>();
@@ -109,7 +172,6 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
     Toolkit::Show(iconShine, false);
 
     const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
-    const SDD::BattleRuleset* battle = DeckSupport::BattleRules(eng);
     const SDD::PlayerProgress* progress = TierProgress(eng, pmc);
     const auto listAt = [at](const std::optional<std::vector<int32_t>>& list) -> std::optional<int32_t> {
         if (!list || static_cast<size_t>(at) >= list->size()) return std::nullopt;
@@ -135,35 +197,21 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
     Toolkit::Show(seasonMarkerBar, prestige);
     if (prestige) TierWrite(seasonMarkerBar, reset ? Platform::FormatNumber(*reset, "N0") : std::string());
 
-    // The tier's cards in the rules' order, then its coming-soon cards by release date.
-    if (meta && battle && meta->Cards) {
-        for (const SDD::MetaCardRule& rule : *meta->Cards) {
-            if (!meta->IsCardPlayable(rule.CardId) || rule.AvailableTier != at) continue;
-            if (Upcoming(rule.CardId) && !TierOwns(eng, pmc, rule.CardId)) continue;
-            const SDD::CardRule* battleRule = battle->GetCardRule(rule.CardId);
-            if (!battleRule) continue;
-            if (Platform::Ref<Tile> tile = MakeTile(rule, *battleRule, pmc)) cards.push_back(tile);
-        }
-        for (size_t idx = 0; idx < upcomingCards->size(); ++idx) {
-            const int32_t id = (*upcomingCards)[idx];
-            const SDD::MetaCardRule* rule = meta->GetCardRule(id);
-            const SDD::CardRule* battleRule = battle->GetCardRule(id);
-            if (!rule || !battleRule || rule->AvailableTier != at || TierOwns(eng, pmc, id)) continue;
-            Platform::Ref<Tile> tile = MakeTile(*rule, *battleRule, pmc);
-            if (!tile) continue;
-            cards.push_back(tile);
-            comingSoonCards.push_back(tile);
-            tile->MarkCardComingSoon();
-            tile->DoComingSoonUpdate(static_cast<int32_t>(idx));
-            tile->displayLocation = Tile::DisplayLocation::ComingSoon;
-        }
+    for (const TierCard& card : TierCards(eng, pmc, at, *upcomingCards)) {
+        Platform::Ref<Tile> tile = MakeTile(*card.meta, *card.battle, pmc);
+        if (!tile) continue;
+        cards.push_back(tile);
+        if (!card.comingSoon) continue;
+        comingSoonCards.push_back(tile);
+        tile->MarkCardComingSoon();
+        tile->DoComingSoonUpdate(*card.comingSoon);
+        tile->displayLocation = Tile::DisplayLocation::ComingSoon;
     }
     Toolkit::Show(cardUIContainer, !cards.empty());
 
     Toolkit::Show(prestigeChestRewardBackground, prestige);
     Toolkit::Show(prestigeBannerParent, prestige);
-    if (Platform::LayoutElement* size = object().Find<Platform::LayoutElement>())
-        size->preferredHeight = prestige ? PrestigeHeight : PlainHeight;
+    if (Platform::LayoutElement* size = object().Find<Platform::LayoutElement>()) size->preferredHeight = HeightOf(tier);
     const int32_t best = progress ? progress->CurrentSeasonBestTier : -1;
     const int32_t current = progress ? progress->Tier : 0;
     for (const Platform::Ref<Platform::Image>& slot : bonusCards) Toolkit::Show(slot, false);
@@ -380,23 +428,63 @@ void TierScreen::Show(PlayerModelCoordinator* coordinator, bool doingTierChangeA
         eng.Destroy(entry->object());
     }
     tierEntries.clear();
-    const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
-    auto upcoming = std::make_shared<std::vector<int32_t>>(
-        meta ? SDD::Card::GetUpcomingCards(*meta, DeckSupport::Now(eng), SDD::CardType::Any) : std::vector<int32_t>{});
+    auto upcoming = std::make_shared<std::vector<int32_t>>(UpcomingNow(eng));
     if (entryTemplate && tierEntryContainer) {
+        // The entries stand first, at their heights, and are laid out before any tile is made in
+        // them: the first layout then sizes 18 bare entries rather than moving every tile inside.
+        Platform::Transform& under = tierEntryContainer->object().transform();
+        std::vector<TierEntryUI*> made;
+        made.reserve(TierCount);
         for (int32_t tier = TierEntryUI::TopTier; tier >= 0; --tier) {
-            Platform::GameObject& made = eng.Instantiate(entryTemplate, &tierEntryContainer->object().transform());
-            made.transform().SetLocalScale(glm::vec3(1));
-            made.SetName("Tier" + std::to_string(tier));
-            TierEntryUI* entry = made.Find<TierEntryUI>();
+            Platform::GameObject* spare = TakeSpare(spareEntries);
+            if (spare) spare->transform().SetParent(&under, false);
+            Platform::GameObject& object = spare ? *spare : eng.Instantiate(entryTemplate, &under);
+            object.transform().SetLocalScale(glm::vec3(1));
+            object.SetName("Tier" + std::to_string(tier));
+            TierEntryUI* entry = object.Find<TierEntryUI>();
             if (!entry) throw std::logic_error("the tier list's entry template has no TierEntryUI at its root");
-            entry->Initialize(tier, pmc, playerTier, doingTierChangeAnim, upcoming);
+            if (Platform::LayoutElement* size = object.Find<Platform::LayoutElement>()) size->preferredHeight = TierEntryUI::HeightOf(tier);
+            made.push_back(entry);
+        }
+        Platform::UiSystem::Of(eng).ForceRebuildLayout(*tierEntryContainer);
+        int32_t tier = TierEntryUI::TopTier;
+        for (TierEntryUI* entry : made) {
+            entry->spareTiles = &spareTiles;
+            entry->Initialize(tier--, pmc, playerTier, doingTierChangeAnim, upcoming);
+            entry->spareTiles = nullptr;
             tierEntries.emplace_back(*entry);
         }
     }
+    // The next build is made ahead again once the list closes, its tiles counted anew.
+    tilesWanted.reset();
     if (contentGroup) contentGroup->SetAlpha(0);
     if (!doingTierChangeAnim) StartScrollRoutine();
     SetHeaderShown(false);
+}
+
+void TierScreen::MakeAhead() {
+    if (!entryTemplate || !spareHolder || (disabler && disabler->IsDisplayed())) return;
+    Platform::Engine& eng = engine();
+    Platform::Transform& holder = spareHolder->transform();
+    std::erase_if(spareEntries, [](const Platform::Ref<Platform::GameObject>& o) { return !o || o->IsDestroyed(); });
+    if (spareEntries.size() < TierCount) {
+        spareEntries.emplace_back(eng.Instantiate(entryTemplate, &holder));
+        return;
+    }
+    const TierEntryUI* model = spareEntries.front()->Find<TierEntryUI>();
+    if (!model) return;
+    if (!tilesWanted) {
+        tilesWanted = TierEntryUI::TileCounts(eng, pmc ? pmc : DeckSupport::Coordinator(eng));
+        return;
+    }
+    size_t made = 0;
+    for (const bool spell : {false, true}) {
+        std::vector<Platform::Ref<Platform::GameObject>>& kind = spareTiles.kinds[spell ? 1 : 0];
+        std::erase_if(kind, [](const Platform::Ref<Platform::GameObject>& o) { return !o || o->IsDestroyed(); });
+        const Platform::Prefab& prefab = spell ? model->spellCardTemplate : model->warriorCardTemplate;
+        for (; prefab && made < TilesAheadAFrame && kind.size() < (*tilesWanted)[spell ? 1 : 0]; ++made)
+            kind.emplace_back(eng.Instantiate(prefab, &holder));
+    }
 }
 
 void TierScreen::StartScrollRoutine() {

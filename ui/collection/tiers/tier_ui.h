@@ -8,13 +8,20 @@
 // darkening the lost tier's (down). A change owed while the victory reward screen shows waits for
 // it to close.
 //
+// While the list is closed, the next build's entries and card tiles are made ahead under a
+// switched-off holder, a few each frame (MakeAhead), so that opening the list only fills them in:
+// Show takes them in the order it builds and makes whatever is missing itself. They run no hooks
+// until Show places them.
+//
 // Bad input stays harmless: a tier outside 0 to 17 is clamped for every lookup, short tier lists
 // give empty labels, a missing battle chest gives no bonus cards, awards past the slots are
 // dropped, a tier-down at the top tier skips the lost tier's steps, a list no taller than its view
 // scrolls to 0, and a routine of a list rebuilt meanwhile ends without touching the old entries.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +46,22 @@ class TierScreen;
 // The upcoming list of one build, shared by its entries (a released card leaves it for all).
 using UpcomingCards = std::shared_ptr<std::vector<int32_t>>;
 
+// Card tiles made ahead of a build, by template: warrior (every card that is not a spell), spell.
+struct SpareTiles {
+    std::vector<Platform::Ref<Platform::GameObject>> kinds[2];
+    // The next one of the kind, or null when none is left.
+    Platform::GameObject* Take(bool spell);
+};
+
 class TierEntryUI final : public Platform::Component {
 public:
     static constexpr int32_t FirstPrestigeTier = 9, TopTier = 17;
     static constexpr double ComingSoonCheckSeconds = 60, LastHourCheckSeconds = 1;
     // The entry's height: a plain tier, a prestige tier (with its chests).
     static constexpr float PlainHeight = 880, PrestigeHeight = 1180;
+    static float HeightOf(int32_t tier) noexcept;
+    // How many tiles of each kind (warrior, spell) the tiers' entries would show now.
+    static std::array<size_t, 2> TileCounts(Platform::Engine& engine, PlayerModelCoordinator* pmc);
 
     void Initialize(int32_t tier, PlayerModelCoordinator* pmc, int32_t playerTier, bool doingTierChangeAnim, UpcomingCards upcoming);
     void SetGrayscale(PlayerModelCoordinator* pmc, bool isGray, bool skipCards);
@@ -85,6 +102,8 @@ public:
     double nextComingSoonUpdate = 0;
     // The chests' grey states as drawn.
     bool prestigeChestGray = false, prestigeBattleChestGray = false;
+    // Where Initialize takes its tiles before making them (set by the list for its build).
+    SpareTiles* spareTiles = nullptr;
 
 protected:
     void OnFrame() override { ComingSoonCheck(); }
@@ -120,6 +139,10 @@ public:
     void ScrollValueChanged(glm::vec2 value);
     // The delayed tier change, tested once a frame (public for tests).
     void CheckDelayedTierChange();
+    // One frame's share of the next build made ahead while the list is closed: an entry, or
+    // TilesAheadAFrame card tiles once the entries stand (public for tests).
+    void MakeAhead();
+    static constexpr size_t TilesAheadAFrame = 4;
 
     // ----- set by the template -----
     Platform::Prefab entryTemplate;
@@ -128,6 +151,8 @@ public:
     float backgroundScrollAmount = 0.5f, scrollPositionOffset = 0;
     Platform::Ref<Platform::CanvasGroup> contentGroup;
     Platform::Ref<PopupHandler> prestigeBattleChestInfo;
+    // The switched-off holder of what is made ahead.
+    Platform::Ref<Platform::GameObject> spareHolder;
 
     // ----- tuning (seconds unless said) -----
     float fadeInDuration = 0.5f, tierChangeLoadDelay = 1, tierUpAnimDuration = 0.2f;
@@ -147,9 +172,17 @@ public:
     PlayerModelCoordinator* pmc = nullptr;
     // The steps of the last tier change (for tests).
     std::vector<Toolkit::TimelineStep> timeline;
+    // Made ahead for the next build: its entries, then its tiles up to the counts wanted (counted
+    // once the entries stand; none counted yet while tilesWanted is empty).
+    std::vector<Platform::Ref<Platform::GameObject>> spareEntries;
+    SpareTiles spareTiles;
+    std::optional<std::array<size_t, 2>> tilesWanted;
 
 protected:
-    void OnFrame() override { CheckDelayedTierChange(); }
+    void OnFrame() override {
+        CheckDelayedTierChange();
+        MakeAhead();
+    }
     void OnDestroyed() override;
 
 private:

@@ -3,12 +3,15 @@
 // tier; coming-soon tiles and a release while open; the tier-up 4 → 5 with its card steps, 6 → 6
 // and 17 → 17 down, the season-best prestige chests, closing during each sequence, a change held
 // by the reward screen, a rebuild during a change; bad tiers and short lists; the chest presses;
-// drawn grey above the tier and scrolled by a mouse drag in the window.
+// drawn grey above the tier and scrolled by a mouse drag in the window; the next build made ahead
+// while the list is closed, taken by the opening, and read and drawn as one made on the spot.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <sstream>
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
@@ -335,7 +338,124 @@ TEST_P(TierList, DrawnGreyAboveTheTierAndScrolledByAMouseDrag) {
     EXPECT_GT(list().scroll->verticalNormalizedPosition(), before + 0.01f) << "dragged down: towards the top tiers";
 }
 
+// ---- the next build made ahead while the list is closed ----
+
+class TierListMadeAhead : public TierList {
+protected:
+    size_t SpareTileCount() { return list().spareTiles.kinds[0].size() + list().spareTiles.kinds[1].size(); }
+    bool AllMadeAhead() {
+        const std::array<size_t, 2> wanted = TierEntryUI::TileCounts(screen.engine(), pmc());
+        return list().spareEntries.size() == TierScreen::TierCount && list().spareTiles.kinds[0].size() == wanted[0] &&
+               list().spareTiles.kinds[1].size() == wanted[1];
+    }
+    // The frames at rest until the whole next build stands.
+    void RestUntilMadeAhead() {
+        for (int i = 0; i < 200 && !AllMadeAhead(); ++i) screen.Step(1, 0.05f);
+    }
+    // Whatever was made ahead goes, so that the next build makes everything on the spot.
+    void DropWhatWasMadeAhead() {
+        TierScreen& l = list();
+        for (auto* spares : {&l.spareEntries, &l.spareTiles.kinds[0], &l.spareTiles.kinds[1]}) {
+            for (const auto& o : *spares)
+                if (o) screen.engine().Destroy(*o);
+            spares->clear();
+        }
+        l.tilesWanted.reset();
+    }
+    // What a player and a caller find of the list: each entry's place, texts and grey state, and
+    // each tile's card, place, look and location.
+    std::string Reading() {
+        std::ostringstream out;
+        const auto rect = [this](Platform::GameObject& o) {
+            const Platform::Rect r = screen.ScreenRect(o);
+            std::ostringstream s;
+            s << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            return s.str();
+        };
+        out << "scroll " << list().scroll->verticalNormalizedPosition() << "\n";
+        for (const auto& entry : list().tierEntries) {
+            out << entry->object().name() << " tier " << entry->tier << " at " << rect(entry->object()) << " points \""
+                << entry->requiredVictoryPoints->text() << "\" label \"" << entry->tierLabel->text() << "\" "
+                << entry->tierLabel->object().ActiveSelf() << " grey " << Grey(entry->imagesToGreyscale[0]) << " chests "
+                << entry->prestigeChestGray << entry->prestigeBattleChestGray << " soon " << entry->comingSoonCards.size() << "\n";
+            for (const auto& tile : entry->cards)
+                out << "  " << tile->object().name() << " " << tile->cardId << " at " << rect(tile->object()) << " unfound "
+                    << Unfound(*tile) << " soon " << tile->isComingSoon << " location " << static_cast<int>(tile->displayLocation) << "\n";
+        }
+        return out.str();
+    }
+};
+
+TEST_P(TierListMadeAhead, WhileClosedTheNextBuildIsMadeAheadSwitchedOffAndTheOpeningTakesIt) {
+    Rule(kSoonAt7).AvailableTier = 7;
+    Rule(kSoonAt7).ReleaseDate = InSeconds(3 * 3600);
+    RestUntilMadeAhead();
+    ASSERT_TRUE(AllMadeAhead());
+    TierScreen& l = list();
+    const std::array<size_t, 2> wanted = TierEntryUI::TileCounts(screen.engine(), pmc());
+    EXPECT_GT(wanted[0] + wanted[1], 0u);
+    EXPECT_EQ(l.spareHolder->transform().ChildCount(), TierScreen::TierCount + wanted[0] + wanted[1]);
+    EXPECT_FALSE(l.spareHolder->ActiveInHierarchy()) << "nothing made ahead runs a hook, draws or takes a hit";
+    screen.Step(5, 0.05f);
+    EXPECT_EQ(l.spareEntries.size(), TierScreen::TierCount) << "made once";
+    EXPECT_EQ(SpareTileCount(), wanted[0] + wanted[1]);
+    std::vector<Platform::GameObject*> entries, tiles;
+    for (const auto& o : l.spareEntries) entries.push_back(o.get());
+    for (const auto& kind : l.spareTiles.kinds)
+        for (const auto& o : kind) tiles.push_back(o.get());
+
+    OpenFromTheBattlePage();
+    ASSERT_TRUE(Shown());
+    ASSERT_EQ(l.tierEntries.size(), TierScreen::TierCount);
+    size_t shownTiles = 0;
+    for (size_t i = 0; i < l.tierEntries.size(); ++i) {
+        EXPECT_EQ(&l.tierEntries[i]->object(), entries[i]) << "entry " << i << " is the one made ahead";
+        EXPECT_EQ(l.tierEntries[i]->object().transform().parent(), &l.tierEntryContainer->transform());
+        for (const auto& tile : l.tierEntries[i]->cards) {
+            ++shownTiles;
+            EXPECT_NE(std::find(tiles.begin(), tiles.end(), &tile->object()), tiles.end()) << tile->object().name() << " was made ahead";
+        }
+    }
+    EXPECT_EQ(shownTiles, wanted[0] + wanted[1]);
+    EXPECT_EQ(l.spareHolder->transform().ChildCount(), 0u) << "all taken, and nothing made while the list shows";
+    screen.Step(20, 0.05f);
+    EXPECT_TRUE(l.spareEntries.empty());
+    screen.Click("TierUI/Panel/Top/Close");
+    ASSERT_FALSE(Shown());
+    RestUntilMadeAhead();
+    EXPECT_TRUE(AllMadeAhead()) << "closed: the next build is made ahead again";
+}
+
+TEST_P(TierListMadeAhead, ABuildFromWhatWasMadeAheadReadsAndDrawsAsOneMadeOnTheSpot) {
+    DropWhatWasMadeAhead();
+    list().Show(pmc(), false);
+    screen.Step(40, 0.05f);
+    const std::string onTheSpot = Reading();
+    const Platform::Texture drawn = screen.HasPixels() ? screen.Screenshot() : Platform::Texture{};
+    EXPECT_NE(onTheSpot.find("Tier5 tier 5"), std::string::npos) << onTheSpot;
+
+    list().Hide();
+    RestUntilMadeAhead();
+    ASSERT_TRUE(AllMadeAhead());
+    list().Show(pmc(), false);
+    screen.Step(40, 0.05f);
+    EXPECT_EQ(Reading(), onTheSpot) << "from what was made ahead";
+    if (screen.HasPixels()) { EXPECT_TRUE(screen.Screenshot().pixels == drawn.pixels) << "drawn alike"; }
+
+    // Opened before the whole build stands: what is missing is made on the spot.
+    list().Hide();
+    DropWhatWasMadeAhead();
+    screen.Step(5, 0.05f);
+    ASSERT_GT(list().spareEntries.size(), 0u);
+    ASSERT_LT(list().spareEntries.size(), TierScreen::TierCount);
+    list().Show(pmc(), false);
+    screen.Step(40, 0.05f);
+    EXPECT_EQ(Reading(), onTheSpot) << "partly made ahead";
+    if (screen.HasPixels()) { EXPECT_TRUE(screen.Screenshot().pixels == drawn.pixels) << "drawn alike"; }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TierList, BothBackends, BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, TierListMadeAhead, BothBackends, BackendName);
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting
