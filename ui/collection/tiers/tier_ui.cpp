@@ -103,6 +103,19 @@ std::vector<int32_t> UpcomingNow(Platform::Engine& engine) {
 
 bool IsSpell(const SDD::CardRule& rule) noexcept { return rule.CardType == SDD::CardType::Spell; }
 
+// Made ahead where the list's layout will put it: the column and the grid anchor what they place at
+// its parent's top left, an entry as wide as the list and as high as its tier's entry, a tile as
+// large as it is made. The layout then only moves them, rather than reshaping each with everything
+// inside it (a guess that misses costs a reshape, never a wrong place).
+constexpr glm::vec2 kPlacedAnchor{0, 1};
+
+void PlaceAhead(Platform::GameObject& object, std::optional<glm::vec2> size) {
+    Platform::RectTransform* rect = object.Find<Platform::RectTransform>();
+    if (!rect) return;
+    rect->SetAnchors(kPlacedAnchor, kPlacedAnchor);
+    if (size) rect->SetSizeDelta(*size);
+}
+
 // Takes a made-ahead object of `spares` (the first still alive), or null when none is left.
 Platform::GameObject* TakeSpare(std::vector<Platform::Ref<Platform::GameObject>>& spares) {
     while (!spares.empty()) {
@@ -468,7 +481,11 @@ void TierScreen::MakeAhead() {
     Platform::Transform& holder = spareHolder->transform();
     std::erase_if(spareEntries, [](const Platform::Ref<Platform::GameObject>& o) { return !o || o->IsDestroyed(); });
     if (spareEntries.size() < TierCount) {
-        spareEntries.emplace_back(eng.Instantiate(entryTemplate, &holder));
+        Platform::GameObject& entry = eng.Instantiate(entryTemplate, &holder);
+        const int32_t tier = TierEntryUI::TopTier - static_cast<int32_t>(spareEntries.size());
+        PlaceAhead(entry, tierEntryContainer ? std::optional(glm::vec2(tierEntryContainer->rect().width, TierEntryUI::HeightOf(tier)))
+                                             : std::nullopt);
+        spareEntries.emplace_back(entry);
         return;
     }
     const TierEntryUI* model = spareEntries.front()->Find<TierEntryUI>();
@@ -482,8 +499,11 @@ void TierScreen::MakeAhead() {
         std::vector<Platform::Ref<Platform::GameObject>>& kind = spareTiles.kinds[spell ? 1 : 0];
         std::erase_if(kind, [](const Platform::Ref<Platform::GameObject>& o) { return !o || o->IsDestroyed(); });
         const Platform::Prefab& prefab = spell ? model->spellCardTemplate : model->warriorCardTemplate;
-        for (; prefab && made < TilesAheadAFrame && kind.size() < (*tilesWanted)[spell ? 1 : 0]; ++made)
-            kind.emplace_back(eng.Instantiate(prefab, &holder));
+        for (; prefab && made < TilesAheadAFrame && kind.size() < (*tilesWanted)[spell ? 1 : 0]; ++made) {
+            Platform::GameObject& tile = eng.Instantiate(prefab, &holder);
+            PlaceAhead(tile, std::nullopt);
+            kind.emplace_back(tile);
+        }
     }
 }
 
