@@ -11,7 +11,10 @@
 //
 // (xvfb-run starts the server inside the pinned set.) Counters: cpuMsPerSecond, framesPerSecond,
 // longestFrameMs, trivialCpuMsPerSecond and ratio (the state's CPU over the trivial window's); the
-// deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens.
+// deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens;
+// the swiping case adds the longest frame from its start to its present (mostSwipeFrameMs) and the
+// most CPU one frame took (mostSwipeFrameCpuMs) beside framePeriodMs: a page's first moving frames
+// must stay within the period too.
 // BM_FirstOpening/N taps page N's footer button (shop, deck, clan, challenges) after a second at
 // rest and reports its longestOpeningFrameMs and mostOpeningFrameCpuMs beside framePeriodMs, and
 // longestRestingFrameMs (the second at rest before: the pacing's lateness on this machine).
@@ -280,11 +283,16 @@ void MeasureMenu(benchmark::State& state, int page, Gesture gesture) {
                     stretch.Start();
                     break;
                 case Measuring:
-                    stretch.Frame();
+                    stretch.Frame(window.LastFrameSeconds());
                     Stroke(window, gesture, stroke++);
                     if (stretch.Seconds() < kMeasureSeconds) break;
                     Report(state, stretch, trivial);
                     if (page >= 0) state.counters["longestOpeningFrameMs"] = opening.LongestMs();
+                    if (gesture == Gesture::SwipePages) {
+                        state.counters["mostSwipeFrameMs"] = stretch.MostBusyMs();
+                        state.counters["mostSwipeFrameCpuMs"] = stretch.MostCpuMs();
+                        state.counters["framePeriodMs"] = 1000.0 / kRate;
+                    }
                     phase = Done;
                     CloseWindow(window);
                     break;
