@@ -160,6 +160,8 @@ void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
     alertButtons_.clear();
     if (alerts && alerts->Current()) DrawAlert(*alerts->Current());
     record_.Clip(nullptr);
+    // A frame that draws nothing new draws a canvas at rest into its texture ahead of its moving.
+    if (!record_.Changed()) canvasCache_.DrawAhead();
     PrepareWaiting(engine);
     Evict();
 }
