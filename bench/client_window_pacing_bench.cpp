@@ -15,6 +15,14 @@
 // BM_FirstOpening/N taps page N's footer button (shop, deck, clan, challenges) after a second at
 // rest and reports its longestOpeningFrameMs and mostOpeningFrameCpuMs beside framePeriodMs, and
 // longestRestingFrameMs (the second at rest before: the pacing's lateness on this machine).
+// BM_PopupFirstOpening/N opens a popup the same way, tapped after a second at rest where a player
+// opens it: 0 a card's information panel (the deck page's second deck card, the page opened and
+// settled first), 1 a ready chest's opening and 2 a locked chest's unlocking popup (the battle
+// page's chest slots, logged in to the tests' fake game server, which grants the two chests), 3 the
+// options button's dropdown, 4 the options popup (its entry, the dropdown unfolded first), 5 the
+// player's own profile, 6 the leaderboard. Each reports mostOpeningFrameMs (the longest frame from
+// its start to its present: within the period for the popup to be shown on its beat),
+// mostOpeningFrameCpuMs and longestOpeningFrameMs, as the pages do.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
