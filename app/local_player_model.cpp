@@ -4,6 +4,7 @@
 
 #include "app/game_master.h"
 #include "app/ui_factory.h"
+#include "rules/client_time.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/info_popup.h"
 

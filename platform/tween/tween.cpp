@@ -245,6 +245,15 @@ struct Tweens::Impl {
     }
 
     // Reads the start values and runs OnStart. False when that callback killed the node.
+    // A tween whose target is gone is killed, as the next frame's tweening would kill it, before a
+    // control moves it: moving would read its start through the getter into what the target owned.
+    bool KilledForItsTarget(uint32_t index) {
+        const Node& n = (*nodes[index]);
+        if (!n.hasTarget || n.target) return false;
+        Kill(index);
+        return true;
+    }
+
     bool Startup(uint32_t index) {
         Node& n = (*nodes[index]);
         if (n.started) return true;
@@ -765,6 +774,7 @@ void Tween::Restart() {
 }
 void Tween::Goto(float seconds, bool andPlay) {
     DROVN_TWEEN_CONTROL();
+    if (impl.KilledForItsTarget(index_)) return;
     if (!impl.Startup(index_)) return;
     node = impl.Get(index_, generation_);
     node->delayDone = true;
@@ -777,6 +787,7 @@ void Tween::Goto(float seconds, bool andPlay) {
 }
 void Tween::Complete() {
     DROVN_TWEEN_CONTROL();
+    if (impl.KilledForItsTarget(index_)) return;
     if (node->loops < 0 || node->complete) return;
     if (!impl.Startup(index_)) return;
     node = impl.Get(index_, generation_);

@@ -91,7 +91,15 @@ struct SdlEngine::Impl {
     void HandleWindowEvent(const SDL_WindowEvent& e);
     bool AlertTakes(const SDL_Event& e);
     void Resize();
-    void FrameOf(float seconds);
+    // One frame; `atRate` on the real clock at the frame rate (RunFrame), where a frame that asks
+    // for the next one at once may be left undrawn (LeavesOutAtOnce).
+    void FrameOf(float seconds, bool atRate = false);
+    // Whether the frame just run, which asked for the next one at once (a step of loading), is
+    // left undrawn: the last present is younger than the frame period, and the next frame
+    // follows at once and draws what this one would have. No display shows frames faster than
+    // the rate: the screen still changes once a period while the steps run, and the frame after
+    // the last of them draws as any other.
+    bool LeavesOutAtOnce() const;
     // Records the frame; draws it into the renderer unless it would draw what the screen shows
     // (a capture, the debug panel or `always` draw it regardless). Whether it drew.
     bool DrawAll(bool always);
@@ -121,6 +129,7 @@ struct SdlEngine::Impl {
     double nextDeadline = 0;   // in performance-counter seconds
     bool paced = false;        // the next RunFrame waits for nextDeadline
     double lastFrameSeconds = 0;   // the last RunFrame's frame, from its start to its present
+    uint64_t lastPresentCounter = 0;   // the performance counter at the last present
     bool released = false;
 };
 
@@ -361,7 +370,18 @@ void SdlEngine::Impl::WriteCaptures() {
     backend.captures.clear();
 }
 
-void SdlEngine::Impl::FrameOf(float seconds) {
+bool SdlEngine::Impl::LeavesOutAtOnce() const {
+    const Application& application = engine->application();
+    const int rate = application.TargetFrameRate();
+    if (rate <= 0 || !application.NextFrameAtOnce() || framesDrawn == 0) return false;
+    // A capture reads this frame's drawing; the debug panel draws into every frame.
+    if (!backend.captures.empty() || DebugPanel::Of(*engine).visible || panelDrawn) return false;
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - lastPresentCounter) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    return since < 1.0 / rate;
+}
+
+void SdlEngine::Impl::FrameOf(float seconds, bool atRate) {
     // The screen may sleep only while the application allows it.
     if (const bool sleep = engine->application().ScreenSleep(); sleep != screenSleep) {
         screenSleep = sleep;
@@ -385,10 +405,12 @@ void SdlEngine::Impl::FrameOf(float seconds) {
         SDL_SetWindowSize(window, wanted.size.x, wanted.size.y);
         Resize();
     }
+    if (atRate && LeavesOutAtOnce()) return;
     // A frame that draws what the screen already shows is left out: nothing rasterised, nothing presented.
     if (!DrawAll(false)) return;
     WriteCaptures();
     SDL_RenderPresent(renderer);
+    lastPresentCounter = SDL_GetPerformanceCounter();
     ++framesDrawn;
 }
 
@@ -413,7 +435,7 @@ bool SdlEngine::RunFrame() {
     const uint64_t now = SDL_GetPerformanceCounter();
     const float delta = static_cast<float>(static_cast<double>(now - s.lastCounter) / frequency);
     s.lastCounter = now;
-    s.FrameOf(delta);
+    s.FrameOf(delta, true);
     s.lastFrameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     // Pacing: on the beat, the next frame starts one period after this one was due; a frame that
     // started more than a few milliseconds late restarts the beat from its own start, so that a

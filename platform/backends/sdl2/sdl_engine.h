@@ -72,8 +72,11 @@ public:
     void Boot(int buildIndex) { engine().Boot(buildIndex); }
     // One frame on the real clock: the wait for its beat at the target frame rate (none for the
     // first frame, none when the rate is not positive, none when the frame before asked for this
-    // one at once: Application::WantNextFrameAtOnce), then events, Frame, draw, present. False
-    // once the application has quit.
+    // one at once: Application::WantNextFrameAtOnce), then events, Frame, draw, present. A frame
+    // that asks for the next one at once, within a frame period of the last present, is not
+    // drawn: the next follows at once, so the screen changes at most at the rate while steps of
+    // loading run, and the frame after the last step draws as any other. False once the
+    // application has quit.
     bool RunFrame();
     // How long the last RunFrame's frame took from its start (after the wait for its beat) to
     // its present, in seconds.

@@ -249,6 +249,47 @@ TEST_F(Tweening, ADestroyedTargetKillsItsTweens) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+// Between the target's destruction and the next frame's tweening, a control that moves the tween
+// finds the target gone: it kills the tween as that frame would, without reading its start
+// through the getter (into what the target owned) or completing it.
+TEST_F(Tweening, MovingATweenWhoseTargetIsGoneKillsItUnread) {
+    const struct {
+        const char* control;
+        void (*apply)(Tween&);
+    } cases[] = {
+        {"Goto", [](Tween& t) { t.Goto(0.5f); }},
+        {"Complete", [](Tween& t) { t.Complete(); }},
+        {"Kill(complete)", [](Tween& t) { t.Kill(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        GameObject& target = eng.engine().CreateObject("target");
+        bool targetAlive = true;
+        int readsAfterDeath = 0, completes = 0, kills = 0;
+        float v = 0;
+        Tween t = tweens
+                      .To([&] {
+                          if (!targetAlive) ++readsAfterDeath;
+                          return v;
+                      },
+                          [&](float x) { v = x; }, 10.0f, 1.0f)
+                      .SetDelay(5)
+                      .SetTarget(target)
+                      .OnComplete([&] { ++completes; })
+                      .OnKill([&] { ++kills; });
+        eng.engine().Destroy(target);
+        eng.Step();   // the frame's flush destroys the target; the tween waits on its delay
+        targetAlive = false;
+        ASSERT_TRUE(t.IsActive());
+        c.apply(t);
+        EXPECT_EQ(readsAfterDeath, 0);
+        EXPECT_EQ(completes, 0);
+        EXPECT_EQ(kills, 1);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_EQ(v, 0.0f);
+    }
+}
+
 TEST_F(Tweening, TweensOfKillTargetAndKillAll) {
     GameObject& a = eng.engine().CreateObject("a");
     GameObject& b = eng.engine().CreateObject("b");

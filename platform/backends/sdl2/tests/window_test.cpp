@@ -35,6 +35,7 @@ constexpr Rgb WindowYellow{255, 255, 0};
 constexpr Rgb WindowCyan{0, 255, 255};
 constexpr Rgb WindowBlue{0, 0, 255};
 constexpr Rgb WindowBlack{0, 0, 0};
+constexpr Rgb WindowWhite{255, 255, 255};
 
 class DemoWindow : public WindowTest {
 protected:
@@ -607,6 +608,58 @@ TEST_F(WindowTest, AFrameAskedForAtOnceRunsWithoutWaitingAndTheFramesAfterKeepTh
     for (size_t i = 7; i < probe.deltas.size(); ++i) EXPECT_GE(probe.deltas[i], 0.24f) << "frame " << i + 1;
     // A frame forgets the request of the one before it.
     EXPECT_FALSE(window->application().NextFrameAtOnce());
+}
+
+// Steps of loading that each change what the screen shows (the swatch's colour) and ask for the
+// next frame at once.
+class ColourSteps : public Component {
+public:
+    ColourSteps(Image& swatch, std::vector<Color> colours) : swatch_(swatch), colours_(std::move(colours)) {}
+    size_t stepsRun = 0;
+
+protected:
+    void OnStart() override { StartRoutine(Steps()); }
+
+private:
+    Routine Steps() {
+        for (const Color& colour : colours_) {
+            if (swatch_) swatch_->color = colour;
+            ++stepsRun;
+            co_await NextFrameAtOnce();
+        }
+    }
+    Ref<Image> swatch_;
+    std::vector<Color> colours_;
+};
+
+TEST_F(DemoWindow, FramesAskedForAtOnceWithinAFramePeriodOfThePresentAreNotDrawnAndTheFrameAfterThemIs) {
+    window->Step(30);   // the swatch's tween has ended, and the last frame was presented just now
+    // A period of a second: far longer than the steps' frames take, however slow the machine.
+    window->application().SetTargetFrameRate(1);
+    const std::vector<Color> colours = {{1, 0, 0, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}};
+    ColourSteps& steps = window->engine().CreateObject("Steps").Add<ColourSteps>(*scene->swatch, colours);
+    const uint64_t drawn = window->FramesDrawn();
+    for (size_t i = 0; i < colours.size(); ++i) window->RunFrame();
+    ASSERT_EQ(steps.stepsRun, colours.size());
+    EXPECT_TRUE(window->application().NextFrameAtOnce());
+    EXPECT_EQ(window->FramesDrawn(), drawn) << "each step's frame asked for the next at once: none drawn";
+    // The routine ends in the next frame: nothing asks, and the frame draws the last step's
+    // colour (read back from its capture).
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("drovn-at-once-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(window->application().CaptureScreenshot(file, 1));
+    window->RunFrame();
+    EXPECT_FALSE(window->application().NextFrameAtOnce());
+    EXPECT_EQ(window->FramesDrawn(), drawn + 1);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file);
+    Texture2D png(1, 1);
+    ASSERT_TRUE(png.LoadImage(bytes)) << bytes.size() << " bytes in " << file;
+    // The swatch (x 220..310, y 10..70 from the bottom) in the file's rows from the top.
+    const size_t at = (static_cast<size_t>(Height - 1 - 40) * static_cast<size_t>(png.Width()) + 265) * 4;
+    const Rgb swatch{png.Pixels()[at + 2], png.Pixels()[at + 1], png.Pixels()[at]};
+    EXPECT_TRUE(Near(swatch, WindowWhite)) << swatch;
 }
 
 class AlertWindow : public DemoWindow {
