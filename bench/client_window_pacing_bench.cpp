@@ -11,10 +11,21 @@
 //
 // (xvfb-run starts the server inside the pinned set.) Counters: cpuMsPerSecond, framesPerSecond,
 // longestFrameMs, trivialCpuMsPerSecond and ratio (the state's CPU over the trivial window's); the
-// deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens.
+// deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens;
+// the swiping case adds the longest frame from its start to its present (mostSwipeFrameMs) and the
+// most CPU one frame took (mostSwipeFrameCpuMs) beside framePeriodMs: a page's first moving frames
+// must stay within the period too.
 // BM_FirstOpening/N taps page N's footer button (shop, deck, clan, challenges) after a second at
 // rest and reports its longestOpeningFrameMs and mostOpeningFrameCpuMs beside framePeriodMs, and
 // longestRestingFrameMs (the second at rest before: the pacing's lateness on this machine).
+// BM_PopupFirstOpening/N opens a popup the same way, tapped after a second at rest where a player
+// opens it: 0 a card's information panel (the deck page's second deck card, the page opened and
+// settled first), 1 a ready chest's opening and 2 a locked chest's unlocking popup (the battle
+// page's chest slots, logged in to the tests' fake game server, which grants the two chests), 3 the
+// options button's dropdown, 4 the options popup (its entry, the dropdown unfolded first), 5 the
+// player's own profile, 6 the leaderboard. Each reports mostOpeningFrameMs (the longest frame from
+// its start to its present: within the period for the popup to be shown on its beat),
+// mostOpeningFrameCpuMs and longestOpeningFrameMs, as the pages do.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -36,9 +48,21 @@
 #include "coordinators/game/game_coordinator.h"
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/ui/rect_transform.h"
+#include "presentation/collection.h"
+#include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_client/tests/support/online_answers.h"
+#include "tools/drovn_client/tests/support/window_client.h"
+#include "ui/collection/deck/deck_building_page.h"
+#include "ui/collection/deck/deck_card_tab.h"
+#include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/card_release_popup.h"
+#include "ui/menu/dropdown/menu_widgets.h"
 #include "ui/menu/main_menu_ui.h"
+#include "ui/menu/options/options_screen.h"
+#include "ui/menu/profile/profile_screen.h"
+#include "ui/shop/chest_popup/chest_reward_popup.h"
+#include "ui/shop/chest_unlock/unlock_chest_screen.h"
 #include "ui/testing/screen.h"
 #include "ui/testing/sdl_events.h"
 
@@ -202,7 +226,9 @@ void CloseWindow(Quarrystone::Platform::SdlEngine& window) {
 
 // One run of the client's window on the real clock, in a data folder of its own, `each` called
 // after every frame until it closes the window. Whether it reached its end.
-bool RunWindow(bool autoplay, const std::function<void(Quarrystone::Platform::SdlEngine&)>& each, std::string& error) {
+// `configure` (when given) changes the options before the run (an online run's server).
+bool RunWindow(bool autoplay, const std::function<void(Quarrystone::Platform::SdlEngine&)>& each, std::string& error,
+               const std::function<void(Tools::ClientOptions&)>& configure = {}) {
     std::random_device entropy;
     const fs::path data = fs::temp_directory_path() / ("drovn-bench-pacing-" + std::to_string(entropy()));
     Tools::ClientOptions options;
@@ -212,6 +238,7 @@ bool RunWindow(bool autoplay, const std::function<void(Quarrystone::Platform::Sd
     options.autoplay = autoplay;
     options.window = true;
     options.afterWindowFrame = each;
+    if (configure) configure(options);
     std::ostringstream out, err;
     const int code = Tools::RunClient(options, out, err);
     std::error_code ignored;
@@ -280,11 +307,16 @@ void MeasureMenu(benchmark::State& state, int page, Gesture gesture) {
                     stretch.Start();
                     break;
                 case Measuring:
-                    stretch.Frame();
+                    stretch.Frame(window.LastFrameSeconds());
                     Stroke(window, gesture, stroke++);
                     if (stretch.Seconds() < kMeasureSeconds) break;
                     Report(state, stretch, trivial);
                     if (page >= 0) state.counters["longestOpeningFrameMs"] = opening.LongestMs();
+                    if (gesture == Gesture::SwipePages) {
+                        state.counters["mostSwipeFrameMs"] = stretch.MostBusyMs();
+                        state.counters["mostSwipeFrameCpuMs"] = stretch.MostCpuMs();
+                        state.counters["framePeriodMs"] = 1000.0 / kRate;
+                    }
                     phase = Done;
                     CloseWindow(window);
                     break;
@@ -317,16 +349,23 @@ BENCHMARK(BM_DeckPageScrolling)->Iterations(1)->Unit(benchmark::kSecond)->UseRea
 // the next also holds the rise from the resting frame's work before it),
 // and the frames and CPU of those two seconds. The longest frame of the second at rest before
 // (longestRestingFrameMs) is the pacing's own lateness on this machine, nothing drawn.
-// `tap` gives the element to tap, `opened` whether what it opens stands at the end.
+// `tap` gives the element to tap, `opened` whether what it opens stands at the end; `way` (when
+// given) is the way there first: its element tapped once the menu stands, the second at rest
+// counted once what it opens stands.
+struct WayThere {
+    std::function<Quarrystone::Platform::GameObject*(Quarrystone::Platform::SdlEngine&)> tap;
+    std::function<bool(Quarrystone::Platform::SdlEngine&)> standing;
+    std::function<void(Tools::ClientOptions&)> configure;   // the run's options (an online run's server)
+};
 void MeasureOpening(benchmark::State& state, const std::function<Quarrystone::Platform::GameObject*(Quarrystone::Platform::SdlEngine&)>& tap,
-                    const std::function<bool(Quarrystone::Platform::SdlEngine&)>& shown) {
+                    const std::function<bool(Quarrystone::Platform::SdlEngine&)>& shown, const WayThere& way = {}) {
     UseDrivers();
     for (auto _ : state) {
         Stretch rest, opening;
         Tap finger;
-        int frame = 0;
+        int frame = 0, going = 0;
         bool opened = true;
-        enum { Waiting, Resting, Opening, Done } phase = Waiting;
+        enum { Waiting, Going, Resting, Opening, Done } phase = Waiting;
         std::string error;
         RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
             ++frame;
@@ -334,6 +373,24 @@ void MeasureOpening(benchmark::State& state, const std::function<Quarrystone::Pl
             switch (phase) {
                 case Waiting:
                     if (!MenuReady(window, frame)) break;
+                    if (way.tap) {
+                        Quarrystone::Platform::GameObject* at = way.tap(window);
+                        if (!at) break;
+                        finger.Press(window, MiddleOf(*at));
+                        phase = Going;
+                        break;
+                    }
+                    phase = Resting;
+                    rest.Start();
+                    break;
+                case Going:
+                    if (++going > kRate * 10) {   // what the way opens never stood
+                        opened = false;
+                        phase = Done;
+                        CloseWindow(window);
+                        break;
+                    }
+                    if (!way.standing || !way.standing(window)) break;
                     phase = Resting;
                     rest.Start();
                     break;
@@ -360,7 +417,7 @@ void MeasureOpening(benchmark::State& state, const std::function<Quarrystone::Pl
                     break;
                 case Done: break;
             }
-        }, error);
+        }, error, way.configure);
         if (!opened) state.SkipWithError("the page did not open");
         else if (phase != Done) state.SkipWithError(("the page was not opened: " + error).c_str());
     }
@@ -422,6 +479,148 @@ void BM_TrainerBattle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrainerBattle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// ----- the popups a player opens from the menu at rest -----
+
+Game::BattlePage* BattlePageOf(Quarrystone::Platform::SdlEngine& window) {
+    Game::MainMenu* menu = MenuOf(window.engine());
+    return menu ? dynamic_cast<Game::BattlePage*>(menu->battleScreen.get()) : nullptr;
+}
+
+// The battle page's element by its name, once the page is made.
+Quarrystone::Platform::GameObject* OnBattlePage(Quarrystone::Platform::SdlEngine& window, std::string_view name) {
+    Game::BattlePage* page = BattlePageOf(window);
+    return page ? Tools::Testing::FindNamed(page->object(), name) : nullptr;
+}
+
+bool Displayed(const Game::PopupHandler* popup) { return popup && popup->IsDisplayed(); }
+
+Game::OptionsDropdownScreen* DropdownOf(Quarrystone::Platform::SdlEngine& window) {
+    return dynamic_cast<Game::OptionsDropdownScreen*>(Game::OptionsDropdownUI::instance(window.engine()));
+}
+
+// The options button's dropdown unfolded: a tap while it grows lands beside its entry.
+bool DropdownUnfolded(Quarrystone::Platform::SdlEngine& window) {
+    Game::OptionsDropdownScreen* dropdown = DropdownOf(window);
+    return dropdown && Displayed(dropdown->disabler.get()) && dropdown->dropdownContainer->transform().localScale() == glm::vec3(1);
+}
+
+Game::DeckBuildingSpellTab* DeckSpellsOf(Quarrystone::Platform::SdlEngine& window) {
+    Game::MainMenu* menu = MenuOf(window.engine());
+    auto* deck = menu ? dynamic_cast<Game::DeckBuildingPage*>(menu->deckBuilder.get()) : nullptr;
+    return deck ? deck->spellTab() : nullptr;
+}
+
+// The online player the chest cases log in: the fake game server's demo record with an unlocked
+// chest in slot 0 (its opening answered) and a locked one in slot 1.
+class ChestServer {
+public:
+    ChestServer() {
+        using Game::Testing::Answer;
+        using nlohmann::json;
+        const std::filesystem::path from = fs::current_path();
+        fs::current_path(DROVN_SOURCE_DIR);   // the rules are read from the source tree's root
+        const Tools::Testing::OnlineRules rules;
+        fs::current_path(from);
+        Tools::Testing::AnswerStartUp(server);
+        json reply = json::parse(Tools::Testing::AnswerPlayer(server, rules, "S1", "p1", 10).reply.body);
+        json& progress = reply["Player"]["PlayerProgress"];
+        progress["Gold"] = 500;
+        progress["CurrentChests"] = {{{"Rarity", 1}, {"Tier", 0}, {"IsUnlocking", true}, {"OpenTargetTime", "2020-01-01T00:00:00Z"}},
+                                     {{"Rarity", 1}, {"Tier", 0}, {"IsUnlocking", false}},
+                                     nullptr, nullptr};
+        server.Standing("authenticate", Answer::Json(reply));
+        json opened = reply["Player"];
+        opened["PlayerProgress"]["CurrentChests"] = {nullptr, reply["Player"]["PlayerProgress"]["CurrentChests"][1], nullptr, nullptr};
+        server.Standing("player/S1/openchest/0/False",
+                        Answer::Json({{"Succeeded", true},
+                                      {"ChestId", 1},
+                                      {"Player", opened},
+                                      {"Reward", {{"ChestId", 1}, {"Gold", 40}, {"CardRewards", json::array()}, {"CardRewardChoices", json::array()}}}}));
+    }
+    void Configure(Tools::ClientOptions& options) const {
+        options.server = server.ApiBase();
+        options.store = server.FileStoreBase();
+    }
+
+private:
+    Game::Testing::FakeGameServer server;
+};
+
+// A popup's first opening, tapped as a player would after a second at rest, measured as
+// BM_FirstOpening measures a page: a card's information panel from the deck page (its second deck
+// card), a chest's popup from the battle page's slots (the unlocked chest's opening and the locked
+// one's unlocking popup, online against the fake game server), the options button's dropdown, the
+// options popup from its entry, the player's own profile and the leaderboard.
+void BM_PopupFirstOpening(benchmark::State& state) {
+    using Quarrystone::Platform::GameObject;
+    using Quarrystone::Platform::SdlEngine;
+    const int popup = static_cast<int>(state.range(0));
+    static constexpr const char* kPopups[] = {"cardInfo", "chest", "chestUnlock", "optionsDropdown", "options", "profile", "leaderboard"};
+    state.SetLabel(kPopups[std::clamp(popup, 0, 6)]);
+    std::optional<ChestServer> chests;
+    WayThere way;
+    std::function<GameObject*(SdlEngine&)> tap;
+    std::function<bool(SdlEngine&)> shown;
+    switch (popup) {
+        case 0:
+            way.tap = [](SdlEngine& window) { return &MenuOf(window.engine())->pageButtons[1]->object(); };
+            way.standing = [](SdlEngine& window) {
+                Game::DeckBuildingSpellTab* spells = DeckSpellsOf(window);
+                return OnPage(window, 1) && spells && spells->deckCards.size() > 1;
+            };
+            tap = [](SdlEngine& window) -> GameObject* { return &DeckSpellsOf(window)->deckCards[1]->object(); };
+            shown = [](SdlEngine& window) {
+                Game::InfoPanelUI* panel = MenuOf(window.engine())->infoPanel.get();
+                return panel && Displayed(panel->disabler.get());
+            };
+            break;
+        case 1:
+        case 2:
+            chests.emplace();
+            way.configure = [&chests](Tools::ClientOptions& options) { chests->Configure(options); };
+            tap = [popup](SdlEngine& window) { return OnBattlePage(window, popup == 1 ? "Slot0" : "Slot1"); };
+            shown = [popup](SdlEngine& window) {
+                Game::MainMenu* menu = MenuOf(window.engine());
+                if (popup == 1) {
+                    auto* opening = dynamic_cast<Game::ChestRewardPopup*>(menu->chestPopupUI.get());
+                    return opening && Displayed(opening->disabler.get());
+                }
+                auto* unlocking = dynamic_cast<Game::UnlockChestScreen*>(menu->unlockChestPopup.get());
+                return unlocking && Displayed(unlocking->myCanvas.get());
+            };
+            break;
+        case 3:
+            tap = [](SdlEngine& window) { return OnBattlePage(window, "OptionsButton"); };
+            shown = DropdownUnfolded;
+            break;
+        case 4:
+            way.tap = [](SdlEngine& window) { return OnBattlePage(window, "OptionsButton"); };
+            way.standing = DropdownUnfolded;
+            tap = [](SdlEngine& window) { return Tools::Testing::FindNamed(DropdownOf(window)->dropdownContainer->object(), "Options"); };
+            shown = [](SdlEngine& window) {
+                auto* options = dynamic_cast<Game::OptionsScreen*>(Game::OptionsUI::instance(window.engine()));
+                return options && Displayed(options->disabler.get());
+            };
+            break;
+        case 5:
+            tap = [](SdlEngine& window) { return OnBattlePage(window, "ProfileButton"); };
+            shown = [](SdlEngine& window) {
+                auto* profile = dynamic_cast<Game::PlayerProfileScreen*>(MenuOf(window.engine())->playerProfileUI.get());
+                return profile && Displayed(profile->disabler.get());
+            };
+            break;
+        default:
+            tap = [](SdlEngine& window) { return OnBattlePage(window, "Leaderboard"); };
+            shown = [](SdlEngine& window) {
+                Game::LeaderboardUI* board = Game::LeaderboardUI::instance(window.engine());
+                return board && Displayed(board->disabler.get());
+            };
+            break;
+    }
+    MeasureOpening(state, tap, shown, way);
+}
+BENCHMARK(BM_PopupFirstOpening)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -102,13 +102,17 @@ void Collect(GameObject& o, std::vector<LayoutGroup*>& out, std::vector<Fitted>&
     if (!o.ActiveInHierarchy()) return;
     auto* group = EnabledOn<LayoutGroup>(o);
     auto* fitter = EnabledOn<ContentSizeFitter>(o);
-    auto* rect = o.Find<RectTransform>();
-    const Fitted fitted{fitter, rect ? LayoutGroup::Resolve(*rect) : LayoutGroup::LaidOut{}};
-    if (group) {
-        out.push_back(group);
-        groupFitters.push_back(fitted.content.rect ? fitted : Fitted{});
-    } else if (fitter) {
-        fitters.push_back(fitted);
+    // What a group or a fitter lays out of its own object, resolved only where there is one (a
+    // walk after the structure moved passes every object of the tree).
+    if (group || fitter) {
+        auto* rect = o.Find<RectTransform>();
+        const Fitted fitted{fitter, rect ? LayoutGroup::Resolve(*rect) : LayoutGroup::LaidOut{}};
+        if (group) {
+            out.push_back(group);
+            groupFitters.push_back(fitted.content.rect ? fitted : Fitted{});
+        } else {
+            fitters.push_back(fitted);
+        }
     }
     Transform& t = o.transform();
     for (size_t i = 0; i < t.ChildCount(); ++i) Collect(t.Child(i).object(), out, groupFitters, fitters);

@@ -160,17 +160,22 @@ const UiSystem::DrawWalk& UiSystem::WalkOf(Canvas& root) {
             }
             node.canvas = own;
         }
-        node.groupsBegin = static_cast<uint32_t>(walk->groups.size());
-        for (size_t i = 0; i < o.ComponentCount(); ++i)
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(&o.ComponentAt(i)); g && g->Enabled()) walk->groups.push_back(g);
-        node.groupsEnd = static_cast<uint32_t>(walk->groups.size());
         node.rect = o.Find<RectTransform>();
         const auto* mask = o.Find<RectMask>();
         node.masking = mask && mask->Enabled() && node.rect;
+        // The object's groups and drawn graphics in one pass over its components (a walk after
+        // the structure moved passes every object of the tree).
+        node.groupsBegin = static_cast<uint32_t>(walk->groups.size());
         node.graphicsBegin = static_cast<uint32_t>(walk->graphics.size());
-        if (node.rect)
-            for (size_t i = 0; i < o.ComponentCount(); ++i)
-                if (auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i)); g && g->IsActiveAndEnabled()) walk->graphics.push_back(g);
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component& c = o.ComponentAt(i);
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(&c)) {
+                if (g->Enabled()) walk->groups.push_back(g);
+            } else if (auto* graphic = node.rect ? dynamic_cast<Graphic*>(&c) : nullptr; graphic && graphic->IsActiveAndEnabled()) {
+                walk->graphics.push_back(graphic);
+            }
+        }
+        node.groupsEnd = static_cast<uint32_t>(walk->groups.size());
         node.graphicsEnd = static_cast<uint32_t>(walk->graphics.size());
         const size_t at = walk->nodes.size();
         walk->nodes.push_back(node);

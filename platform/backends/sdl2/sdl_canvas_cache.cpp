@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace Quarrystone::Platform {
@@ -22,9 +24,15 @@ constexpr int SameClip = 1;
 constexpr float EdgeSlack = 0.49f;
 // A texture not copied for two seconds goes, and an entry not seen for as long.
 constexpr uint64_t KeptFrames = 90;
-// How long a run held still between whole pixels goes on coming from its texture (a second).
+// How long a run held still between whole pixels goes on coming from its texture (a second), and
+// how long one stands as it is before it is drawn into its texture ahead (as long).
 constexpr uint64_t HeldFrames = 45;
+constexpr uint64_t AheadFrames = 45;
 constexpr int MostPixels = 4096;   // on a side
+// A run drawn into its texture while it moves is drawn a part a frame, each costing about two
+// screens' pixels (a drawing call counting as so many besides those it reaches).
+constexpr int64_t PartPixels = 2 * 540 * 960;
+constexpr int64_t CallPixels = 4096;
 
 struct Box {
     float x0, y0, x1, y1;
@@ -149,6 +157,7 @@ void SdlCanvasCache::End() {
         }
         if (seen && !Inside(b, back)) holds = false;
     }
+    if (known) known->ahead = known->upToDate = false;
     if (!shows) {   // every call falls outside what shows: nothing to draw
         if (known) known->hasPrevious = false;
         return;
@@ -173,7 +182,7 @@ void SdlCanvasCache::End() {
     Entry& e = known ? *known : EntryOf(key);
     e.usedFrame = frame_;
     const bool moved = e.hasPrevious && (at.x != e.previousAt.x || at.y != e.previousAt.y);
-    if (moved) e.movedFrame = frame_;
+    if (moved) e.movedFrame = e.stillFrame = frame_;
     // Held still between whole pixels a moment after moving (a finger holding a page mid-swipe),
     // copied the frame before: it goes on coming from its texture, where it stood while it moved.
     // At a whole pixel, or once it has stood for a while, it is drawn as it stands.
@@ -181,30 +190,25 @@ void SdlCanvasCache::End() {
                       frame_ - e.movedFrame <= HeldFrames;
     bool copy = (moved || held) && e.hasDrawn && e.texture && e.width == width && e.height == height &&
                 Similar(relative_, e.drawn);
-    if (!copy && moved && Similar(relative_, e.previous)) {
-        // It moved and stayed the same since the frame before: drawn into its texture now.
-        if (e.texture && (e.width != width || e.height != height)) {
-            SDL_DestroyTexture(e.texture);
-            e.texture = nullptr;
+    if (!copy && moved && Similar(relative_, e.previous) && TextureOf(e, width, height)) {
+        // It moved and stayed the same since the frame before: drawn into its texture, a part a
+        // frame (from the calls of the frame the first part was drawn in, which the run stays
+        // like, else begun again), and drawn as it is until the last part is in.
+        if (e.built == 0 || !Similar(relative_, e.drawn)) {
+            Assign(e.drawn, relative_);
+            e.built = 0;
+            e.hasDrawn = e.upToDate = false;
         }
-        if (!e.texture) {
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-            // Opaque all over (the backdrop): copied without blending.
-            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
-            e.width = width;
-            e.height = height;
-            e.hasDrawn = false;
-        }
-        if (e.texture) {
-            // The texture's pixels change under the same address: the frame differs from the one shown.
-            record_.TextureWritten();
-            record_.Target(e.texture);
-            record_.Clip(nullptr);
-            for (const Call& c : relative_.calls) record_.Add(c, relative_);
-            record_.Target(nullptr);
-            e.drawn.calls.assign(relative_.calls.begin(), relative_.calls.end());
-            e.drawn.vertices.assign(relative_.vertices.begin(), relative_.vertices.end());
-            e.drawn.indices.assign(relative_.indices.begin(), relative_.indices.end());
+        const size_t end = PartEnd(e.drawn, e.built);
+        // The texture's pixels change under the same address: the frame differs from the one shown.
+        record_.TextureWritten();
+        record_.Target(e.texture);
+        record_.Clip(nullptr);
+        for (size_t n = e.built; n < end; ++n) record_.Add(e.drawn.calls[n], e.drawn);
+        record_.Target(nullptr);
+        e.built = end;
+        if (end == e.drawn.calls.size()) {
+            e.built = 0;
             e.hasDrawn = true;
             ++redraws_;
             copy = true;
@@ -219,10 +223,93 @@ void SdlCanvasCache::End() {
         ++copies_;
     } else {
         AddDirect();
+        if (!moved) {
+            // At rest: its texture is kept while it holds the run exactly as it stands, and drawn
+            // ahead when it does not and the run has stood for a while (one that changes often
+            // would be drawn ahead for nothing).
+            if (!e.hasPrevious || !Same(relative_, e.previous)) e.stillFrame = frame_;
+            e.upToDate = e.hasDrawn && e.texture && e.width == width && e.height == height && Same(relative_, e.drawn);
+            e.ahead = !e.upToDate && frame_ - e.stillFrame >= AheadFrames;
+            e.aheadWidth = width;
+            e.aheadHeight = height;
+        }
     }
     std::swap(e.previous, relative_);
     e.previousAt = at;
     e.hasPrevious = true;
+}
+
+SDL_Texture* SdlCanvasCache::TextureOf(Entry& e, int width, int height) {
+    if (e.texture && (e.width != width || e.height != height)) {
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    if (!e.texture) {
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        // Opaque all over (the backdrop): copied without blending.
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
+        e.width = width;
+        e.height = height;
+        e.hasDrawn = e.upToDate = false;
+        e.built = 0;
+    }
+    return e.texture;
+}
+
+size_t SdlCanvasCache::PartEnd(const Frame& f, size_t from) {
+    // What a call costs, as pixels: those it may reach within its clip, and a share for the call.
+    std::optional<SDL_Rect> clip;
+    int64_t cost = 0;
+    for (size_t n = from; n < f.calls.size(); ++n) {
+        const Call& c = f.calls[n];
+        if (c.kind == Kind::Clip || c.kind == Kind::NoClip) {
+            if (n > from && cost >= PartPixels) return n;   // each part ends before an item's clip
+            if (c.kind == Kind::Clip) clip = SDL_Rect{c.i[0], c.i[1], c.i[2], c.i[3]};
+            else clip.reset();
+            continue;
+        }
+        if (!SdlFrameRecord::Draws(c.kind)) continue;
+        Box b = Bounds(c, f);
+        if (clip) b = Both(b, BoxOf(*clip));
+        b = Both(b, {0, 0, static_cast<float>(MostPixels), static_cast<float>(MostPixels)});
+        cost += CallPixels + (b.Empty() ? 0 : static_cast<int64_t>((b.x1 - b.x0) * (b.y1 - b.y0)));
+    }
+    return f.calls.size();
+}
+
+void SdlCanvasCache::Assign(Frame& to, const Frame& from) {
+    to.calls.assign(from.calls.begin(), from.calls.end());
+    to.vertices.assign(from.vertices.begin(), from.vertices.end());
+    to.indices.assign(from.indices.begin(), from.indices.end());
+}
+
+void SdlCanvasCache::DrawAhead() {
+    // One of the runs at rest in the frame just ended.
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [this](const std::unique_ptr<Entry>& e) { return e->ahead && e->usedFrame + 1 == frame_; });
+    if (found == entries_.end()) return;
+    Entry& e = **found;
+    e.ahead = false;
+    SDL_Texture* texture = TextureOf(e, e.aheadWidth, e.aheadHeight);
+    if (!texture) return;
+    // The calls as the frame's replay gives them to its texture: from the painter's usual blend,
+    // unclipped; the next replay sets every state it draws with again.
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SdlFrameRecord::IssueState state;
+    state.blend = SDL_BLENDMODE_BLEND;
+    for (const Call& c : e.previous.calls) SdlFrameRecord::Issue(renderer_, c, e.previous, state);
+    // Drawn now, in this frame: a renderer that draws when it must (a GL one) finishes the texture
+    // to read a pixel of it back, rather than in the frame that first copies it.
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    Assign(e.drawn, e.previous);
+    e.built = 0;
+    e.hasDrawn = e.upToDate = true;
+    ++redraws_;
 }
 
 void SdlCanvasCache::AddDirect() {
@@ -264,6 +351,13 @@ void SdlCanvasCache::Relative(SDL_FPoint at, Frame& out) const {
     }
 }
 
+bool SdlCanvasCache::Same(const Frame& a, const Frame& b) {
+    const auto same = [](const auto& x, const auto& y) {
+        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+    };
+    return a.calls == b.calls && same(a.vertices, b.vertices) && same(a.indices, b.indices);
+}
+
 bool SdlCanvasCache::Similar(const Frame& a, const Frame& b) {
     if (a.calls.size() != b.calls.size() || a.vertices.size() != b.vertices.size() || a.indices.size() != b.indices.size())
         return false;
@@ -291,18 +385,21 @@ bool SdlCanvasCache::Similar(const Frame& a, const Frame& b) {
 
 void SdlCanvasCache::Forget(const SDL_Texture* texture) noexcept {
     for (const auto& e : entries_)
-        if (e->hasDrawn && std::any_of(e->drawn.calls.begin(), e->drawn.calls.end(),
-                                       [texture](const Call& c) { return c.texture == texture; }))
-            e->hasDrawn = false;
+        if ((e->hasDrawn || e->built > 0) && std::any_of(e->drawn.calls.begin(), e->drawn.calls.end(),
+                                                         [texture](const Call& c) { return c.texture == texture; })) {
+            e->hasDrawn = e->upToDate = false;
+            e->built = 0;
+        }
 }
 
 void SdlCanvasCache::EndFrame() {
     End();
     for (const auto& e : entries_)
-        if (e->texture && e->copiedFrame + KeptFrames < frame_) {
+        if (e->texture && e->copiedFrame + KeptFrames < frame_ && !((e->upToDate || e->built > 0) && e->usedFrame == frame_)) {
             SDL_DestroyTexture(e->texture);
             e->texture = nullptr;
-            e->hasDrawn = false;
+            e->hasDrawn = e->upToDate = false;
+            e->built = 0;
         }
     std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
         if (e->usedFrame + KeptFrames >= frame_) return false;

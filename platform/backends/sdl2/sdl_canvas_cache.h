@@ -9,7 +9,12 @@
 // picture, a scroll inside it, a texture it draws let go of); a run that stands still is drawn as it
 // is, so a frame at rest shows exactly what drawing it directly shows. Only a run held between
 // whole pixels right after moving (a page under a finger that pauses mid-swipe) goes on coming
-// from its texture, for at most a second. Internal to the SDL2 backend.
+// from its texture, for at most a second. A run that moves before its texture holds it is drawn
+// into its texture a part a frame (about two screens' pixels each), drawn as it is meanwhile, so
+// that no frame draws a whole page besides what it shows; and a run that has stood for a second
+// is drawn into its texture ahead, in a frame that draws nothing new (DrawAhead), so that the
+// first frame it moves in only copies, its texture kept while it is seen. Internal to the SDL2
+// backend.
 
 #include <SDL.h>
 
@@ -40,6 +45,11 @@ public:
     void End();
     // After the frame's runs: textures not copied for a while go.
     void EndFrame();
+    // After EndFrame, in a frame that draws nothing new (the screen shows it already): one run of
+    // the frame that has stood for a while and whose texture does not hold it as it stands is
+    // drawn into it, straight to the renderer (the frame, which draws the run directly, is not
+    // replayed).
+    void DrawAhead();
     // A texture is about to go (its address may come back as another's): what was drawn from it
     // is drawn again.
     void Forget(const SDL_Texture* texture) noexcept;
@@ -56,7 +66,16 @@ private:
         SdlFrameRecord::Frame previous, drawn;   // seen from the backdrop's corner
         SDL_FPoint previousAt{};
         bool hasPrevious = false, hasDrawn = false;
-        uint64_t usedFrame = 0, copiedFrame = 0, movedFrame = 0;
+        // At rest in its frame for a while, its texture not holding it as it stands: DrawAhead
+        // draws it (from `previous`, the frame's calls) at this size.
+        bool ahead = false;
+        int aheadWidth = 0, aheadHeight = 0;
+        // Its texture holds it exactly as it stood in usedFrame: kept while it is seen.
+        bool upToDate = false;
+        // Calls of `drawn` in the texture so far while it is drawn a part a frame (0: none, or all).
+        size_t built = 0;
+        // stillFrame: the frame since which it has stood exactly as it stands.
+        uint64_t usedFrame = 0, copiedFrame = 0, movedFrame = 0, stillFrame = 0;
     };
     Entry& EntryOf(const void* key);
     // The run's calls as drawn, each clipped by the outer clip too.
@@ -64,6 +83,12 @@ private:
     // The run's calls moved by -at into `out` (clips by the whole pixels of `at`).
     void Relative(SDL_FPoint at, SdlFrameRecord::Frame& out) const;
     static bool Similar(const SdlFrameRecord::Frame& a, const SdlFrameRecord::Frame& b);
+    static bool Same(const SdlFrameRecord::Frame& a, const SdlFrameRecord::Frame& b);
+    static void Assign(SdlFrameRecord::Frame& to, const SdlFrameRecord::Frame& from);
+    // Where the part of the calls from `from` that is drawn in one frame ends.
+    static size_t PartEnd(const SdlFrameRecord::Frame& f, size_t from);
+    // The entry's texture at this size (made, or made again at another): null when it cannot be.
+    SDL_Texture* TextureOf(Entry& e, int width, int height);
 
     SDL_Renderer* renderer_;
     SdlFrameRecord& record_;

@@ -297,8 +297,7 @@ void SdlFrameRecord::Replay() {
     const bool written = std::exchange(texturesWritten_, false);
     int w = 0, h = 0;
     const bool sized = SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0;
-    hidden_->Find(shown_, sized ? w : 0, sized ? h : 0);
-    scroll_->Plan(shown_, *hidden_, written);
+    scroll_->Plan(shown_, *hidden_, sized ? w : 0, sized ? h : 0, written);
     const SDL_Rect screen{0, 0, w, h};
     const int64_t least = int64_t{w} * h / LeastCoverShare;
     if (sized) GatherCovers(screen);

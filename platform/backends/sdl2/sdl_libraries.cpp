@@ -58,6 +58,7 @@
     F(Uint64, SDL_GetPerformanceFrequency, (), ()) \
     F(int, SDL_GetRendererInfo, (SDL_Renderer* renderer, SDL_RendererInfo* info), (renderer, info)) \
     F(int, SDL_GetRendererOutputSize, (SDL_Renderer* renderer, int* w, int* h), (renderer, w, h)) \
+    F(SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size)) \
     F(int, SDL_GetTextureBlendMode, (SDL_Texture* texture, SDL_BlendMode* blendMode), (texture, blendMode)) \
     F(Uint32, SDL_GetWindowFlags, (SDL_Window* window), (window)) \
     F(SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id)) \
@@ -120,6 +121,7 @@
     F(int, TTF_GlyphIsProvided32, (TTF_Font* font, Uint32 ch), (font, ch)) \
     F(int, TTF_Init, (), ()) \
     F(TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize)) \
+    F(TTF_Font*, TTF_OpenFontRW, (SDL_RWops* src, int freesrc, int ptsize), (src, freesrc, ptsize)) \
     F(void, TTF_Quit, (), ()) \
     F(SDL_Surface*, TTF_RenderUTF8_Blended, (TTF_Font* font, const char* text, SDL_Color fg), (font, text, fg)) \
     F(SDL_Surface*, TTF_RenderUTF8_Blended_Wrapped, (TTF_Font* font, const char* text, SDL_Color fg, Uint32 wrapLength), (font, text, fg, wrapLength)) \

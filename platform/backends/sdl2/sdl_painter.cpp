@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include <glm/common.hpp>
@@ -160,6 +161,8 @@ void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
     alertButtons_.clear();
     if (alerts && alerts->Current()) DrawAlert(*alerts->Current());
     record_.Clip(nullptr);
+    // A frame that draws nothing new draws a canvas at rest into its texture ahead of its moving.
+    if (!record_.Changed()) canvasCache_.DrawAhead();
     PrepareWaiting(engine);
     Evict();
 }
@@ -1084,7 +1087,12 @@ TTF_Font* SdlPainter::Font(const std::filesystem::path& file, int pixels) {
     auto byFile = fonts_.find(std::string_view(name));
     if (byFile != fonts_.end())
         if (TTF_Font* open = (*byFile->second)[static_cast<size_t>(pixels)]) return open;
-    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(name.c_str(), pixels) : nullptr;
+    TTF_Font* font = nullptr;
+    if (TTF_WasInit()) {
+        const std::vector<unsigned char>* bytes = FontBytes(name);
+        font = bytes ? TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixels)
+                     : TTF_OpenFont(name.c_str(), pixels);
+    }
     if (!font && !warnedFont_) {
         warnedFont_ = true;
         log_.Warning("Font " + name + " cannot be opened: " + TTF_GetError());
@@ -1098,6 +1106,21 @@ TTF_Font* SdlPainter::Font(const std::filesystem::path& file, int pixels) {
         (*byFile->second)[static_cast<size_t>(pixels)] = font;
     }
     return font;
+}
+
+const std::vector<unsigned char>* SdlPainter::FontBytes(const std::string& file) {
+    auto it = fontBytes_.find(file);
+    if (it == fontBytes_.end()) {
+        it = fontBytes_.emplace(file, std::vector<unsigned char>{}).first;
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(file, error);
+        std::ifstream in(file, std::ios::binary);
+        if (!error && size > 0 && size <= MaxFontFileBytes && in) {
+            it->second.resize(static_cast<size_t>(size));
+            if (!in.read(reinterpret_cast<char*>(it->second.data()), static_cast<std::streamsize>(size))) it->second.clear();
+        }
+    }
+    return it->second.empty() ? nullptr : &it->second;
 }
 
 const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::path& font, int pixels, int style,

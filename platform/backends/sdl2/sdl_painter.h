@@ -298,6 +298,10 @@ private:
     SDL_Texture* TextureOf(const TexturePtr& texture, bool grey = false);
     SDL_Texture* TextureNamed(std::string_view name, bool grey = false);
     TTF_Font* Font(const std::filesystem::path& file, int pixels);
+    // The font file's bytes, read at its first size: every size opens from them, and the glyphs a
+    // size loads are read from memory (a file's stream seeks and reads for each). Null when the
+    // file cannot be read (or is larger than MaxFontFileBytes): its sizes open from the file.
+    const std::vector<unsigned char>* FontBytes(const std::string& file);
     const std::filesystem::path& FontFile(std::string_view name, bool bold);
     // A text rendered in white (tinted when drawn); null when it cannot be.
     const CachedText* TextTexture(const std::filesystem::path& font, int pixels, int style, int wrap,
@@ -356,6 +360,8 @@ private:
     static constexpr int MaxFontPixels = 512;
     using FontSizes = std::array<TTF_Font*, MaxFontPixels + 1>;
     std::map<std::string, std::unique_ptr<FontSizes>, std::less<>> fonts_;
+    static constexpr uintmax_t MaxFontFileBytes = 64u << 20;
+    std::map<std::string, std::vector<unsigned char>, std::less<>> fontBytes_;   // by file; empty: not read
     std::map<std::string, std::filesystem::path, std::less<>> fontFiles_[2];   // by name, regular and bold
     std::map<std::string, NamedTexture, std::less<>> named_;
     std::map<TextKey, CachedText, TextLess> texts_;

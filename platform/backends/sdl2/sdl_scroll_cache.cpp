@@ -80,7 +80,7 @@ SdlScrollCache::Entry* SdlScrollCache::EntryOf(const SDL_Rect& clip, int ordinal
     return oldest;
 }
 
-void SdlScrollCache::Plan(const SdlFrameRecord::Frame& frame, const SdlHiddenDraws& hidden, bool texturesWritten) {
+void SdlScrollCache::Plan(const SdlFrameRecord::Frame& frame, SdlHiddenDraws& hidden, int width, int height, bool texturesWritten) {
     using ScrollCache::Kind;
     ++replay_;
     copying_ = false;
@@ -149,12 +149,13 @@ void SdlScrollCache::Plan(const SdlFrameRecord::Frame& frame, const SdlHiddenDra
     }
     close();
 
+    Hidden lazy{hidden, width, height, false};
     for (size_t r = 0; r < runs_.size(); ++r) {
         int ordinal = 0;
         for (size_t before = 0; before < r; ++before)
             if (ScrollCache::SameRect(runs_[before].clip, runs_[r].clip)) ++ordinal;
         runs_[r].entry = EntryOf(runs_[r].clip, ordinal);
-        if (runs_[r].entry) Decide(frame, hidden, runs_[r], texturesWritten);
+        if (runs_[r].entry) Decide(frame, lazy, runs_[r], texturesWritten);
     }
 }
 
@@ -176,7 +177,7 @@ bool SdlScrollCache::BackdropOf(const SdlFrameRecord::Frame& frame, const SdlHid
     return false;
 }
 
-void SdlScrollCache::Decide(const SdlFrameRecord::Frame& frame, const SdlHiddenDraws& hidden, Run& run, bool texturesWritten) {
+void SdlScrollCache::Decide(const SdlFrameRecord::Frame& frame, Hidden& lazy, Run& run, bool texturesWritten) {
     using ScrollCache::Whole;
     Entry& e = *run.entry;
     const SDL_FPoint at = ScrollCache::CornerOf(frame.calls[run.first], frame);
@@ -187,9 +188,12 @@ void SdlScrollCache::Decide(const SdlFrameRecord::Frame& frame, const SdlHiddenD
     bool copy = false;
     SDL_Color backdrop{};
     int64_t drawn = 0;   // what the run draws inside the clip, against the copy's one pass over it
-    for (size_t k = run.first; k <= run.last; ++k)
-        if (SdlFrameRecord::Draws(frame.calls[k].kind)) drawn += hidden.Touched(k).Area();
-    if (moved && drawn >= int64_t{run.clip.w} * run.clip.h && BackdropOf(frame, hidden, run, backdrop)) {
+    if (moved) {
+        if (!std::exchange(lazy.found, true)) lazy.calls.Find(frame, lazy.width, lazy.height);
+        for (size_t k = run.first; k <= run.last; ++k)
+            if (SdlFrameRecord::Draws(frame.calls[k].kind)) drawn += lazy.calls.Touched(k).Area();
+    }
+    if (moved && drawn >= int64_t{run.clip.w} * run.clip.h && BackdropOf(frame, lazy.calls, run, backdrop)) {
         // Where the texture's pixels stand now, drawn at drawnAt: a whole-pixel move of them.
         const auto inside = [&](const Entry& with) {
             const int sx = run.clip.x - with.area.x - Whole(at.x - with.drawnAt.x);

@@ -33,9 +33,10 @@ public:
     SdlScrollCache(const SdlScrollCache&) = delete;
     SdlScrollCache& operator=(const SdlScrollCache&) = delete;
 
-    // Finds the frame's scrolled runs and which of them are copied in this replay;
+    // Finds the frame's scrolled runs and which of them are copied in this replay (the frame's
+    // hidden calls, on a screen of width × height, found into `hidden` only once a run moved);
     // `texturesWritten`: a texture was made or written since the last replay.
-    void Plan(const SdlFrameRecord::Frame& frame, const SdlHiddenDraws& hidden, bool texturesWritten);
+    void Plan(const SdlFrameRecord::Frame& frame, SdlHiddenDraws& hidden, int width, int height, bool texturesWritten);
     // What becomes of call n of the planned frame: issued, left out (a drawing call of a copied
     // run), or the copy of its run issued in its place (the run's first drawing call).
     enum class Use : uint8_t { Issue, Skip, Copy };
@@ -79,7 +80,13 @@ private:
     // Whether the run's first drawing call has an opaque rectangle under the whole clip just
     // before it, and that rectangle's colour.
     bool BackdropOf(const SdlFrameRecord::Frame& frame, const SdlHiddenDraws& hidden, const Run& run, SDL_Color& colour) const;
-    void Decide(const SdlFrameRecord::Frame& frame, const SdlHiddenDraws& hidden, Run& run, bool texturesWritten);
+    // `hidden` is found for the frame the first time a run needs it (one that moved).
+    struct Hidden {
+        SdlHiddenDraws& calls;
+        int width, height;
+        bool found;
+    };
+    void Decide(const SdlFrameRecord::Frame& frame, Hidden& hidden, Run& run, bool texturesWritten);
     void Release(Entry& e) noexcept;
 
     // At most this many runs are kept; a run needs this many drawing calls to be worth a texture.

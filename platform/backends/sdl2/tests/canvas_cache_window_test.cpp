@@ -3,13 +3,17 @@
 // pixel the frame drawn directly at the same place, inside and outside the mask over it; what
 // changes on it while it moves shows in the frame it changes in; it is drawn into its texture once
 // while only it moves; a canvas whose items reach outside its backdrop, or that has no opaque
-// backdrop, is drawn as it is.
+// backdrop, is drawn as it is. A page at rest for a second is drawn into its texture ahead (its
+// first moving frame copies it, what changes at rest before it moves shows), and a page that costs
+// more than a frame's part is drawn into its texture over its first moving frames, drawn as it
+// is meanwhile.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -48,6 +52,22 @@ Node PageScene(std::function<void(Node&)> backdrop, std::function<void(Node&)> s
                   Node("Veil").Anchor(Anchor::BottomLeft).Pivot({0, 0}).At({30, 20}).Size({60, 50}).Image({1, 1, 1, 0.5f}).Bind(&Page::veil),
                   Node("Label").Anchor(Anchor::BottomLeft).Pivot({0, 0}).At({60, 70}).Size({90, 40}).Text("Page").FontSize(24)
                       .Bind(&Page::label));
+    return Node("Canvas").Canvas().Children(std::move(band).Children(std::move(page)));
+}
+
+// A page of 160 × 120 with its backdrop and a grid of 25 × 16 small swatches: more drawing calls
+// than one frame draws into a texture.
+Node CrowdedPageScene() {
+    Node page = Node("Page").Anchor(Anchor::BottomLeft).Pivot({0, 0}).At({0, 30}).Size({160, 120}).Canvas().Bind(&Page::page);
+    std::vector<Node> items;
+    items.push_back(Node("Backdrop").Stretch().Image(PageColour).Bind(&Page::backdrop));
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 25; ++column)
+            items.push_back(Node("Cell").Anchor(Anchor::BottomLeft).Pivot({0, 0}).At({5.0f + 6 * column, 10.0f + 6 * row}).Size({4, 4})
+                                .Image({0.1f * static_cast<float>(column % 10), 0.06f * static_cast<float>(row), 0.5f, 1}));
+    items.back().Bind(&Page::swatch);
+    page.Children(std::move(items));
+    Node band = Node("Band").Anchor(Anchor::BottomLeft).At({20, 30}).Size({280, 180}).Mask();
     return Node("Canvas").Canvas().Children(std::move(band).Children(std::move(page)));
 }
 
@@ -165,6 +185,72 @@ TEST_F(CanvasCacheWindow, APageHeldBetweenWholePixelsComesFromItsTextureForAMome
     copies = window->CanvasCopies();
     window->Step(3);
     EXPECT_EQ(window->CanvasCopies(), copies) << "a page at rest on whole pixels is drawn as it stands";
+}
+
+TEST_F(CanvasCacheWindow, APageAtRestForASecondIsDrawnIntoItsTextureAheadAndCopiedFromItsFirstMovingFrame) {
+    Page page = BuildRoot<Page>(window->engine(), PageScene({}, {}));
+    window->Step(60);
+    const uint64_t redraws = window->CanvasRedraws();
+    EXPECT_GE(redraws, 1u) << "drawn into its texture ahead, at rest";
+    window->Step(200);
+    EXPECT_EQ(window->CanvasRedraws(), redraws) << "its texture kept while it stands as it was drawn";
+    const uint64_t copies = window->CanvasCopies();
+    MoveAndCompare(page, 6, {-7, 0});
+    EXPECT_EQ(window->CanvasCopies(), copies + 6) << "copied from its first moving frame";
+    EXPECT_EQ(window->CanvasRedraws(), redraws) << "not drawn into its texture while it moves";
+}
+
+TEST_F(CanvasCacheWindow, APageChangedAtRestShowsItsNewContentFromItsFirstMovingFrame) {
+    Page page = BuildRoot<Page>(window->engine(), PageScene({}, {}));
+    window->Step(60);   // drawn into its texture ahead
+    const auto swatchPixel = [&](const Texture& shot) {
+        const glm::vec2 at = page.page->anchoredPosition();
+        return PixelAt(shot, 20 + static_cast<int>(at.x) + 15, 30 + static_cast<int>(at.y) + 15);
+    };
+    struct Case {
+        const char* what;
+        int restFrames;   // between the change and the move
+    };
+    const Case cases[] = {{"moved at once", 0}, {"moved in the next frame", 1}, {"moved after standing a second", 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.swatch->color = page.swatch->color == ChangedColour ? SwatchColour : ChangedColour;
+        const Rgb wanted = page.swatch->color == ChangedColour ? ChangedRgb : Rgb{230, 128, 26};
+        window->Step(c.restFrames);
+        const uint64_t redraws = window->CanvasRedraws();
+        page.page->SetAnchoredPosition(page.page->anchoredPosition() + glm::vec2(-5, 0));
+        const Texture drawn = DrawnFrame();
+        EXPECT_TRUE(Near(swatchPixel(drawn), wanted)) << swatchPixel(drawn);
+        EXPECT_EQ(Differences(drawn, window->Screenshot()), "");
+        MoveAndCompare(page, 4, {-5, 0});
+        if (c.restFrames > 45) {
+            EXPECT_EQ(window->CanvasRedraws(), redraws) << "drawn ahead again at rest";
+        }
+        MoveAndCompare(page, 5, {4, 0});
+        window->Step(60);
+    }
+}
+
+TEST_F(CanvasCacheWindow, ACrowdedPageIsDrawnIntoItsTextureAPartAFrameAndAsItIsMeanwhile) {
+    Page page = BuildRoot<Page>(window->engine(), CrowdedPageScene());
+    window->Step(2);
+    uint64_t copies = window->CanvasCopies(), redraws = window->CanvasRedraws();
+    MoveAndCompare(page, 1, {-7, 0});
+    EXPECT_EQ(window->CanvasCopies(), copies) << "drawn as it is while its texture is drawn";
+    EXPECT_EQ(window->CanvasRedraws(), redraws) << "not drawn into its texture whole in one frame";
+    MoveAndCompare(page, 5, {-7, 0});
+    EXPECT_GE(window->CanvasCopies(), copies + 4) << "copied once its texture is drawn";
+    EXPECT_EQ(window->CanvasRedraws(), redraws + 1);
+
+    // A change while its texture is drawn: drawn again from the start, what shows the new.
+    window->Step(2);
+    page.swatch->color = ChangedColour;
+    window->Step(2);
+    copies = window->CanvasCopies();
+    MoveAndCompare(page, 1, {6, 0});
+    page.backdrop->color = Color{0.3f, 0.2f, 0.5f, 1.0f};
+    MoveAndCompare(page, 6, {6, 0});
+    EXPECT_GE(window->CanvasCopies(), copies + 3) << "copied once drawn again";
 }
 
 TEST_F(CanvasCacheWindow, APageThatReachesOutsideItsBackdropOrHasNoneIsDrawnAsItIs) {

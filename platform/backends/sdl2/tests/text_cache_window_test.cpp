@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +82,29 @@ TEST_F(TextCache, NeighbouringSizesDrawEachInItsOwnSize) {
     EXPECT_LT(lit[0], lit[2]);   // 23 lights fewer pixels than 25
     EXPECT_LT(lit[3], lit[4]);   // 12 than 40
     for (size_t i = std::size(sizes); i-- > 0;) EXPECT_EQ(Shown("Mana 10", sizes[i]), first[i]) << sizes[i];
+}
+
+// A font file is read once, at its first size: a size opened later (a text scaled as it pops)
+// opens from what was read, and draws as the file would, even once the file is gone.
+TEST_F(TextCache, ASizeOpenedLaterOpensFromTheFontAsFirstRead) {
+    namespace fs = std::filesystem;
+    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(font)) GTEST_SKIP() << "no " << font;
+    const auto lit = [](const std::vector<Rgb>& band) {
+        return std::count_if(band.begin(), band.end(), [](Rgb c) { return c.r > 128 && c.g > 128 && c.b > 128; });
+    };
+    // The size drawn from the file itself, for the comparison.
+    const std::vector<Rgb> fromFile = Shown("Mana 10", 27);
+    const fs::path copy = fs::temp_directory_path() / ("drovn-font-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                       "-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".ttf");
+    fs::copy_file(font, copy, fs::copy_options::overwrite_existing);
+    window->SetFontSource([copy](std::string_view name) { return name == "Copy" ? copy : fs::path(); });
+    scene->text->font = "Copy";
+    EXPECT_GT(lit(Shown("Mana 10", 20)), 0);
+    fs::remove(copy);
+    const std::vector<Rgb> later = Shown("Mana 10", 27);
+    EXPECT_GT(lit(later), 0) << "the later size drawn";
+    EXPECT_EQ(later, fromFile) << "as the file draws it";
 }
 
 }  // namespace
