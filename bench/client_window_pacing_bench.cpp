@@ -26,6 +26,9 @@
 // player's own profile, 6 the leaderboard. Each reports mostOpeningFrameMs (the longest frame from
 // its start to its present: within the period for the popup to be shown on its beat),
 // mostOpeningFrameCpuMs and longestOpeningFrameMs, as the pages do.
+// Both opening cases then leave what opened standing for two more seconds, untouched, and report
+// its CPU ms a second (openAtRestCpuMsPerSecond) and the frames a second that drew anything
+// (openAtRestDrawnPerSecond): a page or popup at rest, like the menu, should draw nothing new.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -361,11 +364,12 @@ void MeasureOpening(benchmark::State& state, const std::function<Quarrystone::Pl
                     const std::function<bool(Quarrystone::Platform::SdlEngine&)>& shown, const WayThere& way = {}) {
     UseDrivers();
     for (auto _ : state) {
-        Stretch rest, opening;
+        Stretch rest, opening, open;
         Tap finger;
         int frame = 0, going = 0;
+        uint64_t drawnWhenOpen = 0;
         bool opened = true;
-        enum { Waiting, Going, Resting, Opening, Done } phase = Waiting;
+        enum { Waiting, Going, Resting, Opening, Open, Done } phase = Waiting;
         std::string error;
         RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
             ++frame;
@@ -412,6 +416,20 @@ void MeasureOpening(benchmark::State& state, const std::function<Quarrystone::Pl
                     state.counters["framePeriodMs"] = 1000.0 / kRate;
                     state.counters["cpuMsPerSecond"] = opening.CpuMsPerSecond();
                     state.counters["framesPerSecond"] = opening.FramesPerSecond();
+                    if (!opened) {
+                        phase = Done;
+                        CloseWindow(window);
+                        break;
+                    }
+                    phase = Open;
+                    open.Start();
+                    drawnWhenOpen = window.FramesDrawn();
+                    break;
+                case Open:
+                    open.Frame();
+                    if (open.Seconds() < kSettleSeconds) break;
+                    state.counters["openAtRestCpuMsPerSecond"] = open.CpuMsPerSecond();
+                    state.counters["openAtRestDrawnPerSecond"] = static_cast<double>(window.FramesDrawn() - drawnWhenOpen) / open.Seconds();
                     phase = Done;
                     CloseWindow(window);
                     break;
