@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -29,8 +28,9 @@ constexpr uint64_t KeptFrames = 90;
 constexpr uint64_t HeldFrames = 45;
 constexpr uint64_t AheadFrames = 45;
 constexpr int MostPixels = 4096;   // on a side
-// A run drawn into its texture while it moves is drawn a part a frame, each costing about two
-// screens' pixels (a drawing call counting as so many besides those it reaches).
+// A run drawn into its texture while it moves is drawn a part a frame, each costing about as many
+// pixels as two 540 by 960 screens (a drawing call counting as so many besides those it reaches):
+// a share of a frame's time, whatever the window's size.
 constexpr int64_t PartPixels = 2 * 540 * 960;
 constexpr int64_t CallPixels = 4096;
 
@@ -195,7 +195,7 @@ void SdlCanvasCache::End() {
         // frame (from the calls of the frame the first part was drawn in, which the run stays
         // like, else begun again), and drawn as it is until the last part is in.
         if (e.built == 0 || !Similar(relative_, e.drawn)) {
-            Assign(e.drawn, relative_);
+            e.drawn = relative_;
             e.built = 0;
             e.hasDrawn = e.upToDate = false;
         }
@@ -227,8 +227,8 @@ void SdlCanvasCache::End() {
             // At rest: its texture is kept while it holds the run exactly as it stands, and drawn
             // ahead when it does not and the run has stood for a while (one that changes often
             // would be drawn ahead for nothing).
-            if (!e.hasPrevious || !Same(relative_, e.previous)) e.stillFrame = frame_;
-            e.upToDate = e.hasDrawn && e.texture && e.width == width && e.height == height && Same(relative_, e.drawn);
+            if (!e.hasPrevious || !relative_.SameAs(e.previous)) e.stillFrame = frame_;
+            e.upToDate = e.hasDrawn && e.texture && e.width == width && e.height == height && relative_.SameAs(e.drawn);
             e.ahead = !e.upToDate && frame_ - e.stillFrame >= AheadFrames;
             e.aheadWidth = width;
             e.aheadHeight = height;
@@ -277,12 +277,6 @@ size_t SdlCanvasCache::PartEnd(const Frame& f, size_t from) {
     return f.calls.size();
 }
 
-void SdlCanvasCache::Assign(Frame& to, const Frame& from) {
-    to.calls.assign(from.calls.begin(), from.calls.end());
-    to.vertices.assign(from.vertices.begin(), from.vertices.end());
-    to.indices.assign(from.indices.begin(), from.indices.end());
-}
-
 void SdlCanvasCache::DrawAhead() {
     // One of the runs at rest in the frame just ended.
     const auto found = std::find_if(entries_.begin(), entries_.end(),
@@ -306,7 +300,7 @@ void SdlCanvasCache::DrawAhead() {
     const SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
     SDL_SetRenderTarget(renderer_, nullptr);
-    Assign(e.drawn, e.previous);
+    e.drawn = e.previous;
     e.built = 0;
     e.hasDrawn = e.upToDate = true;
     ++redraws_;
@@ -349,13 +343,6 @@ void SdlCanvasCache::Relative(SDL_FPoint at, Frame& out) const {
         v.position.x -= at.x;
         v.position.y -= at.y;
     }
-}
-
-bool SdlCanvasCache::Same(const Frame& a, const Frame& b) {
-    const auto same = [](const auto& x, const auto& y) {
-        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
-    };
-    return a.calls == b.calls && same(a.vertices, b.vertices) && same(a.indices, b.indices);
 }
 
 bool SdlCanvasCache::Similar(const Frame& a, const Frame& b) {

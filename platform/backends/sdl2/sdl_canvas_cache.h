@@ -83,8 +83,6 @@ private:
     // The run's calls moved by -at into `out` (clips by the whole pixels of `at`).
     void Relative(SDL_FPoint at, SdlFrameRecord::Frame& out) const;
     static bool Similar(const SdlFrameRecord::Frame& a, const SdlFrameRecord::Frame& b);
-    static bool Same(const SdlFrameRecord::Frame& a, const SdlFrameRecord::Frame& b);
-    static void Assign(SdlFrameRecord::Frame& to, const SdlFrameRecord::Frame& from);
     // Where the part of the calls from `from` that is drawn in one frame ends.
     static size_t PartEnd(const SdlFrameRecord::Frame& f, size_t from);
     // The entry's texture at this size (made, or made again at another): null when it cannot be.

@@ -214,13 +214,17 @@ void SdlFrameRecord::Add(const Call& call, const Frame& from) {
              call.indexCount > 0 ? from.indices.data() + call.indexBegin : nullptr, static_cast<int>(call.indexCount));
 }
 
-bool SdlFrameRecord::Changed() const {
-    // A frame that copied scrolled content is followed by one drawn as it is.
-    if (!shownValid_ || texturesWritten_ || scroll_->Copying()) return true;
+bool SdlFrameRecord::Frame::SameAs(const Frame& other) const noexcept {
     const auto same = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
-    return now_.calls != shown_.calls || !same(now_.vertices, shown_.vertices) || !same(now_.indices, shown_.indices);
+    return calls == other.calls && same(vertices, other.vertices) && same(indices, other.indices);
+}
+
+bool SdlFrameRecord::Changed() const {
+    // A frame that copied scrolled content is followed by one drawn as it is.
+    if (!shownValid_ || texturesWritten_ || scroll_->Copying()) return true;
+    return !now_.SameAs(shown_);
 }
 
 void SdlFrameRecord::GatherCovers(const SDL_Rect& screen) {

@@ -42,6 +42,8 @@ public:
             vertices.clear();
             indices.clear();
         }
+        // The same calls with the same geometry, bit for bit.
+        bool SameAs(const Frame& other) const noexcept;
     };
 
     // The renderer's draw colour and blend as the calls issued so far have set them.

@@ -222,9 +222,7 @@ void SdlScrollCache::Decide(const SdlFrameRecord::Frame& frame, Hidden& lazy, Ru
                 e.area = area;
                 e.drawnAt = at;
                 e.backdrop = backdrop;
-                e.drawn.calls.assign(relative_.calls.begin(), relative_.calls.end());
-                e.drawn.vertices.assign(relative_.vertices.begin(), relative_.vertices.end());
-                e.drawn.indices.assign(relative_.indices.begin(), relative_.indices.end());
+                e.drawn = relative_;
                 e.hasDrawn = true;
                 e.redraw = true;
                 copy = true;
